@@ -144,6 +144,7 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   head->addWidget(type_combo);
   head->addStretch();
   total_label = new QLabel;
+  total_label->setObjectName("total_length");
   head->addWidget(total_label);
   outer->addLayout(head);
   for (const Json& s : sections) other_length += number_in(s, "length");
@@ -153,6 +154,7 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   auto* body_layout = new QHBoxLayout(body);
   body_layout->setSpacing(10);
   section_tabs = new QTabWidget;
+  section_tabs->setObjectName("section_tabs");
   body_layout->addWidget(section_tabs, 1);
   auto* preview_box = new QGroupBox("Section Preview");
   preview_box->setMinimumWidth(250);
@@ -163,6 +165,7 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   preview = new SectionPreview(data);
   preview_layout->addWidget(preview, 1);
   note = caption("");
+  note->setProperty("part", "shape_note");
   preview_layout->addWidget(note);
   body_layout->addWidget(preview_box);
   outer->addWidget(scroll_body(body), 1);

@@ -82,7 +82,6 @@ class AxialSectionDialog : public BoundedDialog {
   base::Json data;
 
  private:
-  friend struct AxialSectionDialogTestHook;  // tests reach the insides by name
   std::string system;
   FoundationDialog& parent_editor;
   std::string shape_at_open;

@@ -167,6 +167,7 @@ QGroupBox* AxialSoilDialog::build_material_box() {
   color_layout->setContentsMargins(0, 0, 0, 0);
   color_layout->setSpacing(6);
   color_button = new QPushButton;
+  color_button->setObjectName("color_button");
   color_button->setFixedSize(60, 23);
   connect(color_button, &QPushButton::clicked, this,
           [this] { at_slot_boundary([&] { pick_color(); }); });
@@ -175,6 +176,7 @@ QGroupBox* AxialSoilDialog::build_material_box() {
   rows->addRow("Colour:", color_row);
 
   model_combo = new QComboBox;
+  model_combo->setObjectName("input_family");
   model_combo->setMinimumWidth(260);
   model_combo->setMaximumWidth(360);
   for (const std::string& f : model::field("materials.family").choices)
@@ -202,13 +204,16 @@ QGroupBox* AxialSoilDialog::build_material_box() {
 
 QGroupBox* AxialSoilDialog::build_preview_box() {
   preview_box = new QGroupBox("Load-transfer Preview");
+  preview_box->setObjectName("preview_group");
   preview_box->setMinimumWidth(330);
   auto* preview_layout = new QVBoxLayout(preview_box);
   preview_layout->setContentsMargins(9, 11, 9, 8);
   preview_layout->setSpacing(7);
   preview_depth = new QComboBox;
+  preview_depth->setObjectName("preview_depth");
   preview_layout->addWidget(preview_depth);
   preview_context = caption("");
+  preview_context->setProperty("part", "preview_context");
   preview_context->setWordWrap(true);
   preview_layout->addWidget(preview_context);
   plot = new DataPlot("Movement (" + qs(model::u(system, "movement")) + ")",
@@ -243,6 +248,7 @@ void AxialSoilDialog::build_buttons(QVBoxLayout* root) {
 // preview's depths, and the first preview.
 void AxialSoilDialog::start_preview() {
   preview_timer = new QTimer(this);
+  preview_timer->setObjectName("preview_timer");
   preview_timer->setSingleShot(true);
   preview_timer->setInterval(120);
   connect(preview_timer, &QTimer::timeout, this,
@@ -306,11 +312,13 @@ void AxialSoilDialog::rebuild() {
   if (form) {
     parameters_layout->removeWidget(form);
     form->hide();
+    form->setObjectName(QString());  // the new form takes the name at once
     form->deleteLater();
     form = nullptr;
   }
   form = input_form(soil_family_fields(base::text_or(data, "family")), data, system,
                     [this] { at_slot_boundary([&] { input_changed(); }); });
+  form->setObjectName("parameters_form");
   parameters_layout->addWidget(form);
   apply_use_state();
 }

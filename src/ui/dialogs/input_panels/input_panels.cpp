@@ -162,6 +162,7 @@ QWidget* InputPanels::panel_project() {
   info_company_edit->setMinimumWidth(280);
   bind_text(info_company_edit, "info.company");
   info_description_edit = new DescriptionEdit;
+  info_description_edit->setObjectName("input_notes");
   info_description_edit->setFixedHeight(74);
 
   const Qt::Alignment centered = Qt::AlignRight | Qt::AlignVCenter;
@@ -207,6 +208,7 @@ QWidget* InputPanels::panel_sections() {
   box_layout->addWidget(d.field_row("Pile Length Above Ground (free)", free_length_edit, "depth"));
   total_length_label = new QLabel("Total pile length: \u2014");
   total_length_label->setObjectName("Caption");
+  total_length_label->setProperty("part", "total_length");
   box_layout->addWidget(total_length_label);
   body_layout->addWidget(box);
 
@@ -230,6 +232,7 @@ QWidget* InputPanels::panel_sections() {
 
   const QString unit = d.unit_label("depth");
   sections_table = new QTableWidget(0, 5);
+  sections_table->setObjectName("sections_table");
   sections_table->setHorizontalHeaderLabels({"No", "Section Type", "Top (" + unit + ")",
                                              "Bottom (" + unit + ")", "Length (" + unit + ")"});
   sections_table->verticalHeader()->hide();

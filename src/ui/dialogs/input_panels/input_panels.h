@@ -117,8 +117,8 @@ class InputPanels {
   virtual void update_soil_actions() {}
 
  protected:
-  // The panels' widgets: the dialog's handlers read them; tests reach them
-  // through the dialog's test hook.
+  // The panels' widgets: the dialog's handlers read them; tests find them by
+  // object name, "part" or text.
   // The step's panel, as its builder returned it.
   QWidget* panel_frame = nullptr;
   // True only while grow_if_short resizes the dialog.

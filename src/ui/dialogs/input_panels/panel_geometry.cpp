@@ -63,6 +63,7 @@ QWidget* InputPanels::panel_geometry() {
 
   const QString unit = unit_label("depth");
   layers_table = new QTableWidget(0, 4);
+  layers_table->setObjectName("layers_table");
   layers_table->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
   install_empty_marker(layers_table);
   layers_table->setHorizontalHeaderLabels(
@@ -84,6 +85,7 @@ QWidget* InputPanels::panel_geometry() {
 
   layers_summary = new QLabel;
   layers_summary->setObjectName("Caption");
+  layers_summary->setProperty("part", "layers_summary");
   group_layout->addWidget(layers_summary);
   left->addWidget(group);
   left->addStretch();
@@ -97,22 +99,26 @@ QWidget* InputPanels::panel_geometry() {
   water_layout->setSpacing(6);
 
   no_water_check = new QCheckBox("No water table");
+  no_water_check->setObjectName("no_water_table");
   QObject::connect(no_water_check, &QCheckBox::toggled, host,
                    [this](bool on) { at_slot_boundary([&] { water_toggle(on); }); });
   water_layout->addWidget(no_water_check);
 
   water_depth_label = new QLabel("Water table elevation (\u2264\u00a00)");
   water_depth_label->setObjectName("FieldLabel");
+  water_depth_label->setProperty("part", "water_table_label");
   water_depth_label->setWordWrap(true);
   water_layout->addWidget(water_depth_label);
 
   auto* field_row = new QHBoxLayout;
   water_depth_edit = line("", 100);
+  water_depth_edit->setObjectName("input_water_table");
   water_depth_edit->configure_range(std::nullopt, 0.0, false);
   QObject::connect(water_depth_edit, &QLineEdit::editingFinished, host,
                    [this] { at_slot_boundary([&] { water_commit(); }); });
   water_unit_label = new QLabel(unit);
   water_unit_label->setObjectName("UnitLabel");
+  water_unit_label->setProperty("part", "water_table_unit");
   field_row->addWidget(water_depth_edit);
   field_row->addWidget(water_unit_label);
   field_row->addStretch();
@@ -138,6 +144,7 @@ QWidget* InputPanels::panel_assign() {
   auto* body_layout = panel_body<QVBoxLayout>(body, 6);
 
   assignment_table = new QTableWidget(0, 4);
+  assignment_table->setObjectName("assignment_table");
   assignment_table->setHorizontalHeaderLabels({"No", "Region", "Detail", "Material"});
   assignment_table->verticalHeader()->hide();
   assignment_table->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
@@ -154,6 +161,7 @@ QWidget* InputPanels::panel_assign() {
 
   assignment_note = new QLabel("No layers yet \u2014 add layers in the Geometry step.");
   assignment_note->setObjectName("Caption");
+  assignment_note->setProperty("part", "assignment_note");
   body_layout->addWidget(assignment_note);
   body_layout->addStretch();
 

@@ -28,6 +28,7 @@ QWidget* InputPanels::panel_options() {
   auto [box, box_layout] = titled_group("Current Settings");
   options_summary = new QLabel("\u2014");
   options_summary->setObjectName("ResultCard");
+  options_summary->setProperty("part", "options_summary");
   options_summary->setWordWrap(true);
   options_summary->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   box_layout->addWidget(options_summary);

@@ -58,6 +58,7 @@ QWidget* InputPanels::panel_soil_parameters() {
   auto* group_layout = new QVBoxLayout(group);
   group_layout->setContentsMargins(8, 6, 8, 8);
   materials_table = new QTableWidget(0, 5);
+  materials_table->setObjectName("materials_table");
   materials_table->setHorizontalHeaderLabels({"No", "", "Name", "p-y Model", "Status"});
   materials_table->verticalHeader()->hide();
   materials_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -82,6 +83,7 @@ QWidget* InputPanels::panel_soil_parameters() {
 
   material_preview_label = new QLabel("Select a soil to preview its parameters.");
   material_preview_label->setObjectName("ResultCard");
+  material_preview_label->setProperty("part", "material_card");
   material_preview_label->setWordWrap(true);
   material_preview_label->setAlignment(Qt::AlignTop);
   material_preview_label->setMinimumWidth(255);

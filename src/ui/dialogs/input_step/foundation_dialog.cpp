@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QShowEvent>
 #include <QTableWidget>
@@ -99,15 +100,12 @@ std::pair<QGroupBox*, QVBoxLayout*> FoundationDialog::titled_group(const QString
 }
 
 void FoundationDialog::fill() {
+  // The fields' handlers see the texts set here: they write nothing back.
+  const QScopedValueRollback<bool> quiet(filling, true);
   if (key == "project") {
     info_title_edit->setText(qs(base::text_or(base::child(draft, "info"), "name")));
     info_company_edit->setText(qs(base::text_or(base::child(draft, "info"), "company")));
     info_description_edit->setPlainText(qs(base::text_or(base::child(draft, "info"), "notes")));
-    // Connected only now, so that filling writes nothing back.
-    connect(info_description_edit, &QPlainTextEdit::textChanged, this, [this] {
-      at_slot_boundary(
-          [&] { set_info("notes", info_description_edit->toPlainText().toStdString()); });
-    });
   } else if (key == "options") {
     fill_options();
   } else if (key == "sections") {
@@ -204,6 +202,10 @@ void FoundationDialog::bind_float(NumericLineEdit* widget, const std::string& /*
 
 QWidget* FoundationDialog::panel_project() {
   QWidget* p = InputPanels::panel_project();
+  connect(info_description_edit, &QPlainTextEdit::textChanged, this, [this] {
+    at_slot_boundary(
+        [&] { set_info("notes", info_description_edit->toPlainText().toStdString()); });
+  });
   auto* grid = p->findChild<QGridLayout*>();
   if (!grid) throw LookupError("The project panel has no field grid.");
   for (const auto& [info_key, title] :

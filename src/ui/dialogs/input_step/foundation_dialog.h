@@ -66,6 +66,7 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   std::pair<QGroupBox*, QVBoxLayout*> titled_group(const QString& title) override;
 
   // Writes the draft into the step's panel; the constructor's last step.
+  // While it runs, the fields write nothing into the draft and nothing is drawn.
   void fill();
   // The live redraw after an edit of draft: the window draws the draft
   // converted back to SI, without fitting. Does nothing while filling and
@@ -168,7 +169,6 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   base::Json draft;
 
  private:
-  friend struct FoundationDialogTestHook;  // tests reach the insides by name
   // The text the panel last put into the water-table field, and the exact
   // depth it stood for: that text typed again restores that depth.
   std::optional<QString> water_text_filled;

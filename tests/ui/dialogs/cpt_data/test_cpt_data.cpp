@@ -14,7 +14,7 @@
 #include "model/examples.h"
 #include "script/equivalent.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/kit/common/descendants.h"
 
 namespace tarvex::ui {
@@ -89,7 +89,7 @@ TEST_F(CptData, ImportPasteAndThreeOksMakeOneUndoEntry) {
   testing::edit_button(*step)->click();
   ASSERT_TRUE(ran_options && ran_table && ran_import);
   EXPECT_EQ(step->draft["cpt"].size(), 14u);
-  foundation_parts(*step).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(*step)->click();
 
   const Json& cpt = w.project()["cpt"];
   ASSERT_EQ(cpt.size(), 14u);
@@ -282,7 +282,7 @@ TEST_F(CptData, RowsOutOfDepthOrderHoldUpTheStepsOk) {
     ASSERT_TRUE(o.apply());
   }
   step->accept();
-  EXPECT_EQ(foundation_parts(*step).error->text(),
+  EXPECT_EQ(testing::refusal_line(*step)->text(),
             "CPT depths must be nonnegative and nondecreasing.");
   EXPECT_TRUE(base::value_equals(w.project(), old));
 }

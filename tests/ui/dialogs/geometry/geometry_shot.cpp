@@ -13,7 +13,7 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -38,16 +38,16 @@ TEST(GeometryShot, GeometryAndAssign) {
 
   FoundationDialog* g = shown_step(w, "geometry");
   ASSERT_NE(g, nullptr);
-  ASSERT_EQ(foundation_parts(*g).layers_table->rowCount(), 2);
-  EXPECT_EQ(foundation_parts(*g).water_depth_edit->text(), "-2");
+  ASSERT_EQ(testing::layers_table(*g)->rowCount(), 2);
+  EXPECT_EQ(testing::water_depth_edit(*g)->text(), "-2");
   EXPECT_GE(g->width(), 703);
   EXPECT_TRUE(g->grab().save(testing::artifact_path("input-geometry.png")));
   g->reject();
 
   FoundationDialog* a = shown_step(w, "assign");
   ASSERT_NE(a, nullptr);
-  ASSERT_EQ(foundation_parts(*a).assignment_table->rowCount(), 2);
-  auto* list = qobject_cast<QComboBox*>(foundation_parts(*a).assignment_table->cellWidget(1, 3));
+  ASSERT_EQ(testing::assignment_table(*a)->rowCount(), 2);
+  auto* list = qobject_cast<QComboBox*>(testing::assignment_table(*a)->cellWidget(1, 3));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->currentText(), "Dense sand");
   EXPECT_GE(a->width(), 666);

@@ -18,7 +18,7 @@
 #include "model/examples.h"
 #include "model/project.h"
 #include "script/equivalent.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/validation_marks.h"
 
@@ -63,33 +63,32 @@ TEST_F(Geometry, BottomAndWaterTableTypedAreOneUndoStep) {
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(testing::show_active(*d));
   QTest::qWait(20);
-  EXPECT_EQ(row_text(foundation_parts(*d).layers_table, 0), "1, 8.00, 0.00, 8.00");
-  EXPECT_EQ(row_text(foundation_parts(*d).layers_table, 1), "2, 17.00, 8.00, 25.00");
-  EXPECT_EQ(foundation_parts(*d).layers_summary->text(),
+  EXPECT_EQ(row_text(testing::layers_table(*d), 0), "1, 8.00, 0.00, 8.00");
+  EXPECT_EQ(row_text(testing::layers_table(*d), 1), "2, 17.00, 8.00, 25.00");
+  EXPECT_EQ(testing::layers_summary(*d)->text(),
             "<b>Summary:</b>&nbsp; 2 layers &nbsp;\u00b7&nbsp; total depth 25.00 m");
-  EXPECT_EQ(foundation_parts(*d).water_depth_label->text(),
-            "Water table elevation (\u2264\u00a00)");
-  EXPECT_EQ(foundation_parts(*d).water_depth_edit->text(), "-2");
-  EXPECT_FALSE(foundation_parts(*d).no_water_check->isChecked());
-  EXPECT_TRUE(foundation_parts(*d).water_depth_edit->isEnabled());
+  EXPECT_EQ(testing::water_depth_label(*d)->text(), "Water table elevation (\u2264\u00a00)");
+  EXPECT_EQ(testing::water_depth_edit(*d)->text(), "-2");
+  EXPECT_FALSE(testing::no_water_check(*d)->isChecked());
+  EXPECT_TRUE(testing::water_depth_edit(*d)->isEnabled());
   const auto before = history().size();
 
-  type_into_cell(foundation_parts(*d).layers_table, 0, 3, "10");
+  type_into_cell(testing::layers_table(*d), 0, 3, "10");
   EXPECT_EQ(d->draft["layers"][0]["thickness"].get<double>(), 10.0);
-  EXPECT_EQ(row_text(foundation_parts(*d).layers_table, 0), "1, 10.00, 0.00, 10.00");
-  EXPECT_EQ(row_text(foundation_parts(*d).layers_table, 1), "2, 17.00, 10.00, 27.00");
-  EXPECT_EQ(foundation_parts(*d).layers_summary->text(),
+  EXPECT_EQ(row_text(testing::layers_table(*d), 0), "1, 10.00, 0.00, 10.00");
+  EXPECT_EQ(row_text(testing::layers_table(*d), 1), "2, 17.00, 10.00, 27.00");
+  EXPECT_EQ(testing::layers_summary(*d)->text(),
             "<b>Summary:</b>&nbsp; 2 layers &nbsp;\u00b7&nbsp; total depth 27.00 m");
 
-  foundation_parts(*d).water_depth_edit->setFocus();
+  testing::water_depth_edit(*d)->setFocus();
   testing::press(Qt::Key_A, Qt::ControlModifier);
   testing::type_text("-3");
   testing::press(Qt::Key_Tab);
   EXPECT_EQ(d->draft["water"]["depth"].get<double>(), 3.0);
-  EXPECT_FALSE(field_marked(foundation_parts(*d).water_depth_edit));
+  EXPECT_FALSE(field_marked(testing::water_depth_edit(*d)));
   EXPECT_TRUE(base::value_equals(w.project(), old));  // nothing before OK
 
-  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(*d)->click();
   EXPECT_EQ(d->result(), QDialog::Accepted);
   EXPECT_EQ(w.project()["layers"][0]["thickness"].get<double>(), 10.0);
   EXPECT_EQ(w.project()["water"]["depth"].get<double>(), 3.0);
@@ -106,12 +105,12 @@ TEST_F(Geometry, CancelKeepsProjectAndHistory) {
   FoundationDialog* d = open(w, "geometry");
   ASSERT_TRUE(testing::show_active(*d));
   const auto before = history().size();
-  type_into_cell(foundation_parts(*d).layers_table, 1, 1, "4");
-  foundation_parts(*d).no_water_check->click();
+  type_into_cell(testing::layers_table(*d), 1, 1, "4");
+  testing::no_water_check(*d)->click();
   d->geometry_add();
   ASSERT_EQ(d->draft["layers"].size(), 3u);
   ASSERT_EQ(d->draft["water"]["enabled"], false);
-  foundation_parts(*d).buttons->button(QDialogButtonBox::Cancel)->click();
+  testing::button_box(*d)->button(QDialogButtonBox::Cancel)->click();
   EXPECT_EQ(d->result(), QDialog::Rejected);
   EXPECT_TRUE(base::value_equals(w.project(), old));
   EXPECT_TRUE(w.document().undo_stack().empty());
@@ -128,29 +127,29 @@ TEST_F(Geometry, CellsButtonsAndWidthsPerUnitSystem) {
     ASSERT_TRUE(testing::show_active(*d));
     QTest::qWait(30);
     const QString unit = std::string(units) == "SI" ? "m" : "ft";
-    EXPECT_EQ(testing::header_texts(foundation_parts(*d).layers_table),
+    EXPECT_EQ(testing::header_texts(testing::layers_table(*d)),
               (QStringList{"No", "Thickness t (" + unit + ")", "Top z (" + unit + ")",
                            "Bottom z (" + unit + ")"}));
-    EXPECT_EQ(foundation_parts(*d).water_unit_label->text(), unit);
-    EXPECT_TRUE(foundation_parts(*d).layers_summary->text().endsWith(" " + unit));
+    EXPECT_EQ(testing::water_unit_label(*d)->text(), unit);
+    EXPECT_TRUE(testing::layers_summary(*d)->text().endsWith(" " + unit));
     // Columns 0 and 2 are read-only, 1 and 3 editable.
-    EXPECT_EQ(foundation_parts(*d).layers_table->item(0, 0)->flags(), Qt::ItemIsEnabled);
-    EXPECT_EQ(foundation_parts(*d).layers_table->item(0, 2)->flags(), Qt::ItemIsEnabled);
-    EXPECT_TRUE(foundation_parts(*d).layers_table->item(0, 1)->flags() & Qt::ItemIsEditable);
-    EXPECT_TRUE(foundation_parts(*d).layers_table->item(0, 3)->flags() & Qt::ItemIsEditable);
-    EXPECT_EQ(foundation_parts(*d).layers_table->item(0, 1)->textAlignment(),
+    EXPECT_EQ(testing::layers_table(*d)->item(0, 0)->flags(), Qt::ItemIsEnabled);
+    EXPECT_EQ(testing::layers_table(*d)->item(0, 2)->flags(), Qt::ItemIsEnabled);
+    EXPECT_TRUE(testing::layers_table(*d)->item(0, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_TRUE(testing::layers_table(*d)->item(0, 3)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(testing::layers_table(*d)->item(0, 1)->textAlignment(),
               int(Qt::AlignRight | Qt::AlignVCenter));
 
     // However wide the dialog, the table and the water group stay narrow.
     d->resize(1400, d->height());
     QTest::qWait(30);
     QGroupBox* water = nullptr;
-    for (QGroupBox* g : foundation_parts(*d).panel->findChildren<QGroupBox*>())
+    for (QGroupBox* g : testing::step_panel(*d)->findChildren<QGroupBox*>())
       if (g->title() == "Water Table") water = g;
     ASSERT_NE(water, nullptr);
-    EXPECT_LE(foundation_parts(*d).layers_table->width(), 460);
+    EXPECT_LE(testing::layers_table(*d)->width(), 460);
     EXPECT_LE(water->width(), 280);
-    EXPECT_EQ(foundation_parts(*d).water_depth_edit->width(), 104);
+    EXPECT_EQ(testing::water_depth_edit(*d)->width(), 104);
     d->reject();
   }
 }
@@ -159,13 +158,13 @@ TEST_F(Geometry, TypingIntoAFocusedCellEditsIt) {
   MainWindow w(model::example_project("driven"));
   FoundationDialog* d = open(w, "geometry");
   ASSERT_TRUE(testing::show_active(*d));
-  foundation_parts(*d).layers_table->setFocus();
-  foundation_parts(*d).layers_table->setCurrentCell(1, 1);  // a current cell opens its editor
-  ASSERT_NE(testing::focused(), foundation_parts(*d).layers_table);
+  testing::layers_table(*d)->setFocus();
+  testing::layers_table(*d)->setCurrentCell(1, 1);  // a current cell opens its editor
+  ASSERT_NE(testing::focused(), testing::layers_table(*d));
   testing::press(Qt::Key_Escape);  // the editor closes, the cell stays current
   QTest::qWait(1);
-  ASSERT_EQ(testing::focused(), foundation_parts(*d).layers_table);
-  ASSERT_EQ(foundation_parts(*d).layers_table->currentColumn(), 1);
+  ASSERT_EQ(testing::focused(), testing::layers_table(*d));
+  ASSERT_EQ(testing::layers_table(*d)->currentColumn(), 1);
   testing::type_text("6");  // no double click: the key itself starts editing
   testing::press(Qt::Key_Return);
   QTest::qWait(1);
@@ -178,10 +177,10 @@ TEST_F(Geometry, ACellStillBeingTypedIsHandedOverAtOk) {
   MainWindow w(model::example_project("driven"));
   FoundationDialog* d = open(w, "geometry");
   ASSERT_TRUE(testing::show_active(*d));
-  foundation_parts(*d).layers_table->setFocus();
-  const QRect r = foundation_parts(*d).layers_table->visualRect(
-      foundation_parts(*d).layers_table->model()->index(1, 1));
-  QTest::mouseClick(foundation_parts(*d).layers_table->viewport(), Qt::LeftButton, Qt::NoModifier,
+  testing::layers_table(*d)->setFocus();
+  const QRect r =
+      testing::layers_table(*d)->visualRect(testing::layers_table(*d)->model()->index(1, 1));
+  QTest::mouseClick(testing::layers_table(*d)->viewport(), Qt::LeftButton, Qt::NoModifier,
                     r.center());
   testing::press(Qt::Key_A, Qt::ControlModifier);
   testing::type_text("12");
@@ -206,7 +205,7 @@ TEST_F(Geometry, AssignWritesTheChosenIdsOnly) {
   const std::string clay = example["materials"][0]["id"];
   const std::string sand = example["materials"][1]["id"];
   auto key = [](FoundationDialog& d, int row, Qt::Key k) {
-    auto* list = qobject_cast<QComboBox*>(foundation_parts(d).assignment_table->cellWidget(row, 3));
+    auto* list = qobject_cast<QComboBox*>(testing::assignment_table(d)->cellWidget(row, 3));
     ASSERT_NE(list, nullptr);
     list->setFocus();
     QTest::keyClick(list, k);
@@ -228,8 +227,7 @@ TEST_F(Geometry, AssignWritesTheChosenIdsOnly) {
       {"an unknown id stays untouched",
        [](Json& p) { p["layers"][1]["material_id"] = "gone"; },
        [](FoundationDialog& d) {
-         auto* list =
-             qobject_cast<QComboBox*>(foundation_parts(d).assignment_table->cellWidget(1, 3));
+         auto* list = qobject_cast<QComboBox*>(testing::assignment_table(d)->cellWidget(1, 3));
          EXPECT_EQ(list->currentText(), "\u2014 not assigned \u2014");
          EXPECT_EQ(list->currentIndex(), 0);
          EXPECT_EQ(d.draft["layers"][1]["material_id"], "gone");
@@ -244,8 +242,7 @@ TEST_F(Geometry, AssignWritesTheChosenIdsOnly) {
       {"two materials of one name",
        [](Json& p) { p["materials"][1]["name"] = "Soft clay"; },
        [&](FoundationDialog& d) {
-         auto* list =
-             qobject_cast<QComboBox*>(foundation_parts(d).assignment_table->cellWidget(0, 3));
+         auto* list = qobject_cast<QComboBox*>(testing::assignment_table(d)->cellWidget(0, 3));
          EXPECT_EQ(list->count(), 3);
          EXPECT_EQ(list->itemText(1), list->itemText(2));
          key(d, 0, Qt::Key_Down);  // the second "Soft clay"
@@ -266,14 +263,14 @@ TEST_F(Geometry, AssignWritesTheChosenIdsOnly) {
     ASSERT_EQ(d->draft["layers"].size(), c.expected.size());
     for (std::size_t i = 0; i < c.expected.size(); ++i)
       EXPECT_EQ(d->draft["layers"][i]["material_id"], c.expected[i]) << i;
-    foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+    testing::ok_button(*d)->click();
     if (c.refusal.isEmpty()) {
       EXPECT_EQ(d->result(), QDialog::Accepted);
       EXPECT_TRUE(base::value_equals(w.project()["layers"], d->draft["layers"]));
     } else {
-      EXPECT_FALSE(foundation_parts(*d).decided);
-      EXPECT_EQ(foundation_parts(*d).error->text(), c.refusal);
+      EXPECT_EQ(testing::refusal_line(*d)->text(), c.refusal);
       EXPECT_TRUE(base::value_equals(w.project(), before));
+      EXPECT_FALSE(testing::ended(w, *d));
     }
     EXPECT_EQ(w.document().undo_stack().size(), c.undo_entries);
     d->reject();
@@ -285,25 +282,24 @@ TEST_F(Geometry, AssignRowsCaptionAndWidth) {
   FoundationDialog* d = open(w, "assign");
   ASSERT_TRUE(testing::show_active(*d));
   QTest::qWait(30);
-  EXPECT_EQ(testing::header_texts(foundation_parts(*d).assignment_table),
+  EXPECT_EQ(testing::header_texts(testing::assignment_table(*d)),
             (QStringList{"No", "Region", "Detail", "Material"}));
-  ASSERT_EQ(foundation_parts(*d).assignment_table->rowCount(), 2);
-  EXPECT_EQ(row_text(foundation_parts(*d).assignment_table, 0),
+  ASSERT_EQ(testing::assignment_table(*d)->rowCount(), 2);
+  EXPECT_EQ(row_text(testing::assignment_table(*d), 0),
             "L1, Layer 1, z 0.00\u20138.00 m, Soft clay");
-  EXPECT_EQ(row_text(foundation_parts(*d).assignment_table, 1),
+  EXPECT_EQ(row_text(testing::assignment_table(*d), 1),
             "L2, Layer 2, z 8.00\u201325.00 m, Dense sand");
-  EXPECT_EQ(foundation_parts(*d).assignment_table->item(0, 2)->textAlignment(),
-            int(Qt::AlignCenter));
-  auto* list = qobject_cast<QComboBox*>(foundation_parts(*d).assignment_table->cellWidget(0, 3));
+  EXPECT_EQ(testing::assignment_table(*d)->item(0, 2)->textAlignment(), int(Qt::AlignCenter));
+  auto* list = qobject_cast<QComboBox*>(testing::assignment_table(*d)->cellWidget(0, 3));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->itemText(0), "\u2014 not assigned \u2014");
   EXPECT_EQ(list->itemData(0).toString(), "");
-  EXPECT_TRUE(foundation_parts(*d).assignment_note->isHidden());
-  EXPECT_GE(foundation_parts(*d).assignment_table->width(), 620);
-  EXPECT_LE(foundation_parts(*d).assignment_table->width(), 780);
+  EXPECT_TRUE(testing::assignment_note(*d)->isHidden());
+  EXPECT_GE(testing::assignment_table(*d)->width(), 620);
+  EXPECT_LE(testing::assignment_table(*d)->width(), 780);
   d->resize(1500, d->height());
   QTest::qWait(30);
-  EXPECT_EQ(foundation_parts(*d).assignment_table->width(), 780);
+  EXPECT_EQ(testing::assignment_table(*d)->width(), 780);
   d->reject();
 
   Json doc = model::example_project("driven");
@@ -311,9 +307,9 @@ TEST_F(Geometry, AssignRowsCaptionAndWidth) {
   MainWindow empty(doc);
   FoundationDialog* e = open(empty, "assign");
   ASSERT_TRUE(testing::show_active(*e));
-  EXPECT_EQ(foundation_parts(*e).assignment_table->rowCount(), 0);
-  EXPECT_FALSE(foundation_parts(*e).assignment_note->isHidden());
-  EXPECT_EQ(foundation_parts(*e).assignment_note->text(),
+  EXPECT_EQ(testing::assignment_table(*e)->rowCount(), 0);
+  EXPECT_FALSE(testing::assignment_note(*e)->isHidden());
+  EXPECT_EQ(testing::assignment_note(*e)->text(),
             "No layers yet \u2014 add layers in the Geometry step.");
   e->reject();
 }
@@ -324,8 +320,8 @@ TEST_F(Geometry, GeometryThenAssignThenUndoTwice) {
   const std::string clay = old["materials"][0]["id"];
   FoundationDialog* g = open(w, "geometry");
   ASSERT_TRUE(testing::show_active(*g));
-  type_into_cell(foundation_parts(*g).layers_table, 0, 3, "10");
-  foundation_parts(*g).water_depth_edit->setFocus();
+  type_into_cell(testing::layers_table(*g), 0, 3, "10");
+  testing::water_depth_edit(*g)->setFocus();
   testing::press(Qt::Key_A, Qt::ControlModifier);
   testing::type_text("-3");
   testing::press(Qt::Key_Return);
@@ -334,12 +330,12 @@ TEST_F(Geometry, GeometryThenAssignThenUndoTwice) {
 
   FoundationDialog* a = open(w, "assign");
   ASSERT_TRUE(testing::show_active(*a));
-  EXPECT_EQ(row_text(foundation_parts(*a).assignment_table, 1),
+  EXPECT_EQ(row_text(testing::assignment_table(*a), 1),
             "L2, Layer 2, z 10.00\u201327.00 m, Dense sand");
-  auto* list = qobject_cast<QComboBox*>(foundation_parts(*a).assignment_table->cellWidget(1, 3));
+  auto* list = qobject_cast<QComboBox*>(testing::assignment_table(*a)->cellWidget(1, 3));
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Up);
-  foundation_parts(*a).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(*a)->click();
   ASSERT_EQ(a->result(), QDialog::Accepted);
   EXPECT_EQ(w.project()["layers"][1]["material_id"], clay);
   EXPECT_EQ(w.document().undo_stack().size(), 2u);

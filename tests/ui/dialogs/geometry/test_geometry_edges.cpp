@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "geometry_fixture.h"
+#include "model/drafts.h"
 #include "model/examples.h"
 #include "model/project.h"
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_fixture.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/validation_marks.h"
@@ -70,25 +72,23 @@ void check_cell(const CellCase& c, bool comma) {
   FoundationDialog d(w, "geometry");
   d.show();
   const Json before = d.draft;
-  QTableWidgetItem* item = foundation_parts(d).layers_table->item(c.row, c.column);
+  QTableWidgetItem* item = testing::layers_table(d)->item(c.row, c.column);
   ASSERT_NE(item, nullptr);
   item->setText(QString::fromStdString(c.text));
   if (c.thickness) {
     EXPECT_DOUBLE_EQ(d.draft["layers"][c.row]["thickness"].get<double>(), *c.thickness);
-    EXPECT_FALSE(
-        foundation_parts(d).layers_table->item(c.row, c.column)->data(CELL_ERROR_ROLE).isValid());
+    EXPECT_FALSE(testing::layers_table(d)->item(c.row, c.column)->data(CELL_ERROR_ROLE).isValid());
   } else {
     EXPECT_TRUE(base::value_equals(d.draft, before));
     EXPECT_EQ(item->toolTip(), c.refusal);
     EXPECT_EQ(item->data(CELL_ERROR_ROLE).toString(), c.refusal);
     EXPECT_EQ(item->text().toStdString(), c.text);  // the rejected text stands
-    foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
-    EXPECT_EQ(foundation_parts(d).error->text(), FoundationDialog::MARKED);
-    EXPECT_FALSE(foundation_parts(d).decided);
+    testing::ok_button(d)->click();
+    EXPECT_EQ(testing::refusal_line(d)->text(), FoundationDialog::MARKED);
+    EXPECT_FALSE(testing::ended(w, d));
   }
   for (std::size_t r = 0; r < c.rows.size(); ++r)
-    EXPECT_EQ(row_text(foundation_parts(d).layers_table, static_cast<int>(r)),
-              local(c.rows[r], comma))
+    EXPECT_EQ(row_text(testing::layers_table(d), static_cast<int>(r)), local(c.rows[r], comma))
         << r;
   d.reject();
 }
@@ -156,11 +156,11 @@ TEST(GeometryEdges, AnAcceptedEditClearsMarksInOtherRows) {
   testing::qt_app();
   MainWindow w(model::example_project("driven"));
   FoundationDialog d(w, "geometry");
-  foundation_parts(d).layers_table->item(1, 1)->setText("-4");
-  ASSERT_TRUE(foundation_parts(d).layers_table->item(1, 1)->data(CELL_ERROR_ROLE).isValid());
-  foundation_parts(d).layers_table->item(0, 1)->setText("6");
-  EXPECT_FALSE(foundation_parts(d).layers_table->item(1, 1)->data(CELL_ERROR_ROLE).isValid());
-  EXPECT_EQ(row_text(foundation_parts(d).layers_table, 1),
+  testing::layers_table(d)->item(1, 1)->setText("-4");
+  ASSERT_TRUE(testing::layers_table(d)->item(1, 1)->data(CELL_ERROR_ROLE).isValid());
+  testing::layers_table(d)->item(0, 1)->setText("6");
+  EXPECT_FALSE(testing::layers_table(d)->item(1, 1)->data(CELL_ERROR_ROLE).isValid());
+  EXPECT_EQ(row_text(testing::layers_table(d), 1),
             local("2, 17.00, 6.00, 23.00", testing::comma_locale()));
 }
 
@@ -188,14 +188,14 @@ TEST(GeometryEdges, AddingAndRemovingLayers) {
   };
   auto press = [](const char* button) {
     return [button](FoundationDialog& d) {
-      for (QPushButton* b : foundation_parts(d).panel->findChildren<QPushButton*>())
+      for (QPushButton* b : testing::step_panel(d)->findChildren<QPushButton*>())
         if (b->text() == button) b->click();
     };
   };
   auto remove_row = [](int row) {
     return [row](FoundationDialog& d) {
-      foundation_parts(d).layers_table->setCurrentCell(row, 1);
-      for (QPushButton* b : foundation_parts(d).panel->findChildren<QPushButton*>())
+      testing::layers_table(d)->setCurrentCell(row, 1);
+      for (QPushButton* b : testing::step_panel(d)->findChildren<QPushButton*>())
         if (b->text() == "Remove Selected") b->click();
     };
   };
@@ -271,13 +271,12 @@ TEST(GeometryEdges, AddingAndRemovingLayers) {
     FoundationDialog d(w, "geometry");
     d.show();
     c.act(d);
-    ASSERT_EQ(foundation_parts(d).layers_table->rowCount(), static_cast<int>(c.rows.size()));
+    ASSERT_EQ(testing::layers_table(d)->rowCount(), static_cast<int>(c.rows.size()));
     ASSERT_EQ(d.draft["layers"].size(), c.rows.size());
     for (std::size_t r = 0; r < c.rows.size(); ++r)
-      EXPECT_EQ(row_text(foundation_parts(d).layers_table, static_cast<int>(r)),
-                local(c.rows[r], comma))
+      EXPECT_EQ(row_text(testing::layers_table(d), static_cast<int>(r)), local(c.rows[r], comma))
           << r;
-    EXPECT_EQ(foundation_parts(d).layers_summary->text(), local(c.summary, comma));
+    EXPECT_EQ(testing::layers_summary(d)->text(), local(c.summary, comma));
     if (c.first_material) {
       const Json expected = *c.first_material ? d.draft["materials"][0]["id"] : Json("");
       EXPECT_EQ(d.draft["layers"].back()["material_id"], expected);
@@ -295,15 +294,15 @@ TEST(GeometryEdges, BlankProjectShowsNoWaterTable) {
   testing::qt_app();
   MainWindow w(model::new_project());
   FoundationDialog d(w, "geometry");
-  EXPECT_TRUE(foundation_parts(d).no_water_check->isChecked());
-  EXPECT_EQ(foundation_parts(d).water_depth_edit->text(), "");
-  EXPECT_FALSE(foundation_parts(d).water_depth_edit->isEnabled());
+  EXPECT_TRUE(testing::no_water_check(d)->isChecked());
+  EXPECT_EQ(testing::water_depth_edit(d)->text(), "");
+  EXPECT_FALSE(testing::water_depth_edit(d)->isEnabled());
   // Switching the water table alone does not refill the table.
-  foundation_parts(d).no_water_check->click();
+  testing::no_water_check(d)->click();
   EXPECT_EQ(d.draft["water"]["enabled"], true);
   EXPECT_EQ(d.draft["_blank"], false);
-  EXPECT_EQ(row_text(foundation_parts(d).layers_table, 0), "1, , , ");
-  EXPECT_EQ(foundation_parts(d).water_depth_edit->text(),
+  EXPECT_EQ(row_text(testing::layers_table(d), 0), "1, , , ");
+  EXPECT_EQ(testing::water_depth_edit(d)->text(),
             "0");  // the stored depth 0 as an elevation
 }
 
@@ -344,13 +343,13 @@ TEST(GeometryEdges, TypedWaterTableElevations) {
     MainWindow w(doc);
     FoundationDialog d(w, "geometry");
     d.show();
-    foundation_parts(d).water_depth_edit->setText(QString::fromStdString(c.text));
-    emit foundation_parts(d).water_depth_edit->editingFinished();
-    EXPECT_EQ(field_marked(foundation_parts(d).water_depth_edit), c.marked);
+    testing::water_depth_edit(d)->setText(QString::fromStdString(c.text));
+    emit testing::water_depth_edit(d)->editingFinished();
+    EXPECT_EQ(field_marked(testing::water_depth_edit(d)), c.marked);
     EXPECT_NEAR(d.draft["water"]["depth"].get<double>(), c.depth, 1e-12);
     if (c.marked) {
-      foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
-      EXPECT_EQ(foundation_parts(d).error->text(), FoundationDialog::MARKED);
+      testing::ok_button(d)->click();
+      EXPECT_EQ(testing::refusal_line(d)->text(), FoundationDialog::MARKED);
     }
     d.reject();
   }
@@ -365,11 +364,9 @@ TEST(GeometryEdges, UsSurfaceLabelAndShownElevation) {
   MainWindow w(doc);
   FoundationDialog d(w, "geometry");
   EXPECT_EQ(d.water_surface(), 99.99999999999999);
-  EXPECT_EQ(foundation_parts(d).water_depth_label->text(),
-            "Water table elevation (\u2264\u00a0100)");
-  EXPECT_EQ(foundation_parts(d).water_depth_edit->text(),
-            QString::fromStdString(fmt_num(d.water_shown())));
-  EXPECT_EQ(foundation_parts(d).water_unit_label->text(), "ft");
+  EXPECT_EQ(testing::water_depth_label(d)->text(), "Water table elevation (\u2264\u00a0100)");
+  EXPECT_EQ(testing::water_depth_edit(d)->text(), QString::fromStdString(fmt_num(d.water_shown())));
+  EXPECT_EQ(testing::water_unit_label(d)->text(), "ft");
 }
 
 TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
@@ -382,44 +379,44 @@ TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
   FoundationDialog d(w, "geometry");
   d.show();
   const QString filled = local("-2.12346", comma);  // six digits
-  ASSERT_EQ(foundation_parts(d).water_depth_edit->text(), filled);
+  ASSERT_EQ(testing::water_depth_edit(d)->text(), filled);
 
   // Left alone and tabbed through: not a digit of the depth moves.
-  emit foundation_parts(d).water_depth_edit->editingFinished();
+  emit testing::water_depth_edit(d)->editingFinished();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), exact);
-  EXPECT_TRUE(base::value_equals(d.draft, foundation_parts(d).initial));
-  foundation_parts(d).water_depth_edit->setText(filled + "0");  // the same number, another text
+  EXPECT_TRUE(base::value_equals(d.draft, model::convert(w.project(), d.system)));
+  testing::water_depth_edit(d)->setText(filled + "0");  // the same number, another text
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 2.12346);
   // Another value, then the filled text again: the exact depth comes back.
-  foundation_parts(d).water_depth_edit->setText("-5");
+  testing::water_depth_edit(d)->setText("-5");
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 5.0);
-  foundation_parts(d).water_depth_edit->setText(filled);
-  emit foundation_parts(d).water_depth_edit->editingFinished();
+  testing::water_depth_edit(d)->setText(filled);
+  emit testing::water_depth_edit(d)->editingFinished();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), exact);
-  EXPECT_FALSE(field_marked(foundation_parts(d).water_depth_edit));
+  EXPECT_FALSE(field_marked(testing::water_depth_edit(d)));
 
   // Off: the depth and the text stay, the mark goes.
-  foundation_parts(d).water_depth_edit->setText("");
-  ASSERT_TRUE(field_marked(foundation_parts(d).water_depth_edit));
-  foundation_parts(d).no_water_check->click();
+  testing::water_depth_edit(d)->setText("");
+  ASSERT_TRUE(field_marked(testing::water_depth_edit(d)));
+  testing::no_water_check(d)->click();
   EXPECT_EQ(d.draft["water"]["enabled"], false);
-  EXPECT_FALSE(foundation_parts(d).water_depth_edit->isEnabled());
-  EXPECT_FALSE(field_marked(foundation_parts(d).water_depth_edit));
+  EXPECT_FALSE(testing::water_depth_edit(d)->isEnabled());
+  EXPECT_FALSE(field_marked(testing::water_depth_edit(d)));
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), exact);
   // On with an emptied field: refilled from the stored depth, nothing written.
-  foundation_parts(d).no_water_check->click();
+  testing::no_water_check(d)->click();
   EXPECT_EQ(d.draft["water"]["enabled"], true);
-  EXPECT_TRUE(foundation_parts(d).water_depth_edit->isEnabled());
-  EXPECT_EQ(foundation_parts(d).water_depth_edit->text(), filled);
+  EXPECT_TRUE(testing::water_depth_edit(d)->isEnabled());
+  EXPECT_EQ(testing::water_depth_edit(d)->text(), filled);
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), exact);
   // On with a typed text: that text is committed.
-  foundation_parts(d).no_water_check->click();
-  foundation_parts(d).water_depth_edit->setText(
+  testing::no_water_check(d)->click();
+  testing::water_depth_edit(d)->setText(
       "-7");  // typed while off: the field is disabled, the text still commits
-  foundation_parts(d).water_depth_edit->setText("-6");
-  foundation_parts(d).no_water_check->click();
+  testing::water_depth_edit(d)->setText("-6");
+  testing::no_water_check(d)->click();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 6.0);
-  foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(d)->click();
   EXPECT_EQ(w.project()["water"]["depth"].get<double>(), 6.0);
   EXPECT_EQ(w.project()["water"]["enabled"], true);
 }
@@ -429,20 +426,19 @@ TEST(GeometryEdges, AssignDetailsFollowTheDecimalSeparator) {
   const bool comma = testing::comma_locale();
   MainWindow w(driven_with_layers({2.5, 4}));
   FoundationDialog d(w, "assign");
-  EXPECT_EQ(row_text(foundation_parts(d).assignment_table, 0),
+  EXPECT_EQ(row_text(testing::assignment_table(d), 0),
             local("L1, Layer 1, z 0.00\u20132.50 m, Soft clay", comma));
-  EXPECT_EQ(row_text(foundation_parts(d).assignment_table, 1),
+  EXPECT_EQ(row_text(testing::assignment_table(d), 1),
             local("L2, Layer 2, z 2.50\u20136.50 m, Soft clay", comma));
   MainWindow driven(model::example_project("driven"));
   FoundationDialog e(driven, "assign");
-  EXPECT_EQ(foundation_parts(e).assignment_table->item(0, 2)->text(),
-            local("z 0.00\u20138.00 m", comma));
+  EXPECT_EQ(testing::assignment_table(e)->item(0, 2)->text(), local("z 0.00\u20138.00 m", comma));
   // A project without materials offers only the empty choice.
   Json doc = model::example_project("driven");
   doc["materials"] = Json::array();
   MainWindow bare(doc);
   FoundationDialog f(bare, "assign");
-  auto* list = qobject_cast<QComboBox*>(foundation_parts(f).assignment_table->cellWidget(0, 3));
+  auto* list = qobject_cast<QComboBox*>(testing::assignment_table(f)->cellWidget(0, 3));
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->count(), 1);
   EXPECT_EQ(list->currentText(), "\u2014 not assigned \u2014");

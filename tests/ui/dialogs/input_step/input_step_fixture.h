@@ -8,6 +8,7 @@
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
+#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::testing {
 
@@ -25,6 +26,14 @@ inline bool show_active(QWidget& d) {
   QApplication::setActiveWindow(&d);
   d.activateWindow();
   return QTest::qWaitForWindowActive(&d);
+}
+
+// Whether d has taken OK or Cancel: a change of its draft draws nothing more.
+// While open, the change is drawn at once.
+inline bool ended(ui::MainWindow& w, ui::FoundationDialog& d) {
+  const int before = window_parts(w).host.canvas_revision;
+  d.changed();
+  return window_parts(w).host.canvas_revision == before;
 }
 
 }  // namespace tarvex::testing

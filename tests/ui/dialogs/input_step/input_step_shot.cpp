@@ -12,7 +12,7 @@
 #include "support/qt_app.h"
 #include "support/styled_app.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -29,11 +29,11 @@ TEST(InputStepShot, ProjectInformationAfterTyping) {
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   QTest::qWait(100);  // first-show sizing
-  foundation_parts(*d).info_title_edit->selectAll();
-  QTest::keyClicks(foundation_parts(*d).info_title_edit, "Pier 4, Korvane yard");
-  QTest::keyClicks(foundation_parts(*d).info_company_edit, "Korvane");
-  foundation_parts(*d).info_description_edit->selectAll();
-  QTest::keyClicks(foundation_parts(*d).info_description_edit, "Driven pile for the crane pad.");
+  testing::title_edit(*d)->selectAll();
+  QTest::keyClicks(testing::title_edit(*d), "Pier 4, Korvane yard");
+  QTest::keyClicks(testing::company_edit(*d), "Korvane");
+  testing::description_edit(*d)->selectAll();
+  QTest::keyClicks(testing::description_edit(*d), "Driven pile for the crane pad.");
   QTest::keyClicks(d->findChild<QLineEdit*>("input_engineer"), "A. Tanoto");
   QTest::keyClicks(d->findChild<QLineEdit*>("input_date"), "2025-01-31");
   QTest::qWait(50);

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/window/main_window/main_window.h"
@@ -84,9 +85,17 @@ TEST(BindFloat, SettlementModeSaysSoAndFillingWritesNothing) {
   EXPECT_EQ(field->placeholderText(), "");
   EXPECT_FALSE(field->num_lo().has_value());
   EXPECT_TRUE(field->num_allow_blank());
+  // Typed while the dialog fills its panel: fill() puts the draft's title
+  // back into the title field, and that change types into the bound field.
   const Json before = d.draft;
-  foundation_parts(d).filling = true;
-  field->setText("4");
+  QLineEdit* title = testing::title_edit(d);
+  {
+    const QSignalBlocker quiet(title);
+    title->setText("stale");
+  }
+  QObject::connect(title, &QLineEdit::textChanged, field, [field] { field->setText("4"); });
+  d.fill();
+  EXPECT_EQ(field->text(), "4");
   EXPECT_TRUE(base::value_equals(d.draft, before));
 }
 

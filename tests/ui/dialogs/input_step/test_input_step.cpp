@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <cmath>
@@ -16,6 +17,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "input_step_fixture.h"
 #include "model/drafts.h"
@@ -23,7 +25,7 @@
 #include "model/project.h"
 #include "model/validation.h"
 #include "script/equivalent.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/common/palette.h"
@@ -49,15 +51,15 @@ TEST_F(InputStep, ProjectInformationTypedIsOneUndoStepWithItsCommands) {
   ASSERT_TRUE(testing::show_active(*d));
   const auto before = history().size();
 
-  foundation_parts(*d).info_title_edit->setFocus();
+  testing::title_edit(*d)->setFocus();
   testing::press(Qt::Key_A, Qt::ControlModifier);
   testing::type_text("  Pier 4  ");
   testing::press(Qt::Key_Tab);
-  ASSERT_EQ(testing::focused(), foundation_parts(*d).info_company_edit);
+  ASSERT_EQ(testing::focused(), testing::company_edit(*d));
   testing::type_text("Korvane");
   testing::press(Qt::Key_Tab);
-  ASSERT_EQ(testing::focused(), foundation_parts(*d).info_description_edit);
-  foundation_parts(*d).info_description_edit->selectAll();
+  ASSERT_EQ(testing::focused(), testing::description_edit(*d));
+  testing::description_edit(*d)->selectAll();
   testing::type_text("Line one");
   testing::press(Qt::Key_Return);
   testing::type_text("Line two");
@@ -74,7 +76,7 @@ TEST_F(InputStep, ProjectInformationTypedIsOneUndoStepWithItsCommands) {
   testing::press(Qt::Key_Return);
 
   EXPECT_EQ(d->result(), QDialog::Accepted);
-  EXPECT_TRUE(foundation_parts(*d).decided);
+  EXPECT_TRUE(testing::ended(w, *d));
   const Json& info = w.project()["info"];
   EXPECT_EQ(info["name"], "  Pier 4  ");
   EXPECT_EQ(info["company"], "Korvane");
@@ -105,24 +107,23 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   MainWindow w(model::example_project("driven"));
   const Json old = w.project();
   // The construction's fit has not run yet: it is still owed.
-  ASSERT_TRUE(window_parts(w).host.fit_pending);
+  ASSERT_TRUE(w.view_fit_pending());
   FoundationDialog* d = project_dialog(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_TRUE(foundation_parts(*d).fit_pending_before);
-  const QTransform transform = window_parts(w).view->transform();
+  const QTransform transform = w.model_view()->transform();
   const QPointF center_point =
-      window_parts(w).view->mapToScene(window_parts(w).view->viewport()->rect().center());
+      w.model_view()->mapToScene(w.model_view()->viewport()->rect().center());
   ASSERT_TRUE(testing::show_active(*d));
   QTest::qWait(20);
-  EXPECT_FALSE(window_parts(w).host.fit_pending);
+  EXPECT_FALSE(w.view_fit_pending());
 
   const int revision = window_parts(w).host.canvas_revision;
-  foundation_parts(*d).info_title_edit->setFocus();
+  testing::title_edit(*d)->setFocus();
   testing::type_text("X");
   EXPECT_GT(window_parts(w).host.canvas_revision, revision);  // the draft is drawn live
   EXPECT_EQ(d->draft["info"]["name"], old["info"]["name"].get<std::string>() + "X");
-  window_parts(w).view->scale(2.5, 2.5);
-  window_parts(w).view->centerOn(window_parts(w).view->mapToScene(QPoint(5, 5)));
+  w.model_view()->scale(2.5, 2.5);
+  w.model_view()->centerOn(w.model_view()->mapToScene(QPoint(5, 5)));
   const auto before = history().size();
   testing::press(Qt::Key_Escape);
 
@@ -130,12 +131,11 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   EXPECT_TRUE(base::value_equals(w.project(), old));
   EXPECT_TRUE(w.document().undo_stack().empty());
   EXPECT_EQ(history().size(), before);
-  EXPECT_EQ(window_parts(w).view->transform(), transform);
-  const QPointF now =
-      window_parts(w).view->mapToScene(window_parts(w).view->viewport()->rect().center());
+  EXPECT_EQ(w.model_view()->transform(), transform);
+  const QPointF now = w.model_view()->mapToScene(w.model_view()->viewport()->rect().center());
   EXPECT_NEAR(now.x(), center_point.x(), 1.0);
   EXPECT_NEAR(now.y(), center_point.y(), 1.0);
-  EXPECT_TRUE(window_parts(w).host.fit_pending);
+  EXPECT_TRUE(w.view_fit_pending());
   // Ended: a late change draws nothing.
   const int after = window_parts(w).host.canvas_revision;
   d->changed();
@@ -145,11 +145,11 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
 TEST_F(InputStep, WindowWithoutPendingFitKeepsNone) {
   MainWindow w(model::example_project("driven"));
   QTest::qWait(10);
-  ASSERT_FALSE(window_parts(w).host.fit_pending);
+  ASSERT_FALSE(w.view_fit_pending());
   FoundationDialog d(w, "project");
-  EXPECT_FALSE(foundation_parts(d).fit_pending_before);
+  w.view_fit_pending() = true;  // owed meanwhile: Cancel puts back the none of before
   d.reject();
-  EXPECT_FALSE(window_parts(w).host.fit_pending);
+  EXPECT_FALSE(w.view_fit_pending());
 }
 
 // One OK case: how the dialog is prepared, then what OK must end in.
@@ -159,6 +159,7 @@ struct OkCase {
   std::function<void(MainWindow&, FoundationDialog&)> prepare;
   QString refusal;  // empty: the dialog closes as accepted
   std::size_t undo_entries;
+  const char* step = "project";  // the dialog's step, whose findings hold up OK
 };
 
 // A section of no length: a finding of the sections step, a value its field takes.
@@ -173,7 +174,7 @@ const double INF = std::numeric_limits<double>::infinity();
 QTableWidget* panel_table(FoundationDialog& d) {
   auto* t = new QTableWidget(1, 1);
   t->setItem(0, 0, new QTableWidgetItem("3"));
-  foundation_parts(d).panel->layout()->addWidget(t);
+  testing::step_panel(d)->layout()->addWidget(t);
   return t;
 }
 
@@ -181,12 +182,9 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
   const std::vector<OkCase> cases{
       {"untouched", "driven", [](MainWindow&, FoundationDialog&) {}, "", 0},
       {"edited", "driven",
-       [](MainWindow&, FoundationDialog& d) { foundation_parts(d).info_title_edit->setText("T"); },
-       "", 1},
+       [](MainWindow&, FoundationDialog& d) { testing::title_edit(d)->setText("T"); }, "", 1},
       {"marked field, values unchanged", "driven",
-       [](MainWindow&, FoundationDialog& d) {
-         mark_field(foundation_parts(d).info_company_edit, false);
-       },
+       [](MainWindow&, FoundationDialog& d) { mark_field(testing::company_edit(d), false); },
        FoundationDialog::MARKED, 0},
       {"marked cell", "driven",
        [](MainWindow&, FoundationDialog& d) {
@@ -198,7 +196,7 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
       {"a cell only coloured like an error", "driven",
        [](MainWindow&, FoundationDialog& d) {
          panel_table(d)->item(0, 0)->setBackground(QColor("#FAE8E6"));
-         foundation_parts(d).info_title_edit->setText("T");
+         testing::title_edit(d)->setText("T");
        },
        "", 1},
       {"infinity in the draft", "driven",
@@ -207,36 +205,35 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
       {"another step's finding", "driven",
        [](MainWindow&, FoundationDialog& d) {
          d.draft = zero_length(d.draft);
-         foundation_parts(d).info_title_edit->setText("T");
+         testing::title_edit(d)->setText("T");
        },
        "", 1},
       // The commit a typed set goes through: a value below its field's range.
       {"a value its field refuses", "driven",
        [](MainWindow&, FoundationDialog& d) {
          d.draft["sections"][0]["length"] = -1.0;
-         foundation_parts(d).info_title_edit->setText("T");
+         testing::title_edit(d)->setText("T");
        },
        "Length of Section must be between 0 and 10000 m.", 0},
       {"mark beats finding", "driven",
        [](MainWindow&, FoundationDialog& d) {
-         foundation_parts(d).key = "sections";
          d.draft = zero_length(d.draft);
-         mark_field(foundation_parts(d).info_title_edit, false);
+         mark_field(testing::free_length_edit(d), false);
        },
-       FoundationDialog::MARKED, 0},
+       FoundationDialog::MARKED, 0, "sections"},
       {"project applied while open", "driven",
        [](MainWindow& w, FoundationDialog& d) {
          Json other = w.project();
          other["info"]["company"] = "Elsewhere";
          w.apply_project(other);
-         foundation_parts(d).info_title_edit->setText("T");
+         testing::title_edit(d)->setText("T");
        },
        FoundationDialog::CHANGED_OUTSIDE, 1},
       {"blank project untouched", "blank", [](MainWindow&, FoundationDialog&) {}, "", 0},
       {"blank project, a title typed and taken back", "blank",
        [](MainWindow&, FoundationDialog& d) {
-         foundation_parts(d).info_title_edit->setText("T");
-         foundation_parts(d).info_title_edit->setText("");
+         testing::title_edit(d)->setText("T");
+         testing::title_edit(d)->setText("");
        },
        "", 1},
   };
@@ -244,22 +241,23 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
     SCOPED_TRACE(c.name);
     MainWindow w(std::string(c.example) == "blank" ? model::new_project()
                                                    : model::example_project(c.example));
-    FoundationDialog d(w, "project");
+    FoundationDialog d(w, c.step);
     d.show();
     c.prepare(w, d);
     const Json before = w.project();
     const auto undo_before = w.document().undo_stack().size();
-    foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
+    testing::ok_button(d)->click();
     if (c.refusal.isEmpty()) {
       EXPECT_EQ(d.result(), QDialog::Accepted);
-      EXPECT_TRUE(foundation_parts(d).decided);
-      EXPECT_TRUE(foundation_parts(d).error->isHidden());
+      EXPECT_TRUE(testing::refusal_line(d)->isHidden());
+      EXPECT_TRUE(testing::ended(w, d));
     } else {
-      EXPECT_FALSE(foundation_parts(d).decided);
       EXPECT_TRUE(d.isVisible());
-      EXPECT_FALSE(foundation_parts(d).error->isHidden());
-      EXPECT_EQ(foundation_parts(d).error->text(), c.refusal);
+      EXPECT_FALSE(testing::refusal_line(d)->isHidden());
+      EXPECT_EQ(testing::refusal_line(d)->text(), c.refusal);
       EXPECT_TRUE(base::value_equals(w.project(), before));
+      d.draft = model::convert(w.project(), d.system);  // a draft the window can draw
+      EXPECT_FALSE(testing::ended(w, d));
     }
     EXPECT_EQ(w.document().undo_stack().size(), c.undo_entries) << undo_before;
   }
@@ -272,18 +270,17 @@ TEST_F(InputStep, BlankClearedByTheFirstChangeOnly) {
   d.changed();  // the draft still as built: drawn, _blank kept
   EXPECT_GT(window_parts(w).host.canvas_revision, revision);
   EXPECT_EQ(d.draft["_blank"], true);
-  foundation_parts(d).info_title_edit->setText("T");
-  foundation_parts(d).info_title_edit->setText("");
+  testing::title_edit(d)->setText("T");
+  testing::title_edit(d)->setText("");
   EXPECT_EQ(d.draft["_blank"], false);
-  foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(d)->click();
   EXPECT_EQ(w.project()["_blank"], false);
   EXPECT_EQ(w.project()["info"]["name"], "");
 }
 
 TEST_F(InputStep, OnlyTheFirstOwnFindingShowsThenTheNext) {
   MainWindow w(model::example_project("driven"));
-  FoundationDialog d(w, "project");
-  foundation_parts(d).key = "sections";  // findings are matched against the dialog's step
+  FoundationDialog d(w, "sections");  // findings are matched against the dialog's step
   d.draft["sections"][0]["length"] = -1.0;
   d.draft["sections"][0]["diameter"] = -1.0;
   const model::Findings findings =
@@ -293,8 +290,8 @@ TEST_F(InputStep, OnlyTheFirstOwnFindingShowsThenTheNext) {
     if (f.step == "sections") own.push_back(f.message);
   ASSERT_GE(own.size(), 2u);
   d.show();
-  foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
-  EXPECT_EQ(foundation_parts(d).error->text().toStdString(), own[0]);
+  testing::ok_button(d)->click();
+  EXPECT_EQ(testing::refusal_line(d)->text().toStdString(), own[0]);
   d.draft["sections"][0]["length"] = w.project()["sections"][0]["length"];
   const model::Findings rest =
       model::validate(model::canonical_draft(d.draft, d.system, w.project()));
@@ -303,9 +300,9 @@ TEST_F(InputStep, OnlyTheFirstOwnFindingShowsThenTheNext) {
     if (f.step == "sections" && next.empty()) next = f.message;
   ASSERT_FALSE(next.empty());
   ASSERT_NE(next, own[0]);
-  foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
-  EXPECT_EQ(foundation_parts(d).error->text().toStdString(), next);
-  EXPECT_FALSE(foundation_parts(d).decided);
+  testing::ok_button(d)->click();
+  EXPECT_EQ(testing::refusal_line(d)->text().toStdString(), next);
+  EXPECT_FALSE(testing::ended(w, d));
   EXPECT_TRUE(w.document().undo_stack().empty());
 }
 
@@ -332,19 +329,35 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     FoundationDialog d(w, key);
     EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
     EXPECT_TRUE(base::value_equals(w.project(), old));
-    EXPECT_FALSE(foundation_parts(d).filling);
-    EXPECT_EQ(foundation_parts(d).panel->objectName(), "StepPanel");
-    EXPECT_EQ(foundation_parts(d).panel, foundation_parts(d).panel_frame);
+    EXPECT_EQ(testing::step_panel(d)->objectName(), "StepPanel");
+    // The panel is the one the growth rule measures: its tables count.
+    EXPECT_EQ(d.uncut_width() > 0,
+              !testing::step_panel(d)->findChildren<QTableWidget*>().isEmpty());
     EXPECT_EQ(d.windowModality(), Qt::WindowModal);
     EXPECT_FALSE(d.isVisible());
 
-    // Filling: bound fields write nothing and draw nothing.
-    foundation_parts(d).filling = true;
-    for (QLineEdit* le : foundation_parts(d).panel->findChildren<QLineEdit*>())
-      le->setText("while filling");
-    foundation_parts(d).filling = false;
-    EXPECT_TRUE(base::value_equals(d.draft, foundation_parts(d).initial));
+    // Filling: bound fields write nothing and draw nothing. Every field takes
+    // a text at the first field fill() writes into (each shows a stale text
+    // first, so that fill() changes it).
+    const QList<QLineEdit*> edits = testing::step_panel(d)->findChildren<QLineEdit*>();
+    bool typed = false;
+    std::vector<QMetaObject::Connection> typing;
+    for (QLineEdit* le : edits) {
+      const QSignalBlocker quiet(le);
+      le->setText("stale");
+      typing.push_back(QObject::connect(le, &QLineEdit::textChanged, &d, [&] {
+        if (typed) return;
+        typed = true;
+        for (QLineEdit* other : edits) other->setText("while filling");
+      }));
+    }
+    d.fill();
+    for (const QMetaObject::Connection& c : typing) QObject::disconnect(c);
+    EXPECT_EQ(typed, !edits.isEmpty());
+    EXPECT_TRUE(base::value_equals(d.draft, model::convert(w.project(), d.system)));
     EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
+    // Built and filled, the dialog draws each change.
+    EXPECT_FALSE(testing::ended(w, d));
 
     d.show();
     QTest::qWait(20);
@@ -352,13 +365,12 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     const QRect screen = d.screen()->availableGeometry();
     const int fit_w = std::max(300, screen.width() - 48);
     const int fit_h = std::max(240, screen.height() - 72);
-    EXPECT_TRUE(foundation_parts(d).size_ready);
     EXPECT_EQ(d.minimumWidth(), std::min(step.width, fit_w));
     EXPECT_GE(d.width(), std::min(step.width, fit_w));
     EXPECT_GE(d.height(), std::min(step.height, fit_h));
-    for (QAbstractButton* b : foundation_parts(d).buttons->buttons())
+    for (QAbstractButton* b : testing::button_box(d)->buttons())
       EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
-    for (QPushButton* b : foundation_parts(d).panel->findChildren<QPushButton*>())
+    for (QPushButton* b : testing::step_panel(d)->findChildren<QPushButton*>())
       EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
 
     // Dragged larger, it stays; shown again, it keeps its size.
@@ -368,11 +380,13 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     QCoreApplication::postEvent(&d, new QEvent(QEvent::LayoutRequest));
     QTest::qWait(10);
     EXPECT_EQ(d.size(), dragged);
+    d.settle_initial_layout();  // the first show's sizing is done once
+    EXPECT_EQ(d.size(), dragged);
     d.hide();
     d.show();
     QTest::qWait(20);
     EXPECT_EQ(d.size(), dragged);
-    for (QAbstractButton* b : foundation_parts(d).buttons->buttons())
+    for (QAbstractButton* b : testing::button_box(d)->buttons())
       EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
 
     d.reject();
@@ -406,16 +420,15 @@ TEST_F(InputStep, InfoWithoutDesignerOrDateShowsEmptyAndTypingCreatesTheKey) {
   ASSERT_NE(date, nullptr);
   EXPECT_EQ(designer->text(), "");
   EXPECT_EQ(date->placeholderText(), "YYYY-MM-DD");
-  EXPECT_EQ(foundation_parts(d).info_title_edit->text().toStdString(),
-            doc["info"]["name"].get<std::string>());
-  EXPECT_EQ(foundation_parts(d).info_description_edit->toPlainText().toStdString(),
+  EXPECT_EQ(testing::title_edit(d)->text().toStdString(), doc["info"]["name"].get<std::string>());
+  EXPECT_EQ(testing::description_edit(d)->toPlainText().toStdString(),
             doc["info"]["notes"].get<std::string>());
   EXPECT_FALSE(d.draft["info"].contains("date"));
   date->setText("not a date");
   EXPECT_EQ(d.draft["info"]["date"], "not a date");
   // Captions: the field grid's labels, with their colon.
   QStringList captions;
-  for (QLabel* l : foundation_parts(d).panel->findChildren<QLabel*>())
+  for (QLabel* l : testing::step_panel(d)->findChildren<QLabel*>())
     if (l->objectName() == "FieldLabel") captions << l->text();
   EXPECT_EQ(captions, (QStringList{"Title:", "Company:", "Description:", "Designer:", "Date:"}));
 }

@@ -17,7 +17,7 @@
 #include "support/styled_app.h"
 #include "ui/dialogs/editors/options_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -36,8 +36,8 @@ TEST(OptionsShot, StepAndUnitsPage) {
   d->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   QTest::qWait(150);
-  EXPECT_TRUE(foundation_parts(*d).options_summary->text().startsWith(
-      "<b>Analysis:</b> Capacity + Settlement"));
+  EXPECT_TRUE(
+      testing::options_summary(*d)->text().startsWith("<b>Analysis:</b> Capacity + Settlement"));
   EXPECT_GE(d->width(), 562);
   EXPECT_TRUE(d->grab().save(testing::artifact_path("input-options.png")));
 

@@ -14,7 +14,7 @@
 
 #include "model/examples.h"
 #include "options_fixture.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/artwork/vector_art.h"
 #include "ui/kit/common/numeric_edit.h"
@@ -52,8 +52,8 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Program Options");
   ASSERT_TRUE(testing::show_active(*d));
-  EXPECT_EQ(foundation_parts(*d).options_summary->text(), NEW_SUMMARY);
-  EXPECT_EQ(foundation_parts(*d).options_summary->objectName(), "ResultCard");
+  EXPECT_EQ(testing::options_summary(*d)->text(), NEW_SUMMARY);
+  EXPECT_EQ(testing::options_summary(*d)->objectName(), "ResultCard");
   const auto before = history().size();
   const auto undo_before = w.document().undo_stack().size();
 
@@ -82,7 +82,7 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
         EXPECT_EQ(testing::refusal(o)->text(), "");
         EXPECT_EQ(d->system, "US");
         EXPECT_EQ(d->draft["options"]["units"], "US");
-        EXPECT_TRUE(foundation_parts(*d).options_summary->text().contains("<b>Units:</b> US<br>"));
+        EXPECT_TRUE(testing::options_summary(*d)->text().contains("<b>Units:</b> US<br>"));
         EXPECT_EQ(testing::unit_of(*testing::form(o, "axial_form"), "shaft_start"), "ft");
         EXPECT_EQ(testing::unit_of(*testing::form(o, "axial_form"), "increment"), "ft");
         EXPECT_EQ(testing::unit_of(*testing::form(o, "elevation_form"), "surface_elevation"), "ft");
@@ -105,9 +105,9 @@ TEST_F(Options, UnitsToUsAppliedThenOkIsOneUndoEntryWithExactNumbers) {
   click(testing::edit_button(*d));
   ASSERT_TRUE(ran);
   EXPECT_EQ(w.project(), old);  // only the step's OK reaches the project
-  EXPECT_TRUE(foundation_parts(*d).options_summary->text().contains("<b>Units:</b> US<br>"));
+  EXPECT_TRUE(testing::options_summary(*d)->text().contains("<b>Units:</b> US<br>"));
 
-  click(foundation_parts(*d).buttons->button(QDialogButtonBox::Ok));
+  click(testing::ok_button(*d));
   EXPECT_FALSE(d->isVisible());
   Json expected = old;
   expected["options"]["units"] = "US";
@@ -142,7 +142,7 @@ TEST_F(Options, StepCancelAfterApplyKeepsTheProject) {
   click(testing::edit_button(*d));
   ASSERT_TRUE(ran);
   EXPECT_EQ(d->system, "US");  // an Apply stays with the step after Cancel
-  click(foundation_parts(*d).buttons->button(QDialogButtonBox::Cancel));
+  click(testing::button_box(*d)->button(QDialogButtonBox::Cancel));
   EXPECT_TRUE(base::value_equals(w.project(), old));
   EXPECT_EQ(history().size(), before);
 }
@@ -376,9 +376,9 @@ TEST_F(Options, SummaryListsAdditionalInputAndShowsValuesLiterally) {
     MainWindow w(p);
     FoundationDialog* d = open(w);
     ASSERT_NE(d, nullptr);
-    EXPECT_TRUE(foundation_parts(*d).options_summary->text().endsWith("<b>Additional input:</b> " +
-                                                                      r.extra))
-        << foundation_parts(*d).options_summary->text().toStdString();
+    EXPECT_TRUE(
+        testing::options_summary(*d)->text().endsWith("<b>Additional input:</b> " + r.extra))
+        << testing::options_summary(*d)->text().toStdString();
   }
 
   Json p = driven();
@@ -386,7 +386,7 @@ TEST_F(Options, SummaryListsAdditionalInputAndShowsValuesLiterally) {
   MainWindow w(p);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_TRUE(foundation_parts(*d).options_summary->text().contains(
+  EXPECT_TRUE(testing::options_summary(*d)->text().contains(
       "<b>Loading:</b> &lt;img src=&quot;x.png&quot;&gt; / Head load"));
   // An unknown stored direction checks no radio and is handed back as it was.
   OptionsDialog o(*d);
@@ -402,7 +402,7 @@ TEST_F(Options, EditorCancelLeavesSummaryAndDraft) {
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(testing::show_active(*d));
   const Json draft = d->draft;
-  const QString summary = foundation_parts(*d).options_summary->text();
+  const QString summary = testing::options_summary(*d)->text();
   bool ran = false;
   testing::on_options_dialog(
       [&](O& o) {
@@ -415,7 +415,7 @@ TEST_F(Options, EditorCancelLeavesSummaryAndDraft) {
   click(testing::edit_button(*d));
   ASSERT_TRUE(ran);
   EXPECT_EQ(d->draft, draft);
-  EXPECT_EQ(foundation_parts(*d).options_summary->text(), summary);
+  EXPECT_EQ(testing::options_summary(*d)->text(), summary);
   EXPECT_EQ(d->system, "SI");
 }
 

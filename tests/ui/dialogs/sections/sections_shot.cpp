@@ -16,8 +16,7 @@
 #include "support/styled_app.h"
 #include "ui/dialogs/editors/axial_section_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
-#include "ui/dialogs/sections/section_dialog_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
@@ -33,21 +32,24 @@ TEST(SectionsShot, StepWithTwoSectionsAndTheEditorOnAPipe) {
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
-  foundation_parts(*d).sections_table->selectRow(0);
+  testing::sections_table(*d)->selectRow(0);
   d->section_copy();
   QTest::qWait(150);  // sizing, table fit, growth
-  EXPECT_EQ(foundation_parts(*d).sections_table->rowCount(), 2);
-  for (auto& [text, b] : foundation_parts(*d).section_buttons)
-    EXPECT_GE(b->width(), b->sizeHint().width()) << text.toStdString();  // no text cut
+  EXPECT_EQ(testing::sections_table(*d)->rowCount(), 2);
+  for (const char* text :
+       {"Add Section", "Insert Section", "Edit Section", "Copy Section", "Delete Section"}) {
+    const QPushButton* b = testing::button(*d, text);
+    EXPECT_GE(b->width(), b->sizeHint().width()) << text;  // no text cut
+  }
   EXPECT_TRUE(d->grab().save(testing::artifact_path("input-sections.png")));
 
   bool saved = false;
   QTimer::singleShot(0, [&saved] {
     auto* e = dynamic_cast<AxialSectionDialog*>(QApplication::activeModalWidget());
     if (!e) return;
-    section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
-    qobject_cast<QLineEdit*>(section_dialog_parts(*e).forms[0]->widget("diameter"))->setText("500");
-    qobject_cast<QLineEdit*>(section_dialog_parts(*e).forms[0]->widget("wall"))->setText("20");
+    testing::shape_combo(*e)->setCurrentText("Pipe");
+    qobject_cast<QLineEdit*>(testing::section_form(*e, 0)->widget("diameter"))->setText("500");
+    qobject_cast<QLineEdit*>(testing::section_form(*e, 0)->widget("wall"))->setText("20");
     QTest::qWait(150);
     saved = e->grab().save(testing::artifact_path("section-editor.png"));
     e->reject();

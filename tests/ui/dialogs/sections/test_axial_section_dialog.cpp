@@ -11,7 +11,7 @@
 
 #include "model/examples.h"
 #include "sections_fixture.h"
-#include "ui/dialogs/sections/section_dialog_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 
 namespace tarvex::ui {
 namespace {
@@ -50,15 +50,14 @@ struct Bench {
 };
 
 QLineEdit* field(AxialSectionDialog& e, int form, const char* key) {
-  InputForm* f = form < 2 ? section_dialog_parts(e).forms.at(static_cast<std::size_t>(form))
-                          : section_dialog_parts(e).pile_form;
+  InputForm* f = form < 2 ? testing::section_form(e, form) : testing::pile_form(e);
   return qobject_cast<QLineEdit*>(f->widget(key));
 }
 void type(AxialSectionDialog& e, int form, const char* key, const QString& text) {
   field(e, form, key)->setText(text);
 }
 QComboBox* tips(AxialSectionDialog& e) {
-  return qobject_cast<QComboBox*>(section_dialog_parts(e).pile_form->widget("tip"));
+  return qobject_cast<QComboBox*>(testing::pile_form(e)->widget("tip"));
 }
 // (enabled, tooltip) of each open tip entry.
 std::vector<std::pair<bool, QString>> open_tips(AxialSectionDialog& e) {
@@ -80,14 +79,14 @@ TEST_F(Editor, OpenTipsOnlyAtAPipeToe) {
   EXPECT_EQ(open_tips(*b.edit(0)), open);          // not the toe
   EXPECT_EQ(open_tips(*b.edit(0, true)), open);    // a new row before the others
   auto e = b.edit(1);
-  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
+  testing::shape_combo(*e)->setCurrentText("Pipe");
   EXPECT_EQ(open_tips(*e), open);
 }
 
 TEST_F(Editor, AnOpenTipStaysThroughAChangeToCircular) {
   Bench b(Rows{PIPE}, {{"pile", {{"tip", "Open \u00b7 plugged"}}}});
   auto e = b.edit(0);
-  section_dialog_parts(*e).type_combo->setCurrentText("Circular");
+  testing::shape_combo(*e)->setCurrentText("Circular");
   EXPECT_EQ(e->shape_text(), "Circular");
   EXPECT_EQ(tips(*e)->currentText(), "Open \u00b7 plugged");
   EXPECT_FALSE(open_tips(*e)[0].first);
@@ -99,26 +98,26 @@ TEST_F(Editor, AnOpenTipStaysThroughAChangeToCircular) {
 TEST_F(Editor, TotalLengthFollowsTheUsableLength) {
   Bench b(Rows{{{"length", 10.0}}, {{"length", 15.0}}});
   auto e = b.edit(1);
-  EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 25 m");
+  EXPECT_EQ(testing::section_total(*e)->text(), "Total Length = 25 m");
   type(*e, 0, "length", "20");
-  EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 30 m");
+  EXPECT_EQ(testing::section_total(*e)->text(), "Total Length = 30 m");
   for (const char* bad : {"-5", "", "abc"}) {
     type(*e, 0, "length", bad);
-    EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 30 m") << bad;
+    EXPECT_EQ(testing::section_total(*e)->text(), "Total Length = 30 m") << bad;
     EXPECT_EQ(e->data["length"], 20.0) << bad;
   }
   type(*e, 0, "length", "0");  // written, but refused on OK
-  EXPECT_EQ(section_dialog_parts(*e).total_label->text(), "Total Length = 10 m");
+  EXPECT_EQ(testing::section_total(*e)->text(), "Total Length = 10 m");
   e->accept();
-  EXPECT_EQ(section_dialog_parts(*e).error->text(),
+  EXPECT_EQ(testing::refusal_line(*e)->text(),
             "Correct the numeric input: Length of Section on the Dimensions tab. Length of "
             "Section must be at least 0.000001 m. Current value: 0");
-  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
+  EXPECT_FALSE(testing::refusal_line(*e)->isHidden());
 
   Json added = b.dialog->draft["sections"][0];
   added["length"] = 5.0;
   AxialSectionDialog fresh(added, "SI", *b.dialog, 2, true);
-  EXPECT_EQ(section_dialog_parts(fresh).total_label->text(), "Total Length = 30 m");
+  EXPECT_EQ(testing::section_total(fresh)->text(), "Total Length = 30 m");
 }
 
 // A refusal names its limit in the unit the field shows, in either system:
@@ -144,9 +143,9 @@ TEST_F(Editor, RefusalsNameTheirLimitsInTheShownUnits) {
     type(e, std::string(c.key) == "modulus" ? 1 : 0, c.key, c.text);
     e.accept();
     EXPECT_NE(e.result(), QDialog::Accepted);
-    EXPECT_TRUE(section_dialog_parts(e).error->text().endsWith(QString(c.sentence) +
-                                                               " Current value: " + c.text))
-        << section_dialog_parts(e).error->text().toStdString();
+    EXPECT_TRUE(testing::refusal_line(e)->text().endsWith(QString(c.sentence) +
+                                                          " Current value: " + c.text))
+        << testing::refusal_line(e)->text().toStdString();
   }
 }
 
@@ -173,38 +172,37 @@ TEST_F(Editor, OkNamesTheInputAndShowsItsTab) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
-    section_dialog_parts(*e).section_tabs->setCurrentIndex(c.tab == 0 ? 1
-                                                                      : 0);  // another tab in front
+    testing::section_tabs(*e)->setCurrentIndex(c.tab == 0 ? 1 : 0);  // another tab in front
     type(*e, c.form, c.key, c.text);
     e->accept();
     EXPECT_NE(e->result(), QDialog::Accepted);
-    EXPECT_EQ(section_dialog_parts(*e).error->text(), c.message);
-    EXPECT_EQ(section_dialog_parts(*e).section_tabs->currentIndex(), c.tab);
+    EXPECT_EQ(testing::refusal_line(*e)->text(), c.message);
+    EXPECT_EQ(testing::section_tabs(*e)->currentIndex(), c.tab);
     QLineEdit* input = field(*e, c.form, c.key);
     EXPECT_TRUE(input->hasFocus());
     EXPECT_EQ(input->property("invalid"), QVariant(true));
   }
   // The first unusable input in tab order is the one named.
-  EXPECT_TRUE(section_dialog_parts(*e).error->text().contains("Length of Section"))
-      << section_dialog_parts(*e).error->text().toStdString();
+  EXPECT_TRUE(testing::refusal_line(*e)->text().contains("Length of Section"))
+      << testing::refusal_line(*e)->text().toStdString();
 }
 
 TEST_F(Editor, ChangeOfTypeRefusedWhileANewNumberIsUnusable) {
   Bench b;
   auto e = b.edit(0);
   type(*e, 2, "batter", "95");
-  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
-  EXPECT_EQ(section_dialog_parts(*e).type_combo->currentText(), "Circular");
+  testing::shape_combo(*e)->setCurrentText("Pipe");
+  EXPECT_EQ(testing::shape_combo(*e)->currentText(), "Circular");
   EXPECT_EQ(e->shape_text(), "Circular");
-  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
-  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden());
+  EXPECT_EQ(testing::refusal_line(*e)->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
+  EXPECT_FALSE(testing::refusal_line(*e)->isHidden());
   type(*e, 2, "batter", "89.9");
-  EXPECT_TRUE(section_dialog_parts(*e).error->isHidden())
+  EXPECT_TRUE(testing::refusal_line(*e)->isHidden())
       << "the refusal goes once the input is corrected";
-  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
+  testing::shape_combo(*e)->setCurrentText("Pipe");
   EXPECT_EQ(e->shape_text(), "Pipe");
   EXPECT_EQ(field(*e, 2, "batter")->text(), "89.9");  // survived the rebuild
-  EXPECT_TRUE(section_dialog_parts(*e).error->isHidden());
+  EXPECT_TRUE(testing::refusal_line(*e)->isHidden());
 }
 
 TEST_F(Editor, ARefusedTypeChangeStaysShownUntilEveryInputIsCorrected) {
@@ -212,26 +210,26 @@ TEST_F(Editor, ARefusedTypeChangeStaysShownUntilEveryInputIsCorrected) {
   auto e = b.edit(0);
   type(*e, 0, "length", "-5");
   type(*e, 2, "batter", "95");
-  section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
-  EXPECT_EQ(section_dialog_parts(*e).error->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
+  testing::shape_combo(*e)->setCurrentText("Pipe");
+  EXPECT_EQ(testing::refusal_line(*e)->text(), AxialSectionDialog::NUMERIC_BEFORE_TYPE);
   type(*e, 2, "batter", "5");
-  EXPECT_FALSE(section_dialog_parts(*e).error->isHidden()) << "the length is still unusable";
+  EXPECT_FALSE(testing::refusal_line(*e)->isHidden()) << "the length is still unusable";
   type(*e, 0, "length", "12");
-  EXPECT_TRUE(section_dialog_parts(*e).error->isHidden());
+  EXPECT_TRUE(testing::refusal_line(*e)->isHidden());
   // OK's refusal goes the same way, once the input it names is usable.
   type(*e, 0, "length", "0");
   e->accept();
-  EXPECT_TRUE(section_dialog_parts(*e).error->text().startsWith(
-      "Correct the numeric input: Length of Section"));
+  EXPECT_TRUE(
+      testing::refusal_line(*e)->text().startsWith("Correct the numeric input: Length of Section"));
   type(*e, 0, "length", "12");
-  EXPECT_TRUE(section_dialog_parts(*e).error->isHidden());
+  EXPECT_TRUE(testing::refusal_line(*e)->isHidden());
 }
 
 TEST_F(Editor, AStoredZeroWallBlocksOkNotTheTypeChange) {
   Bench b(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.0}}});
   auto e = b.edit(0);
   e->accept();
-  EXPECT_TRUE(section_dialog_parts(*e).error->text().startsWith(
+  EXPECT_TRUE(testing::refusal_line(*e)->text().startsWith(
       "Correct the numeric input: Wall Thickness on the "
       "Dimensions tab. "));
   type(*e, 0, "wall", "20");
@@ -239,7 +237,7 @@ TEST_F(Editor, AStoredZeroWallBlocksOkNotTheTypeChange) {
   EXPECT_EQ(e->result(), QDialog::Accepted);
   Bench c(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.0}}});
   auto f = c.edit(0);
-  section_dialog_parts(*f).type_combo->setCurrentText("Circular");
+  testing::shape_combo(*f)->setCurrentText("Circular");
   EXPECT_EQ(f->shape_text(), "Circular");
 }
 
@@ -272,7 +270,7 @@ TEST_F(Editor, PipeAndTaperChecks) {
     if (c.refusal.isEmpty()) {
       EXPECT_EQ(e->result(), QDialog::Accepted);
     } else {
-      EXPECT_EQ(section_dialog_parts(*e).error->text(), c.refusal);
+      EXPECT_EQ(testing::refusal_line(*e)->text(), c.refusal);
       EXPECT_NE(e->result(), QDialog::Accepted);
     }
   }
@@ -283,7 +281,7 @@ TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
     Bench b(Rows{PIPE});
     auto e = b.edit(0);
     type(*e, 0, "diameter_bottom", "300");
-    section_dialog_parts(*e).type_combo->setCurrentText("Rectangular");
+    testing::shape_combo(*e)->setCurrentText("Rectangular");
     type(*e, 0, "width", "400");
     e->accept();
     EXPECT_EQ(e->data["wall"], 0.0);
@@ -293,8 +291,8 @@ TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
   {
     Bench b(Rows{{{"shape", "Pipe"}, {"diameter", 0.5}, {"wall", 0.02}, {"width", 0.3}}});
     auto e = b.edit(0);
-    section_dialog_parts(*e).type_combo->setCurrentText("Circular");
-    section_dialog_parts(*e).type_combo->setCurrentText("Pipe");
+    testing::shape_combo(*e)->setCurrentText("Circular");
+    testing::shape_combo(*e)->setCurrentText("Pipe");
     e->accept();
     EXPECT_EQ(e->data["wall"], 20.0);
     EXPECT_EQ(e->data["width"], 300.0);
@@ -302,10 +300,10 @@ TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
   {
     Bench b(Rows{{{"area", 0.1}, {"perimeter", 2.0}, {"base_area", 0.2}}});
     auto e = b.edit(0);
-    section_dialog_parts(*e).type_combo->setCurrentText("User defined");
-    section_dialog_parts(*e).type_combo->setCurrentText("Rectangular");
+    testing::shape_combo(*e)->setCurrentText("User defined");
+    testing::shape_combo(*e)->setCurrentText("Rectangular");
     type(*e, 0, "width", "300");
-    section_dialog_parts(*e).type_combo->setCurrentText("User defined");
+    testing::shape_combo(*e)->setCurrentText("User defined");
     e->accept();
     EXPECT_EQ(e->result(), QDialog::Accepted);
     EXPECT_EQ(e->data["diameter"], 0.0);
@@ -322,8 +320,7 @@ TEST_F(Editor, OkCleansWhatTheNewTypeHasNot) {
 TEST_F(Editor, MaterialBringsItsValuesAndDimensionsTheArea) {
   Bench b;  // the driven example: concrete, 30000 MPa, 24 kN/m³, area 0.02 as stored
   auto e = b.edit(0);
-  auto* material =
-      qobject_cast<QComboBox*>(section_dialog_parts(*e).forms.at(1)->widget("material"));
+  auto* material = qobject_cast<QComboBox*>(testing::section_form(*e, 1)->widget("material"));
   ASSERT_NE(material, nullptr);
   material->setCurrentText("Steel");
   EXPECT_EQ(field(*e, 1, "modulus")->text(), "200000");
@@ -382,7 +379,7 @@ TEST_F(Editor, GreyingFollowsTheDraft) {
     SCOPED_TRACE(c.name);
     Bench b(Rows{}, c.changes);
     auto e = b.edit(0);
-    InputForm* props = section_dialog_parts(*e).forms.at(1);
+    InputForm* props = testing::section_form(*e, 1);
     EXPECT_EQ(props->widget("modulus")->isEnabled(), c.modulus);
     EXPECT_EQ(props->widget("modulus_bottom")->isEnabled(), c.modulus);
     EXPECT_EQ(props->widget("unit_weight")->isEnabled(), c.unit_weight);
@@ -401,7 +398,7 @@ TEST_F(Editor, CancelLeavesTheDraftAlone) {
   auto e = b.edit(0);
   type(*e, 2, "batter", "12");
   tips(*e)->setCurrentIndex(2);
-  section_dialog_parts(*e).type_combo->setCurrentText("Circular");
+  testing::shape_combo(*e)->setCurrentText("Circular");
   e->reject();
   EXPECT_TRUE(base::value_equals(b.dialog->draft, before));
 }
@@ -409,20 +406,20 @@ TEST_F(Editor, CancelLeavesTheDraftAlone) {
 TEST_F(Editor, NameLengthAndTheHNote) {
   Bench b(Rows{{{"name", std::string(80, 'n')}}});
   auto e = b.edit(0);
-  EXPECT_EQ(section_dialog_parts(*e).name_edit->maxLength(), 80);
-  section_dialog_parts(*e).name_edit->setText("Toe");
+  EXPECT_EQ(testing::name_edit(*e)->maxLength(), 80);
+  testing::name_edit(*e)->setText("Toe");
   EXPECT_EQ(e->data["name"], "Toe");
   Bench c;
   auto f = c.edit(0);
-  EXPECT_EQ(section_dialog_parts(*f).name_edit->maxLength(), 64);
-  EXPECT_EQ(section_dialog_parts(*f).note->text(), "");
-  section_dialog_parts(*f).type_combo->setCurrentText("H section");
-  EXPECT_EQ(section_dialog_parts(*f).note->text(), AxialSectionDialog::H_NOTE);
-  section_dialog_parts(*f).type_combo->setCurrentText("Circular");
-  EXPECT_EQ(section_dialog_parts(*f).note->text(), "");
+  EXPECT_EQ(testing::name_edit(*f)->maxLength(), 64);
+  EXPECT_EQ(testing::shape_note(*f)->text(), "");
+  testing::shape_combo(*f)->setCurrentText("H section");
+  EXPECT_EQ(testing::shape_note(*f)->text(), AxialSectionDialog::H_NOTE);
+  testing::shape_combo(*f)->setCurrentText("Circular");
+  EXPECT_EQ(testing::shape_note(*f)->text(), "");
   QStringList tabs;
-  for (int i = 0; i < section_dialog_parts(*f).section_tabs->count(); ++i)
-    tabs << section_dialog_parts(*f).section_tabs->tabText(i);
+  for (int i = 0; i < testing::section_tabs(*f)->count(); ++i)
+    tabs << testing::section_tabs(*f)->tabText(i);
   EXPECT_EQ(tabs, (QStringList{"Dimensions", "Properties", "Options"}));
 }
 

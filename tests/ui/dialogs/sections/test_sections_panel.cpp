@@ -17,8 +17,8 @@
 #include "script/equivalent.h"
 #include "sections_fixture.h"
 #include "support/qt_app.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
-#include "ui/dialogs/sections/section_dialog_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
+#include "ui/dialogs/steps/steps.h"
 #include "ui/drawing/pile_preview/pile_preview.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/window/cmdline/panel_widgets.h"
@@ -38,9 +38,7 @@ QStringList row_texts(const QTableWidget* t, int r) {
   return out;
 }
 
-QPushButton* button(FoundationDialog& d, const char* text) {
-  return foundation_parts(d).section_buttons.at(text);
-}
+QPushButton* button(FoundationDialog& d, const char* text) { return testing::button(d, text); }
 
 std::vector<bool> states(FoundationDialog& d) {
   std::vector<bool> out;
@@ -71,34 +69,34 @@ TEST_F(Sections, AddSectionMainRoadIsOneUndoStep) {
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Pile Sections");
-  ASSERT_EQ(foundation_parts(*d).sections_table->rowCount(), 1);
-  EXPECT_EQ(row_texts(foundation_parts(*d).sections_table, 0),
+  ASSERT_EQ(testing::sections_table(*d)->rowCount(), 1);
+  EXPECT_EQ(row_texts(testing::sections_table(*d), 0),
             (QStringList{"1", "Circular", "0", "20", "20"}));
-  EXPECT_EQ(foundation_parts(*d).total_length_label->text(), "Total pile length: 20 m");
-  foundation_parts(*d).sections_table->selectRow(0);
+  EXPECT_EQ(testing::total_length_label(*d)->text(), "Total pile length: 20 m");
+  testing::sections_table(*d)->selectRow(0);
   const auto before = history().size();
 
   std::string seen_name;
   QString total;
   testing::in_next_editor([&](AxialSectionDialog& e) {
     seen_name = e.data["name"].get<std::string>();
-    auto* length = qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"));
+    auto* length = qobject_cast<QLineEdit*>(testing::section_form(e, 0)->widget("length"));
     length->selectAll();
     QTest::keyClicks(length, "10");
     QTest::keyClick(length, Qt::Key_Tab);
-    total = section_dialog_parts(e).total_label->text();
+    total = testing::section_total(e)->text();
     e.accept();
   });
   button(*d, "Add Section")->click();
   EXPECT_EQ(seen_name, "Section 2");
   EXPECT_EQ(total, "Total Length = 30 m");
-  EXPECT_EQ(foundation_parts(*d).sections_table->rowCount(), 2);
-  EXPECT_EQ(foundation_parts(*d).sections_table->currentRow(), 1);
-  EXPECT_EQ(foundation_parts(*d).total_length_label->text(), "Total pile length: 30 m");
-  EXPECT_EQ(foundation_parts(*d).pile_preview->win, d);
+  EXPECT_EQ(testing::sections_table(*d)->rowCount(), 2);
+  EXPECT_EQ(testing::sections_table(*d)->currentRow(), 1);
+  EXPECT_EQ(testing::total_length_label(*d)->text(), "Total pile length: 30 m");
+  EXPECT_EQ(testing::pile_preview(*d)->win, d);
   EXPECT_EQ(d->proj().sections.size(), 2u);
 
-  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(*d)->click();
   ASSERT_EQ(w.project()["sections"].size(), 2u);
   const Json& added = w.project()["sections"][1];
   EXPECT_EQ(added["length"].get<double>(), 10.0);
@@ -120,13 +118,13 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
   ASSERT_NE(d, nullptr);
   const auto before = history().size();
   const int revision = window_parts(w).host.canvas_revision;
-  foundation_parts(*d).sections_table->selectRow(0);
+  testing::sections_table(*d)->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
-    qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("3");
+    qobject_cast<QLineEdit*>(testing::section_form(e, 0)->widget("length"))->setText("3");
     e.reject();
   });
   d->section_edit();
-  EXPECT_EQ(row_texts(foundation_parts(*d).sections_table, 0),
+  EXPECT_EQ(row_texts(testing::sections_table(*d), 0),
             (QStringList{"1", "Circular", "0", "20", "20"}));
   EXPECT_EQ(window_parts(w).host.canvas_revision, revision);  // nothing redrawn
   d->reject();
@@ -139,8 +137,9 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
 // the inches the field shows, and the project keeps its section.
 TEST_F(Sections, AZeroDiameterAfterUnitsUsIsRefusedInInches) {
   MainWindow w(model::example_project("driven"));
-  window_parts(w).command_toggle->setChecked(true);
-  CommandPanel& panel = *window_parts(w).command_line_window->panel;
+  w.set_command_line_shown(true);
+  ASSERT_EQ(descendants<CommandPanel>(w).size(), 1u);
+  CommandPanel& panel = *descendants<CommandPanel>(w).front();
   QLineEdit* line = command_input(panel);
   line->setFocus();
   QTest::keyClicks(line, "units us");
@@ -150,17 +149,17 @@ TEST_F(Sections, AZeroDiameterAfterUnitsUsIsRefusedInInches) {
 
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
-  foundation_parts(*d).sections_table->selectRow(0);
+  testing::sections_table(*d)->selectRow(0);
   QString refusal;
   bool stayed_open = false;
   testing::in_next_editor([&](AxialSectionDialog& e) {
-    auto* diameter = qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("diameter"));
+    auto* diameter = qobject_cast<QLineEdit*>(testing::section_form(e, 0)->widget("diameter"));
     diameter->setFocus();
     diameter->selectAll();
     QTest::keyClicks(diameter, "0");
-    section_dialog_parts(e).buttons->button(QDialogButtonBox::Ok)->click();
+    testing::ok_button(e)->click();
     stayed_open = e.isVisible();
-    refusal = section_dialog_parts(e).error->text();
+    refusal = testing::refusal_line(e)->text();
     EXPECT_TRUE(e.grab().save(testing::artifact_path("section-editor-refused-us.png")));
     e.reject();
   });
@@ -198,14 +197,14 @@ TEST_F(Sections, TableCaptionAndUnits) {
     FoundationDialog d(w, "sections");
     QStringList headers;
     for (int col = 0; col < 5; ++col)
-      headers << foundation_parts(d).sections_table->horizontalHeaderItem(col)->text();
+      headers << testing::sections_table(d)->horizontalHeaderItem(col)->text();
     EXPECT_EQ(headers, c.headers);
-    EXPECT_EQ(row_texts(foundation_parts(d).sections_table, 0), c.first_row);
-    EXPECT_EQ(foundation_parts(d).total_length_label->text(), c.caption);
+    EXPECT_EQ(row_texts(testing::sections_table(d), 0), c.first_row);
+    EXPECT_EQ(testing::total_length_label(d)->text(), c.caption);
     if (std::string(c.system) == "SI") {
-      EXPECT_EQ(row_texts(foundation_parts(d).sections_table, 1),
+      EXPECT_EQ(row_texts(testing::sections_table(d), 1),
                 (QStringList{"2", "Circular", "2", "12.5", "10.5"}));
-      EXPECT_EQ(row_texts(foundation_parts(d).sections_table, 2),
+      EXPECT_EQ(row_texts(testing::sections_table(d), 2),
                 (QStringList{"3", "Circular", "12.5", "20", "7.5"}));
     }
   }
@@ -214,13 +213,13 @@ TEST_F(Sections, TableCaptionAndUnits) {
 TEST_F(Sections, BlankProjectOffersOnlyAddUntilARowIsCurrent) {
   MainWindow w(model::new_project());
   FoundationDialog d(w, "sections");
-  EXPECT_EQ(row_texts(foundation_parts(d).sections_table, 0),
+  EXPECT_EQ(row_texts(testing::sections_table(d), 0),
             (QStringList{"1", "Circular", "0", "0", "0"}));
-  EXPECT_EQ(foundation_parts(d).total_length_label->text(), "Total pile length: 0 m");
-  EXPECT_EQ(foundation_parts(d).free_length_edit->text(), "");
-  EXPECT_EQ(foundation_parts(d).free_length_edit->placeholderText(), "0");
+  EXPECT_EQ(testing::total_length_label(d)->text(), "Total pile length: 0 m");
+  EXPECT_EQ(testing::free_length_edit(d)->text(), "");
+  EXPECT_EQ(testing::free_length_edit(d)->placeholderText(), "0");
   EXPECT_EQ(states(d), (std::vector<bool>{true, false, false, false, false}));
-  foundation_parts(d).sections_table->selectRow(0);
+  testing::sections_table(d)->selectRow(0);
   EXPECT_EQ(states(d), (std::vector<bool>{true, true, true, true, false}));
   d.section_delete();  // one row: nothing
   EXPECT_EQ(d.draft["sections"].size(), 1u);
@@ -247,7 +246,7 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
   EXPECT_EQ(d.draft["sections"].size(), 3u);  // cancelled: nothing added
 
   // Add with row 1 current: a copy of it, appended at the end.
-  foundation_parts(d).sections_table->selectRow(1);
+  testing::sections_table(d)->selectRow(1);
   testing::in_next_editor([&](AxialSectionDialog& e) {
     seen = e.data;
     e.accept();
@@ -257,54 +256,54 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
   EXPECT_NE(seen["id"], "s1");
   EXPECT_EQ(names(),
             (std::vector<std::string>{"Section 1", "Section 2", "Section 3", "Section 4"}));
-  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), 3);
+  EXPECT_EQ(testing::sections_table(d)->currentRow(), 3);
 
   // Insert before row 1: the old row moves down and stays selected.
-  foundation_parts(d).sections_table->selectRow(1);
+  testing::sections_table(d)->selectRow(1);
   testing::in_next_editor(testing::accept_editor);
   d.section_insert();
   EXPECT_EQ(names(), (std::vector<std::string>{"Section 1", "Section 5", "Section 2", "Section 3",
                                                "Section 4"}));
-  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), 2);
-  EXPECT_EQ(foundation_parts(d).sections_table->item(1, 0)->text(), "2");
+  EXPECT_EQ(testing::sections_table(d)->currentRow(), 2);
+  EXPECT_EQ(testing::sections_table(d)->item(1, 0)->text(), "2");
 
   // Copy opens no editor; delete needs no confirmation; names repeat.
-  foundation_parts(d).sections_table->selectRow(0);
+  testing::sections_table(d)->selectRow(0);
   d.section_copy();
-  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), 1);
+  EXPECT_EQ(testing::sections_table(d)->currentRow(), 1);
   EXPECT_EQ(d.draft["sections"][1]["name"], "Section 6");
   EXPECT_NE(d.draft["sections"][1]["id"], d.draft["sections"][0]["id"]);
   d.section_delete();
   d.section_copy();  // of the row that took the deleted one's place
   EXPECT_EQ(d.draft["sections"][2]["name"], "Section 6");
-  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), 2);
+  EXPECT_EQ(testing::sections_table(d)->currentRow(), 2);
 
   // Deleting the last row leaves the new last row current.
-  const int last = foundation_parts(d).sections_table->rowCount() - 1;
-  foundation_parts(d).sections_table->selectRow(last);
+  const int last = testing::sections_table(d)->rowCount() - 1;
+  testing::sections_table(d)->selectRow(last);
   d.section_delete();
-  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), last - 1);
+  EXPECT_EQ(testing::sections_table(d)->currentRow(), last - 1);
 
   // An edit keeps its row current; the drawing follows.
   const int revision = window_parts(w).host.canvas_revision;
-  foundation_parts(d).sections_table->selectRow(0);
+  testing::sections_table(d)->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
-    qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("4");
+    qobject_cast<QLineEdit*>(testing::section_form(e, 0)->widget("length"))->setText("4");
     e.accept();
   });
   d.section_edit();
   EXPECT_EQ(d.draft["sections"][0]["length"], 4.0);
-  EXPECT_EQ(foundation_parts(d).sections_table->currentRow(), 0);
+  EXPECT_EQ(testing::sections_table(d)->currentRow(), 0);
   EXPECT_GT(window_parts(w).host.canvas_revision, revision);
 }
 
 TEST_F(Sections, FreeLengthTypedGoesToThePile) {
   MainWindow w(model::example_project("driven"));
   FoundationDialog d(w, "sections");
-  EXPECT_EQ(foundation_parts(d).free_length_edit->objectName(), "input_free_length");
-  foundation_parts(d).free_length_edit->setText("1.5");
+  EXPECT_EQ(testing::free_length_edit(d)->objectName(), "input_free_length");
+  testing::free_length_edit(d)->setText("1.5");
   EXPECT_EQ(d.draft["pile"]["free_length"], 1.5);
-  foundation_parts(d).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(d)->click();
   EXPECT_EQ(w.project()["pile"]["free_length"], 1.5);
 }
 
@@ -315,7 +314,7 @@ TEST_F(Sections, EditorOnADialogNeverShown) {
     auto* d = new FoundationDialog(w, "sections");
     const int revision = window_parts(w).host.canvas_revision;
     testing::in_next_editor([accepted](AxialSectionDialog& e) {
-      qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("12");
+      qobject_cast<QLineEdit*>(testing::section_form(e, 0)->widget("length"))->setText("12");
       if (accepted) e.accept();
       else e.reject();
     });
@@ -325,7 +324,8 @@ TEST_F(Sections, EditorOnADialogNeverShown) {
       EXPECT_EQ((*result)["length"], 12.0);
     }
     EXPECT_FALSE(d->isVisible());
-    EXPECT_FALSE(foundation_parts(*d).size_ready);
+    // Never shown, so never given its step's size.
+    EXPECT_NE(d->minimumWidth(), find_step("sections")->width);
     EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
     delete d;
   }
@@ -341,7 +341,7 @@ TEST_F(Sections, EditFromTheDrawingWithTheRealEditor) {
     testing::in_next_editor([&](AxialSectionDialog& e) {
       seen = e.data;
       EXPECT_FALSE(e.parentWidget()->isVisible());  // the lending dialog is never shown
-      qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("12");
+      qobject_cast<QLineEdit*>(testing::section_form(e, 0)->widget("length"))->setText("12");
       if (accepted) e.accept();
       else e.reject();
     });
@@ -368,12 +368,12 @@ TEST_F(Sections, EditFromTheDrawingWhileTheStepIsOpen) {
   Json seen;
   testing::in_next_editor([&](AxialSectionDialog& e) {
     seen = e.data;
-    qobject_cast<QLineEdit*>(section_dialog_parts(e).forms[0]->widget("length"))->setText("12");
+    qobject_cast<QLineEdit*>(testing::section_form(e, 0)->widget("length"))->setText("12");
     e.accept();
   });
   w.edit_section_from_canvas(1);
   EXPECT_EQ(seen["id"], "s1");
-  EXPECT_EQ(foundation_parts(*d).sections_table->currentRow(), 1);
+  EXPECT_EQ(testing::sections_table(*d)->currentRow(), 1);
   EXPECT_EQ(d->draft["sections"][1]["length"], 12.0);
   EXPECT_EQ(w.project()["sections"][1]["length"], 15.0);  // the step's OK commits it
   EXPECT_TRUE(w.document().undo_stack().empty());

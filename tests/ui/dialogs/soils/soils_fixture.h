@@ -11,7 +11,7 @@
 #include "model/examples.h"
 #include "ui/dialogs/editors/axial_soil_dialog.h"
 #include "ui/dialogs/input_step/input_step_fixture.h"
-#include "ui/dialogs/soils/soil_dialog_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 
 namespace tarvex::testing {
 
@@ -38,13 +38,12 @@ void in_next(std::function<void(D&)> act) {
 
 // The line edit of key in the editor's parameter form.
 inline QLineEdit* param(ui::AxialSoilDialog& e, const char* key) {
-  return qobject_cast<QLineEdit*>(soil_dialog_parts(e).form->widget(key));
+  return qobject_cast<QLineEdit*>(testing::parameters_form(e)->widget(key));
 }
 
+// The total unit weight field of key ("gamma", "gamma_sat").
 inline QLineEdit* weight(ui::AxialSoilDialog& e, const char* key) {
-  for (auto& [k, field] : soil_dialog_parts(e).weight_fields)
-    if (k == key) return field;
-  return nullptr;
+  return child<ui::NumericLineEdit>(e, QString("input_") + key);
 }
 
 // The driven example: "Soft clay" on layer 1, "Dense sand" on layer 2.

@@ -14,8 +14,7 @@
 #include "support/styled_app.h"
 #include "ui/dialogs/editors/axial_soil_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
-#include "ui/dialogs/soils/soil_dialog_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/kit/widgets/data_plot.h"
 #include "ui/window/main_window/main_window.h"
 
@@ -34,7 +33,7 @@ TEST(SoilsShot, StepAndEditorOnSoftClay) {
   d->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
   QTest::qWait(150);  // first-show sizing and table fits
-  foundation_parts(*d).materials_table->selectRow(0);
+  testing::materials_table(*d)->selectRow(0);
   EXPECT_GE(d->width(), 823);
   EXPECT_TRUE(d->grab().save(testing::artifact_path("input-materials.png")));
 
@@ -44,7 +43,7 @@ TEST(SoilsShot, StepAndEditorOnSoftClay) {
     auto* e = dynamic_cast<AxialSoilDialog*>(QApplication::activeModalWidget());
     if (!e) return;
     QTest::qWait(150);
-    points = static_cast<int>(soil_dialog_parts(*e).plot->points.size());
+    points = static_cast<int>(testing::preview_plot(*e)->points.size());
     saved = e->grab().save(testing::artifact_path("soil-material-editor.png"));
     e->reject();
   });

@@ -15,8 +15,8 @@
 
 #include "model/soil_use.h"
 #include "soils_fixture.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
-#include "ui/dialogs/soils/soil_dialog_test_hook.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/widgets/data_plot.h"
 
@@ -43,13 +43,12 @@ struct Bench {
 
 std::vector<std::string> keys(const AxialSoilDialog& e) {
   std::vector<std::string> out;
-  for (const Field& f : soil_dialog_parts(e).form->tarvex_fields) out.push_back(f.key);
+  for (const Field& f : testing::parameters_form(e)->tarvex_fields) out.push_back(f.key);
   return out;
 }
 
 void choose(AxialSoilDialog& e, const char* family) {
-  soil_dialog_parts(e).model_combo->setCurrentIndex(
-      soil_dialog_parts(e).model_combo->findText(family));
+  testing::family_combo(e)->setCurrentIndex(testing::family_combo(e)->findText(family));
 }
 
 TEST_F(SoilEditor, NameLengthIs64OrTheStoredLength) {
@@ -57,8 +56,8 @@ TEST_F(SoilEditor, NameLengthIs64OrTheStoredLength) {
     Json doc = testing::driven();
     doc["materials"][0]["name"] = std::string(static_cast<std::size_t>(length), 'n');
     Bench b(doc);
-    EXPECT_EQ(soil_dialog_parts(*b.e).name_edit->maxLength(), std::max(64, length)) << length;
-    EXPECT_EQ(soil_dialog_parts(*b.e).name_edit->text().size(), length);
+    EXPECT_EQ(testing::name_edit(*b.e)->maxLength(), std::max(64, length)) << length;
+    EXPECT_EQ(testing::name_edit(*b.e)->text().size(), length);
   }
 }
 
@@ -100,25 +99,26 @@ TEST_F(SoilEditor, FamilyChangesKeepTypedAndStoredValues) {
   for (const char* family : {"Rock", "User defined"}) {
     choose(e, family);
     EXPECT_EQ(keys(e), (std::vector<std::string>{"shaft_limit", "tip_limit", "phi", "k0"}));
-    for (const Field& f : soil_dialog_parts(e).form->tarvex_fields) EXPECT_EQ(f.group, "") << f.key;
+    for (const Field& f : testing::parameters_form(e)->tarvex_fields)
+      EXPECT_EQ(f.group, "") << f.key;
   }
-  EXPECT_TRUE(soil_dialog_parts(e).error->isHidden());
+  EXPECT_TRUE(testing::refusal_line(e)->isHidden());
 }
 
 TEST_F(SoilEditor, BadParameterRefusesFamilyChangeOnce) {
   Bench b(testing::driven());
   AxialSoilDialog& e = *b.e;
   const Json before = e.data;
-  const InputForm* form = soil_dialog_parts(e).form;
-  QSignalSpy changes(soil_dialog_parts(e).model_combo, &QComboBox::currentIndexChanged);
+  const InputForm* form = testing::parameters_form(e);
+  QSignalSpy changes(testing::family_combo(e), &QComboBox::currentIndexChanged);
   param(e, "su_top")->setText("-1");  // below 0
   choose(e, "Sand");
-  EXPECT_EQ(soil_dialog_parts(e).error->text(),
+  EXPECT_EQ(testing::refusal_line(e)->text(),
             "Correct the numeric input before changing soil model.");
-  EXPECT_FALSE(soil_dialog_parts(e).error->isHidden());
-  EXPECT_EQ(soil_dialog_parts(e).model_combo->currentText(), "Clay");
+  EXPECT_FALSE(testing::refusal_line(e)->isHidden());
+  EXPECT_EQ(testing::family_combo(e)->currentText(), "Clay");
   EXPECT_EQ(changes.count(), 1);  // the snap back is silent
-  EXPECT_EQ(soil_dialog_parts(e).form, form);
+  EXPECT_EQ(testing::parameters_form(e), form);
   EXPECT_TRUE(base::value_equals(e.data, before));
 }
 
@@ -148,17 +148,17 @@ TEST_F(SoilEditor, OkRefusalsAndGreyedInputs) {
     SCOPED_TRACE(c.what);
     Bench b(testing::driven(), 1);
     AxialSoilDialog& e = *b.e;
-    ASSERT_FALSE(soil_dialog_parts(e).form->widget("n60")->isEnabled());
-    ASSERT_TRUE(soil_dialog_parts(e).form->widget("phi")->isEnabled());
+    ASSERT_FALSE(testing::parameters_form(e)->widget("n60")->isEnabled());
+    ASSERT_TRUE(testing::parameters_form(e)->widget("phi")->isEnabled());
     c.act(e);
     e.accept();
     if (c.message.isEmpty()) {
       EXPECT_EQ(e.result(), QDialog::Accepted);
-      EXPECT_TRUE(soil_dialog_parts(e).error->isHidden());
+      EXPECT_TRUE(testing::refusal_line(e)->isHidden());
     } else {
       EXPECT_NE(e.result(), QDialog::Accepted);
-      EXPECT_EQ(soil_dialog_parts(e).error->text(), c.message);
-      EXPECT_FALSE(soil_dialog_parts(e).error->isHidden());
+      EXPECT_EQ(testing::refusal_line(e)->text(), c.message);
+      EXPECT_FALSE(testing::refusal_line(e)->isHidden());
     }
   }
   Bench b(testing::driven(), 1);
@@ -176,11 +176,11 @@ TEST_F(SoilEditor, OkRefusalsAndGreyedInputs) {
 TEST_F(SoilEditor, GreyingFollowsEveryKeystroke) {
   Bench b(testing::driven(), 1);
   AxialSoilDialog& e = *b.e;
-  ASSERT_FALSE(soil_dialog_parts(e).form->widget("n60")->isEnabled());
+  ASSERT_FALSE(testing::parameters_form(e)->widget("n60")->isEnabled());
   param(e, "phi")->setText("0");
-  EXPECT_TRUE(soil_dialog_parts(e).form->widget("n60")->isEnabled());
+  EXPECT_TRUE(testing::parameters_form(e)->widget("n60")->isEnabled());
   param(e, "phi")->setText("30");
-  EXPECT_FALSE(soil_dialog_parts(e).form->widget("n60")->isEnabled());
+  EXPECT_FALSE(testing::parameters_form(e)->widget("n60")->isEnabled());
   EXPECT_EQ(param(e, "n60")->text(), "35");  // the value stays
 }
 
@@ -189,12 +189,12 @@ TEST_F(SoilEditor, CapacityModeDisablesOnlyThePreview) {
   doc["options"]["mode"] = "capacity";
   Bench b(doc);
   AxialSoilDialog& e = *b.e;
-  EXPECT_FALSE(soil_dialog_parts(e).preview_box->isEnabled());
-  EXPECT_EQ(soil_dialog_parts(e).preview_box->toolTip(),
+  EXPECT_FALSE(testing::preview_group(e)->isEnabled());
+  EXPECT_EQ(testing::preview_group(e)->toolTip(),
             "Capacity mode computes no load-transfer curves.");
-  EXPECT_EQ(soil_dialog_parts(e).plot->note->text(),
+  EXPECT_EQ(testing::preview_plot(e)->note->text(),
             "Capacity mode computes no load-transfer curves.");
-  EXPECT_TRUE(soil_dialog_parts(e).plot->points.isEmpty());
+  EXPECT_TRUE(testing::preview_plot(e)->points.isEmpty());
   param(e, "su_top")->setText("31");
   e.accept();
   EXPECT_EQ(e.result(), QDialog::Accepted);
@@ -204,27 +204,27 @@ TEST_F(SoilEditor, CapacityModeDisablesOnlyThePreview) {
 TEST_F(SoilEditor, DepthListShowsLayersOrElevations) {
   Json doc = testing::driven();
   Bench plain(doc, 1);
-  ASSERT_EQ(soil_dialog_parts(*plain.e).preview_depth->count(), 1);
-  EXPECT_EQ(soil_dialog_parts(*plain.e).preview_depth->itemText(0), "Layer 2 \u00b7 16.5 m");
-  EXPECT_EQ(soil_dialog_parts(*plain.e).preview_depth->itemData(0).toDouble(), 16.5);
+  ASSERT_EQ(testing::preview_depth(*plain.e)->count(), 1);
+  EXPECT_EQ(testing::preview_depth(*plain.e)->itemText(0), "Layer 2 \u00b7 16.5 m");
+  EXPECT_EQ(testing::preview_depth(*plain.e)->itemData(0).toDouble(), 16.5);
   doc["options"]["use_elevation"] = true;
   doc["options"]["surface_elevation"] = 10.0;
   Bench raised(doc, 0);
-  ASSERT_EQ(soil_dialog_parts(*raised.e).preview_depth->count(), 1);
-  EXPECT_EQ(soil_dialog_parts(*raised.e).preview_depth->itemText(0), "Layer 1 \u00b7 El. 6 m");
-  EXPECT_EQ(soil_dialog_parts(*raised.e).preview_depth->itemData(0).toDouble(), 4.0);
+  ASSERT_EQ(testing::preview_depth(*raised.e)->count(), 1);
+  EXPECT_EQ(testing::preview_depth(*raised.e)->itemText(0), "Layer 1 \u00b7 El. 6 m");
+  EXPECT_EQ(testing::preview_depth(*raised.e)->itemData(0).toDouble(), 4.0);
   // A material no layer uses has an empty list.
   doc["layers"][1]["material_id"] = doc["materials"][0]["id"];
   Bench unused(doc, 1);
-  EXPECT_EQ(soil_dialog_parts(*unused.e).preview_depth->count(), 0);
+  EXPECT_EQ(testing::preview_depth(*unused.e)->count(), 0);
 }
 
 TEST_F(SoilEditor, UnknownFamilyBuildsNoFieldsUntilChosen) {
   Json doc = testing::driven();
   doc["materials"][0]["family"] = "Gravel";
   Bench b(doc);
-  EXPECT_EQ(soil_dialog_parts(*b.e).model_combo->currentIndex(), -1);
-  EXPECT_TRUE(soil_dialog_parts(*b.e).form->tarvex_fields.empty());
+  EXPECT_EQ(testing::family_combo(*b.e)->currentIndex(), -1);
+  EXPECT_TRUE(testing::parameters_form(*b.e)->tarvex_fields.empty());
   choose(*b.e, "Sand");
   EXPECT_EQ(keys(*b.e), (std::vector<std::string>{"phi", "n60", "k0", "delta"}));
   EXPECT_EQ(b.e->data["family"], "Sand");
@@ -241,7 +241,7 @@ TEST_F(SoilEditor, SwatchTakesOnlyValidColors) {
     Json doc = testing::driven();
     doc["materials"][0]["color"] = c.stored;
     Bench b(doc);
-    EXPECT_EQ(soil_dialog_parts(*b.e).color_button->styleSheet(), c.sheet) << c.stored;
+    EXPECT_EQ(testing::color_button(*b.e)->styleSheet(), c.sheet) << c.stored;
   }
 }
 
@@ -265,8 +265,7 @@ TEST_F(SoilEditor, ColorDialogCancelKeepsChosenIsLowerHex) {
   });
   e.pick_color();
   EXPECT_EQ(e.data["color"], "#abcdef");
-  EXPECT_EQ(soil_dialog_parts(e).color_button->styleSheet(),
-            "background:#abcdef;border:1px solid #6B6B6B;");
+  EXPECT_EQ(testing::color_button(e)->styleSheet(), "background:#abcdef;border:1px solid #6B6B6B;");
 }
 
 TEST_F(SoilEditor, AxialParametersAccepted) {
@@ -280,13 +279,13 @@ TEST_F(SoilEditor, AxialParametersAccepted) {
     s.data["alpha"] = 0.7;
     s.QDialog::accept();
   });
-  soil_dialog_parts(e).preview_timer->stop();
+  testing::preview_timer(e)->stop();
   e.engine_parameters();
   EXPECT_EQ(title, "Axial Soil Parameters");
   EXPECT_EQ(e.data["alpha"].get<double>(), 0.7);
   EXPECT_EQ(e.data["su_top"].get<double>(), 27.0);
   EXPECT_EQ(param(e, "alpha")->text(), "0.7");
-  EXPECT_TRUE(soil_dialog_parts(e).preview_timer->isActive());
+  EXPECT_TRUE(testing::preview_timer(e)->isActive());
   // The rebuilt form remembers the new value as its own.
   e.accept();
   EXPECT_EQ(e.data["alpha"].get<double>(), 0.7);
@@ -300,13 +299,13 @@ TEST_F(SoilEditor, AxialParametersCancelledOrRefused) {
     s.data["alpha"] = 0.7;
     s.reject();
   });
-  soil_dialog_parts(e).preview_timer->stop();
+  testing::preview_timer(e)->stop();
   e.engine_parameters();
   Json expected = b.row;
   expected["su_top"] = 27.0;
   EXPECT_TRUE(base::value_equals(e.data, expected));
   EXPECT_EQ(param(e, "alpha")->text(), "0");
-  EXPECT_TRUE(soil_dialog_parts(e).preview_timer->isActive());
+  EXPECT_TRUE(testing::preview_timer(e)->isActive());
 
   param(e, "ocr")->setText("x");
   bool opened = false;
@@ -319,7 +318,7 @@ TEST_F(SoilEditor, AxialParametersCancelledOrRefused) {
   e.engine_parameters();
   QTest::qWait(5);
   EXPECT_FALSE(opened);
-  EXPECT_EQ(soil_dialog_parts(e).error->text(),
+  EXPECT_EQ(testing::refusal_line(e)->text(),
             "Correct the numeric input: OCR / Yield Stress Ratio. Enter a valid number. Current "
             "value: x");
   EXPECT_TRUE(base::value_equals(e.data, expected));

@@ -15,8 +15,9 @@
 #include "engine/profile/profile.h"
 #include "engine/settlement/transfer.h"
 #include "soils_fixture.h"
-#include "ui/kit/widgets/data_plot.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/dialogs/soils/soil_dialog_test_hook.h"
+#include "ui/kit/widgets/data_plot.h"
 
 namespace tarvex::ui {
 namespace {
@@ -75,26 +76,23 @@ TEST_F(Preview, NoteForEveryInputThatCannotBeDrawn) {
        ""},
       {"silt here", none, 0,
        [](AxialSoilDialog& e) {
-         soil_dialog_parts(e).model_combo->setCurrentIndex(
-             soil_dialog_parts(e).model_combo->findText("Silt"));
+         testing::family_combo(e)->setCurrentIndex(testing::family_combo(e)->findText("Silt"));
        },
        "This soil family requires manual t-z curves."},
       {"rock", none, 0,
        [](AxialSoilDialog& e) {
-         soil_dialog_parts(e).model_combo->setCurrentIndex(
-             soil_dialog_parts(e).model_combo->findText("Rock"));
+         testing::family_combo(e)->setCurrentIndex(testing::family_combo(e)->findText("Rock"));
        },
        "This soil family requires manual t-z curves."},
       {"user defined", none, 0,
        [](AxialSoilDialog& e) {
-         soil_dialog_parts(e).model_combo->setCurrentIndex(
-             soil_dialog_parts(e).model_combo->findText("User defined"));
+         testing::family_combo(e)->setCurrentIndex(
+             testing::family_combo(e)->findText("User defined"));
        },
        "This soil family requires manual t-z curves."},
       {"silt under USACE", [](Json& p) { p["transfer"]["method"] = "USACE"; }, 0,
        [](AxialSoilDialog& e) {
-         soil_dialog_parts(e).model_combo->setCurrentIndex(
-             soil_dialog_parts(e).model_combo->findText("Silt"));
+         testing::family_combo(e)->setCurrentIndex(testing::family_combo(e)->findText("Silt"));
        },
        ""},
       {"layer without material", [](Json& p) { p["layers"][1]["material_id"] = ""; }, 0, keep,
@@ -109,15 +107,15 @@ TEST_F(Preview, NoteForEveryInputThatCannotBeDrawn) {
     c.act(e);
     e.update_preview();
     if (c.note.isEmpty()) {
-      EXPECT_GT(soil_dialog_parts(e).plot->points.size(), 2);
-      EXPECT_TRUE(soil_dialog_parts(e).plot->note->isHidden());
-      EXPECT_TRUE(soil_dialog_parts(e).preview_context->text().endsWith(
-          " \u00b7 current pile and soil input"));
+      EXPECT_GT(testing::preview_plot(e)->points.size(), 2);
+      EXPECT_TRUE(testing::preview_plot(e)->note->isHidden());
+      EXPECT_TRUE(
+          testing::preview_context(e)->text().endsWith(" \u00b7 current pile and soil input"));
     } else {
-      EXPECT_TRUE(soil_dialog_parts(e).plot->points.isEmpty());
-      EXPECT_FALSE(soil_dialog_parts(e).plot->note->isHidden());
-      EXPECT_TRUE(soil_dialog_parts(e).plot->note->text().startsWith(c.note))
-          << soil_dialog_parts(e).plot->note->text().toStdString();
+      EXPECT_TRUE(testing::preview_plot(e)->points.isEmpty());
+      EXPECT_FALSE(testing::preview_plot(e)->note->isHidden());
+      EXPECT_TRUE(testing::preview_plot(e)->note->text().startsWith(c.note))
+          << testing::preview_plot(e)->note->text().toStdString();
     }
   }
 }
@@ -127,71 +125,71 @@ TEST_F(Preview, UsUnitsScaleTheEnginesCurve) {
   doc["options"]["units"] = "US";
   Bench b(doc, 1);
   AxialSoilDialog& e = *b.e;
-  EXPECT_EQ(soil_dialog_parts(e).plot->x_label, "Movement (in)");
-  EXPECT_EQ(soil_dialog_parts(e).plot->y_label, "Unit friction (ksf)");
+  EXPECT_EQ(testing::preview_plot(e)->x_label, "Movement (in)");
+  EXPECT_EQ(testing::preview_plot(e)->y_label, "Unit friction (ksf)");
   const double depth = 16.5;  // the sand layer's middle, m
   const engine::Profile profile(doc);
   engine::CapacityRun run(profile);
   engine::Transfer transfer(run);
   const engine::Curve curve = transfer.shaft(depth);
-  ASSERT_EQ(soil_dialog_parts(e).plot->points.size(), static_cast<qsizetype>(curve.size()));
+  ASSERT_EQ(testing::preview_plot(e)->points.size(), static_cast<qsizetype>(curve.size()));
   for (std::size_t i = 0; i < curve.size(); ++i) {
-    const QPointF p = soil_dialog_parts(e).plot->points[static_cast<qsizetype>(i)];
+    const QPointF p = testing::preview_plot(e)->points[static_cast<qsizetype>(i)];
     EXPECT_NEAR(p.x(), curve.x()[i] * 39.37007874015748, 1e-9 * (1 + std::abs(p.x()))) << i;
     EXPECT_NEAR(p.y(), curve.y()[i] * 0.02088543423315013, 1e-9 * (1 + std::abs(p.y()))) << i;
   }
-  EXPECT_EQ(soil_dialog_parts(e).preview_context->text(),
+  EXPECT_EQ(testing::preview_context(e)->text(),
             QString::fromStdString(curve.label()) + " \u00b7 current pile and soil input");
 }
 
 TEST_F(Preview, TypedValuesReachTheCurve) {
   Bench b(testing::driven(), 0);
   AxialSoilDialog& e = *b.e;
-  const double before = soil_dialog_parts(e).plot->points.back().y();
+  const double before = testing::preview_plot(e)->points.back().y();
   param(e, "su_top")->setText("50");
   param(e, "su_bottom")->setText("80");
   e.update_preview();
-  EXPECT_GT(soil_dialog_parts(e).plot->points.back().y(), before);
+  EXPECT_GT(testing::preview_plot(e)->points.back().y(), before);
 }
 
 TEST_F(Preview, BurstOfChangesRecomputesOnce) {
   Bench b(testing::driven(), 0);
   AxialSoilDialog& e = *b.e;
   QTest::qWait(200);
-  const int runs = soil_dialog_parts(e).preview_runs;
+  const int runs = soil_dialog_view(e).preview_runs;
   for (const char* text : {"2", "26", "27", "28", "29"}) {
     param(e, "su_top")->setText(text);
     QTest::qWait(20);
   }
-  EXPECT_EQ(soil_dialog_parts(e).preview_runs, runs);
+  EXPECT_EQ(soil_dialog_view(e).preview_runs, runs);
   QTest::qWait(250);
-  EXPECT_EQ(soil_dialog_parts(e).preview_runs, runs + 1);
-  soil_dialog_parts(e).preview_depth->setCurrentIndex(0);
+  EXPECT_EQ(soil_dialog_view(e).preview_runs, runs + 1);
+  testing::preview_depth(e)->setCurrentIndex(0);
   weight(e, "gamma")->setText("19");
   QTest::qWait(250);
-  EXPECT_EQ(soil_dialog_parts(e).preview_runs, runs + 2);
+  EXPECT_EQ(soil_dialog_view(e).preview_runs, runs + 2);
 }
 
 TEST_F(Preview, ContextLineKeptByInputFailuresEmptiedByEngineFailures) {
   Bench b(testing::driven(), 0);
   AxialSoilDialog& e = *b.e;
-  const QString drawn = soil_dialog_parts(e).preview_context->text();
+  const QString drawn = testing::preview_context(e)->text();
   ASSERT_FALSE(drawn.isEmpty());
   param(e, "su_top")->setText("-1");
   e.update_preview();
-  EXPECT_EQ(soil_dialog_parts(e).plot->note->text(),
+  EXPECT_EQ(testing::preview_plot(e)->note->text(),
             "Correct the numeric input to preview the curve.");
-  EXPECT_EQ(soil_dialog_parts(e).preview_context->text(), drawn);
+  EXPECT_EQ(testing::preview_context(e)->text(), drawn);
   param(e, "su_top")->setText("25");
   // The editor reads the step's draft as it is now.
   b.d->draft["layers"][1]["material_id"] = "";
   e.update_preview();
-  EXPECT_TRUE(soil_dialog_parts(e).plot->points.isEmpty());
-  EXPECT_TRUE(soil_dialog_parts(e).plot->note->text().startsWith(
+  EXPECT_TRUE(testing::preview_plot(e)->points.isEmpty());
+  EXPECT_TRUE(testing::preview_plot(e)->note->text().startsWith(
       "Complete pile / soil / transfer input to preview. "));
-  EXPECT_GT(soil_dialog_parts(e).plot->note->text().size(),
+  EXPECT_GT(testing::preview_plot(e)->note->text().size(),
             52);  // the engine's own message follows
-  EXPECT_TRUE(soil_dialog_parts(e).preview_context->text().isEmpty());
+  EXPECT_TRUE(testing::preview_context(e)->text().isEmpty());
 }
 
 TEST_F(Preview, NothingButThePreviewChanges) {
@@ -202,7 +200,7 @@ TEST_F(Preview, NothingButThePreviewChanges) {
   const Json data = e.data;
   const Json draft = b.d->draft;
   e.update_preview();
-  ASSERT_FALSE(soil_dialog_parts(e).plot->points.isEmpty());
+  ASSERT_FALSE(testing::preview_plot(e)->points.isEmpty());
   EXPECT_TRUE(base::value_equals(e.data, data));
   EXPECT_TRUE(base::value_equals(b.d->draft, draft));
 }

@@ -14,8 +14,7 @@
 #include "model/project.h"
 #include "script/equivalent.h"
 #include "soils_fixture.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
-#include "ui/dialogs/soils/soil_dialog_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/kit/common/palette.h"
 #include "ui/kit/forms/field_form.h"
 
@@ -42,9 +41,7 @@ QStringList headers(const QTableWidget* t) {
   return out;
 }
 
-QPushButton* button(FoundationDialog& d, const char* text) {
-  return foundation_parts(d).soil_buttons.at(text);
-}
+QPushButton* button(FoundationDialog& d, const char* text) { return testing::button(d, text); }
 
 void check_commands(const std::vector<Json>& entries, std::size_t before, const Json& old,
                     const Json& now) {
@@ -85,25 +82,23 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->windowTitle(), "Soil Parameters");
-  ASSERT_EQ(foundation_parts(*d).materials_table->rowCount(), 2);
-  EXPECT_EQ(headers(foundation_parts(*d).materials_table),
+  ASSERT_EQ(testing::materials_table(*d)->rowCount(), 2);
+  EXPECT_EQ(headers(testing::materials_table(*d)),
             (QStringList{"No", "", "Name", "Soil Model", "Status"}));
-  EXPECT_EQ(row_texts(foundation_parts(*d).materials_table, 0),
+  EXPECT_EQ(row_texts(testing::materials_table(*d), 0),
             (QStringList{"1", "", "Soft clay", "Clay", "OK"}));
-  EXPECT_EQ(row_texts(foundation_parts(*d).materials_table, 1),
+  EXPECT_EQ(row_texts(testing::materials_table(*d), 1),
             (QStringList{"2", "", "Dense sand", "Sand", "OK"}));
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(1, 1)->background().color(),
-            QColor("#C9A24B"));
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 4)->foreground().color(),
-            LIGHT.color("success"));
+  EXPECT_EQ(testing::materials_table(*d)->item(1, 1)->background().color(), QColor("#C9A24B"));
+  EXPECT_EQ(testing::materials_table(*d)->item(0, 4)->foreground().color(), LIGHT.color("success"));
   // No row is current at first.
-  EXPECT_EQ(foundation_parts(*d).material_preview_label->text(),
+  EXPECT_EQ(testing::material_preview_label(*d)->text(),
             "Select a soil to preview its parameters.");
   EXPECT_FALSE(button(*d, "Edit Soil")->isEnabled());
   EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
 
-  foundation_parts(*d).materials_table->selectRow(1);
-  EXPECT_EQ(foundation_parts(*d).material_preview_label->text(),
+  testing::materials_table(*d)->selectRow(1);
+  EXPECT_EQ(testing::material_preview_label(*d)->text(),
             "<b>Dense sand</b><br>Sand<br><br><b>Unit weights</b><br>\u03b3 unsat: 20 "
             "kN/m\u00b3<br>\u03b3 sat: 20 kN/m\u00b3<br><br><b>Model parameters</b><br>Friction "
             "angle: 36\u00b0<br>SPT N60: 35");
@@ -115,12 +110,11 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   std::vector<std::string> groups;
   testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
     title = e.windowTitle().toStdString();
-    opened_name = soil_dialog_parts(e).name_edit->text().toStdString();
+    opened_name = testing::name_edit(e)->text().toStdString();
     opened_color = e.data["color"].get<std::string>();
-    soil_dialog_parts(e).name_edit->setText("Stiff silt");
-    soil_dialog_parts(e).model_combo->setCurrentIndex(
-        soil_dialog_parts(e).model_combo->findText("Silt"));
-    for (const Field& f : soil_dialog_parts(e).form->tarvex_fields)
+    testing::name_edit(e)->setText("Stiff silt");
+    testing::family_combo(e)->setCurrentIndex(testing::family_combo(e)->findText("Silt"));
+    for (const Field& f : testing::parameters_form(e)->tarvex_fields)
       groups.push_back(f.key + ":" + f.group);
     param(e, "su_top")->setText("40");
     param(e, "su_bottom")->setText("60");
@@ -133,12 +127,12 @@ TEST_F(Soils, MainRoadAddSiltIsOneUndoStep) {
   EXPECT_EQ(groups, (std::vector<std::string>{"su_top:Strength", "su_bottom:Strength",
                                               "ocr:Strength", "alpha:Strength", "phi:Interface",
                                               "n60:Interface", "k0:Interface", "delta:Interface"}));
-  ASSERT_EQ(foundation_parts(*d).materials_table->rowCount(), 3);
-  EXPECT_EQ(foundation_parts(*d).materials_table->currentRow(), 2);
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(2, 2)->text(), "Stiff silt");
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(2, 3)->text(), "Silt");
+  ASSERT_EQ(testing::materials_table(*d)->rowCount(), 3);
+  EXPECT_EQ(testing::materials_table(*d)->currentRow(), 2);
+  EXPECT_EQ(testing::materials_table(*d)->item(2, 2)->text(), "Stiff silt");
+  EXPECT_EQ(testing::materials_table(*d)->item(2, 3)->text(), "Silt");
 
-  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(*d)->click();
   ASSERT_EQ(w.project()["materials"].size(), 3u);
   const Json& added = w.project()["materials"][2];
   EXPECT_EQ(added["name"], "Stiff silt");
@@ -167,14 +161,14 @@ TEST_F(Soils, DoubleClickEditsOnlyThatValue) {
     param(e, "su_top")->setText("30");
     e.accept();
   });
-  const QRect r = foundation_parts(*d).materials_table->visualRect(
-      foundation_parts(*d).materials_table->model()->index(0, 2));
-  QTest::mouseClick(foundation_parts(*d).materials_table->viewport(), Qt::LeftButton,
-                    Qt::NoModifier, r.center());
-  QTest::mouseDClick(foundation_parts(*d).materials_table->viewport(), Qt::LeftButton,
-                     Qt::NoModifier, r.center());
+  const QRect r =
+      testing::materials_table(*d)->visualRect(testing::materials_table(*d)->model()->index(0, 2));
+  QTest::mouseClick(testing::materials_table(*d)->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    r.center());
+  QTest::mouseDClick(testing::materials_table(*d)->viewport(), Qt::LeftButton, Qt::NoModifier,
+                     r.center());
   EXPECT_EQ(edited, "Soft clay");
-  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(*d)->click();
   EXPECT_TRUE(base::value_equals(w.project(), expected)) << w.project().dump();
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
 }
@@ -184,15 +178,15 @@ TEST_F(Soils, CancelInEditorLeavesMaterialAlthoughNameWasTyped) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   const Json before = d->draft;
-  foundation_parts(*d).materials_table->selectRow(0);
+  testing::materials_table(*d)->selectRow(0);
   testing::in_next<AxialSoilDialog>([](AxialSoilDialog& e) {
-    soil_dialog_parts(e).name_edit->setText("Renamed");
+    testing::name_edit(e)->setText("Renamed");
     EXPECT_EQ(e.data["name"], "Renamed");
     e.reject();
   });
   button(*d, "Edit Soil")->click();
   EXPECT_TRUE(base::value_equals(d->draft, before));
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 2)->text(), "Soft clay");
+  EXPECT_EQ(testing::materials_table(*d)->item(0, 2)->text(), "Soft clay");
 }
 
 TEST_F(Soils, DeleteAsksAndUnassignsLayersOnOk) {
@@ -206,7 +200,7 @@ TEST_F(Soils, DeleteAsksAndUnassignsLayersOnOk) {
     FoundationDialog* d = open(w);
     ASSERT_NE(d, nullptr);
     const std::string clay_id = d->draft["materials"][0]["id"];
-    foundation_parts(*d).materials_table->selectRow(0);
+    testing::materials_table(*d)->selectRow(0);
     asked.clear();
     answers.push_back(c.answer);
     button(*d, "Delete Soil")->click();
@@ -216,11 +210,11 @@ TEST_F(Soils, DeleteAsksAndUnassignsLayersOnOk) {
               "UNASSIGNED: 1");
     EXPECT_EQ(d->draft["materials"].size(), c.materials);
     EXPECT_EQ(d->draft["layers"][0]["material_id"], c.layer1 == "keep" ? clay_id : c.layer1);
-    EXPECT_EQ(foundation_parts(*d).materials_table->rowCount(), static_cast<int>(c.materials));
+    EXPECT_EQ(testing::materials_table(*d)->rowCount(), static_cast<int>(c.materials));
     if (c.answer == QMessageBox::Ok) {
       // The selection stays on the index: the sand moved up into it.
-      EXPECT_EQ(foundation_parts(*d).materials_table->currentRow(), 0);
-      EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 2)->text(), "Dense sand");
+      EXPECT_EQ(testing::materials_table(*d)->currentRow(), 0);
+      EXPECT_EQ(testing::materials_table(*d)->item(0, 2)->text(), "Dense sand");
       EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
     }
     d->reject();
@@ -242,9 +236,9 @@ TEST_F(Soils, DeleteQuestionWithoutLayersAndManyLayers) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   answers = {QMessageBox::Cancel, QMessageBox::Ok};
-  foundation_parts(*d).materials_table->selectRow(2);
+  testing::materials_table(*d)->selectRow(2);
   d->material_delete();
-  foundation_parts(*d).materials_table->selectRow(0);
+  testing::materials_table(*d)->selectRow(0);
   d->material_delete();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_EQ(asked[0], "Delete soil | Delete soil material \"C\"?");
@@ -262,17 +256,15 @@ TEST_F(Soils, StatusFollowsTheDraft) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 4)->text(), "OK");
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(1, 4)->text(), "Incomplete");
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(1, 4)->foreground().color(),
-            LIGHT.color("warning"));
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 4)->foreground().color(),
-            LIGHT.color("success"));
+  EXPECT_EQ(testing::materials_table(*d)->item(0, 4)->text(), "OK");
+  EXPECT_EQ(testing::materials_table(*d)->item(1, 4)->text(), "Incomplete");
+  EXPECT_EQ(testing::materials_table(*d)->item(1, 4)->foreground().color(), LIGHT.color("warning"));
+  EXPECT_EQ(testing::materials_table(*d)->item(0, 4)->foreground().color(), LIGHT.color("success"));
   // The same clay without strength for a clay method is incomplete.
   d->draft["materials"][0]["su_top"] = 0.0;
   d->draft["materials"][0]["su_bottom"] = 0.0;
   d->fill_table_soilmat();
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 4)->text(), "Incomplete");
+  EXPECT_EQ(testing::materials_table(*d)->item(0, 4)->text(), "Incomplete");
 }
 
 TEST_F(Soils, NewMaterialColorNameAndStart) {
@@ -320,7 +312,7 @@ TEST_F(Soils, NewMaterialColorNameAndStart) {
     MainWindow w(with_materials(c.rows));
     FoundationDialog* d = open(w);
     ASSERT_NE(d, nullptr);
-    if (c.selected >= 0) foundation_parts(*d).materials_table->selectRow(c.selected);
+    if (c.selected >= 0) testing::materials_table(*d)->selectRow(c.selected);
     Json seen;
     testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
       seen = e.data;
@@ -343,9 +335,9 @@ TEST_F(Soils, TaggedNameShownAsWritten) {
   MainWindow w(with_materials({{"<b>Clay</b>", "Clay", "#E7C66B"}, {"B", "Sand", "#C9A24B"}}));
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 2)->text(), "<b>Clay</b>");
-  foundation_parts(*d).materials_table->selectRow(0);
-  EXPECT_TRUE(foundation_parts(*d).material_preview_label->text().startsWith(
+  EXPECT_EQ(testing::materials_table(*d)->item(0, 2)->text(), "<b>Clay</b>");
+  testing::materials_table(*d)->selectRow(0);
+  EXPECT_TRUE(testing::material_preview_label(*d)->text().startsWith(
       "<b>&lt;b&gt;Clay&lt;/b&gt;</b><br>Clay<br>"));
   answers.push_back(QMessageBox::Cancel);
   d->material_delete();
@@ -358,14 +350,13 @@ TEST_F(Soils, OneMaterialCannotBeDeletedAndRockCardEndsWithHeading) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  foundation_parts(*d).materials_table->selectRow(0);
+  testing::materials_table(*d)->selectRow(0);
   EXPECT_TRUE(button(*d, "Edit Soil")->isEnabled());
   EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
   d->material_delete();
   EXPECT_TRUE(asked.empty());
   EXPECT_EQ(d->draft["materials"].size(), 1u);
-  EXPECT_TRUE(
-      foundation_parts(*d).material_preview_label->text().endsWith("<br><b>Model parameters</b>"));
+  EXPECT_TRUE(testing::material_preview_label(*d)->text().endsWith("<br><b>Model parameters</b>"));
 }
 
 TEST_F(Soils, PaleColorDoesNotBlockOk) {
@@ -374,15 +365,15 @@ TEST_F(Soils, PaleColorDoesNotBlockOk) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  foundation_parts(*d).materials_table->selectRow(1);
+  testing::materials_table(*d)->selectRow(1);
   testing::in_next<AxialSoilDialog>([](AxialSoilDialog& e) {
     param(e, "n60")->setText("30");
     e.accept();
   });
   d->material_edit();
-  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(*d)->click();
   EXPECT_FALSE(d->isVisible());
-  EXPECT_FALSE(foundation_parts(*d).error->isVisible());
+  EXPECT_FALSE(testing::refusal_line(*d)->isVisible());
   EXPECT_EQ(w.project()["materials"][1]["n60"].get<double>(), 30.0);
 }
 
@@ -391,15 +382,15 @@ TEST_F(Soils, TableIsNotEditableInPlace) {
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(testing::show_active(*d));
-  foundation_parts(*d).materials_table->selectRow(0);
-  foundation_parts(*d).materials_table->setFocus();
-  QTest::keyClicks(foundation_parts(*d).materials_table, "xyz");
-  QTest::keyClick(foundation_parts(*d).materials_table, Qt::Key_F2);
-  EXPECT_EQ(foundation_parts(*d).materials_table->item(0, 2)->text(), "Soft clay");
+  testing::materials_table(*d)->selectRow(0);
+  testing::materials_table(*d)->setFocus();
+  QTest::keyClicks(testing::materials_table(*d), "xyz");
+  QTest::keyClick(testing::materials_table(*d), Qt::Key_F2);
+  EXPECT_EQ(testing::materials_table(*d)->item(0, 2)->text(), "Soft clay");
   EXPECT_EQ(d->draft["materials"][0]["name"], "Soft clay");
-  EXPECT_LE(foundation_parts(*d).materials_table->maximumWidth(), 520);
-  EXPECT_EQ(foundation_parts(*d).material_preview_label->minimumWidth(), 255);
-  EXPECT_EQ(foundation_parts(*d).material_preview_label->maximumWidth(), 310);
+  EXPECT_LE(testing::materials_table(*d)->maximumWidth(), 520);
+  EXPECT_EQ(testing::material_preview_label(*d)->minimumWidth(), 255);
+  EXPECT_EQ(testing::material_preview_label(*d)->maximumWidth(), 310);
 }
 
 }  // namespace
@@ -416,17 +407,16 @@ TEST_F(Soils, AddSiltAssignItThenUndo) {
   ASSERT_NE(d, nullptr);
   QString first_refusal;
   testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
-    soil_dialog_parts(e).model_combo->setCurrentIndex(
-        soil_dialog_parts(e).model_combo->findText("Silt"));
+    testing::family_combo(e)->setCurrentIndex(testing::family_combo(e)->findText("Silt"));
     e.accept();  // no row was selected: the defaults have no unit weights
-    first_refusal = soil_dialog_parts(e).error->text();
+    first_refusal = testing::refusal_line(e)->text();
     testing::weight(e, "gamma")->setText("18");
     testing::weight(e, "gamma_sat")->setText("19");
     e.accept();
   });
   button(*d, "Add Soil")->click();
   EXPECT_EQ(first_refusal, "Enter positive total unit weights.");
-  foundation_parts(*d).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(*d)->click();
   ASSERT_EQ(w.project()["materials"].size(), 3u);
   EXPECT_EQ(w.project()["materials"][2]["gamma_sat"].get<double>(), 19.0);
   const Json added = w.project();
@@ -435,10 +425,10 @@ TEST_F(Soils, AddSiltAssignItThenUndo) {
 
   auto* a = dynamic_cast<FoundationDialog*>(w.open_step("assign"));
   ASSERT_NE(a, nullptr);
-  auto* list = qobject_cast<QComboBox*>(foundation_parts(*a).assignment_table->cellWidget(1, 3));
+  auto* list = qobject_cast<QComboBox*>(testing::assignment_table(*a)->cellWidget(1, 3));
   ASSERT_NE(list, nullptr);
   list->setCurrentIndex(list->findText("Soil 3"));
-  foundation_parts(*a).buttons->button(QDialogButtonBox::Ok)->click();
+  testing::ok_button(*a)->click();
   EXPECT_EQ(w.project()["layers"][1]["material_id"], silt_id);
   EXPECT_EQ(w.document().undo_stack().size(), 2u);
 
@@ -453,7 +443,7 @@ TEST_F(Soils, NoMaterialsAddStartsFromSoil1) {
   MainWindow w(doc);
   FoundationDialog* d = open(w);
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(foundation_parts(*d).materials_table->rowCount(), 0);
+  EXPECT_EQ(testing::materials_table(*d)->rowCount(), 0);
   EXPECT_FALSE(button(*d, "Edit Soil")->isEnabled());
   EXPECT_FALSE(button(*d, "Delete Soil")->isEnabled());
   Json seen;
@@ -461,7 +451,7 @@ TEST_F(Soils, NoMaterialsAddStartsFromSoil1) {
   testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
     seen = e.data;
     e.accept();  // the default material has no unit weights
-    if (e.isVisible()) refused = soil_dialog_parts(e).error->text();
+    if (e.isVisible()) refused = testing::refusal_line(e)->text();
     e.reject();
   });
   button(*d, "Add Soil")->click();
@@ -469,7 +459,7 @@ TEST_F(Soils, NoMaterialsAddStartsFromSoil1) {
   EXPECT_EQ(seen["family"], "Clay");
   EXPECT_EQ(seen["color"], "#C9A24B");
   EXPECT_EQ(refused, "Enter positive total unit weights.");
-  EXPECT_EQ(foundation_parts(*d).materials_table->rowCount(), 0);
+  EXPECT_EQ(testing::materials_table(*d)->rowCount(), 0);
 }
 
 }  // namespace

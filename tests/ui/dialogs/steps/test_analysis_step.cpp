@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "model/examples.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/results/results_widget.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
-#include "ui/window/window/window_test_hook.h"
 
 namespace tarvex::ui {
 namespace {
@@ -34,9 +34,10 @@ class AnalysisStep : public testing::WindowTest {
   // Puts a recorder behind the window's analysis entry: it notes whether a
   // step dialog was still showing when the run was asked for.
   void record_runs(MainWindow& w) {
-    QObject::disconnect(window_parts(w).run_action, &QAction::triggered, nullptr, nullptr);
-    QObject::connect(window_parts(w).run_action, &QAction::triggered, [this, &w] {
-      runs.push_back(window_parts(w).dialog && window_parts(w).dialog->isVisible());
+    QAction* run = testing::action(w, "Run Analysis");
+    QObject::disconnect(run, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(run, &QAction::triggered, [this, &w] {
+      runs.push_back(w.current_dialog() && w.current_dialog()->isVisible());
     });
   }
   std::vector<bool> runs;  // per run: a step dialog was visible
@@ -144,12 +145,12 @@ TEST_F(AnalysisStep, FindingsInCheckOrderLeadToTheirSteps) {
 
   double_click_row(list, 2, 0);
   EXPECT_FALSE(d->isVisible());
-  EXPECT_EQ(window_parts(w).dialog, d);  // the step opens on the next turn, after this one closed
+  EXPECT_EQ(w.current_dialog(), d);  // the step opens on the next turn, after this one closed
   QTest::qWait(5);
-  ASSERT_NE(window_parts(w).dialog, d);
-  EXPECT_TRUE(window_parts(w).dialog->isVisible());
-  EXPECT_EQ(window_parts(w).current_step, "loads");
-  EXPECT_EQ(window_parts(w).dialog->windowTitle(), "Loading");
+  ASSERT_NE(w.current_dialog(), d);
+  EXPECT_TRUE(w.current_dialog()->isVisible());
+  EXPECT_TRUE(testing::step_button(w, "loads")->isChecked());
+  EXPECT_EQ(w.current_dialog()->windowTitle(), "Loading");
   EXPECT_TRUE(runs.empty());
 }
 
@@ -197,8 +198,8 @@ TEST_F(AnalysisStep, TitlesOrBareKeysAndStepsSwitchedOff) {
   double_click_row(list, 2, 1);
   QTest::qWait(5);
   EXPECT_FALSE(d->isVisible());
-  EXPECT_EQ(window_parts(w).dialog, d);  // nothing opened
-  EXPECT_EQ(window_parts(w).current_step, "analysis");
+  EXPECT_EQ(w.current_dialog(), d);  // nothing opened
+  EXPECT_TRUE(testing::step_button(w, "analysis")->isChecked());
 }
 
 TEST_F(AnalysisStep, OkWithFindingsListedAppliesWithoutAMessage) {

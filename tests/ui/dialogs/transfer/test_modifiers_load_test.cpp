@@ -21,6 +21,7 @@
 #include "model/examples.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/curves/curves_support.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/common/descendants.h"
@@ -218,7 +219,7 @@ TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
   EXPECT_FALSE(d.isVisible()) << d.findChild<QLabel*>("ErrorText")->text().toStdString();
   EXPECT_EQ(w.project()["options"]["load_test"], false);
   EXPECT_EQ(w.project()["load_test"], p["load_test"]);  // the points stay
-  QPushButton* step = window_parts(w).nav_buttons.at("load_test");
+  QPushButton* step = testing::step_button(w, "load_test");
   EXPECT_FALSE(step->isEnabled());
   EXPECT_EQ(step->toolTip(), "Enable this input in Program Options / the relevant analysis mode.");
   EXPECT_EQ(w.open_step("load_test"), nullptr);

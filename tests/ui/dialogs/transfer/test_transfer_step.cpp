@@ -31,7 +31,6 @@
 #include "ui/kit/widgets/input_table.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
-#include "ui/window/window/window_test_hook.h"
 #include "ui/window/window_files_run/run_fixture.h"
 
 namespace tarvex::ui {
@@ -533,8 +532,7 @@ TEST_F(TransferStep, ManualCurveThenRunThenUndo) {
   QTest::keyClick(&w, Qt::Key_F9);
   ASSERT_TRUE(testing::wait_for_run_end(w));
   EXPECT_NE(w.current_results(), nullptr);
-  if (window_parts(w).dialog && window_parts(w).dialog->isVisible())
-    window_parts(w).dialog->reject();
+  if (w.current_dialog() && w.current_dialog()->isVisible()) w.current_dialog()->reject();
   w.undo();
   EXPECT_EQ(w.project(), opened);
 }

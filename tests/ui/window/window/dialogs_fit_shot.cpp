@@ -23,7 +23,7 @@
 #include "support/styled_app.h"
 #include "ui/dialogs/editors/axial_section_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/results/results_widget.h"
@@ -75,7 +75,7 @@ TEST_F(DialogsFit, SectionEditorOpensWhole) {
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
-  foundation_parts(*d).sections_table->selectRow(0);
+  testing::sections_table(*d)->selectRow(0);
   bool ran = false;
   QTimer::singleShot(0, [&ran] {
     auto* e = dynamic_cast<AxialSectionDialog*>(QApplication::activeModalWidget());

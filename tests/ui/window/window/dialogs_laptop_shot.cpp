@@ -47,7 +47,7 @@
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 #include "ui/dialogs/editors/options_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/steps/steps.h"
@@ -293,7 +293,7 @@ TEST_F(DialogsLaptop, EveryOtherDialogOpensWholeBesideTheCommandLine) {
     auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
     ASSERT_NE(d, nullptr);
     settle(*d);
-    foundation_parts(*d).sections_table->selectRow(0);
+    testing::sections_table(*d)->selectRow(0);
     check_next_modal("section-editor", [&] { d->section_edit(); });
     d->reject();
   }
@@ -301,7 +301,7 @@ TEST_F(DialogsLaptop, EveryOtherDialogOpensWholeBesideTheCommandLine) {
     auto* d = dynamic_cast<FoundationDialog*>(w.open_step("materials"));
     ASSERT_NE(d, nullptr);
     settle(*d);
-    foundation_parts(*d).materials_table->selectRow(0);
+    testing::materials_table(*d)->selectRow(0);
     check_next_modal("soil-editor", [&] { d->material_edit(); });
     SoilEngineDialog engine(d->draft["materials"][0], "SI", d, d->draft);
     engine.show();

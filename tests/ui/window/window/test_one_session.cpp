@@ -10,7 +10,7 @@
 #include "model/examples.h"
 #include "script/session.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
-#include "ui/dialogs/input_step/foundation_test_hook.h"
+#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/window/cmdline/panel_widgets.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
@@ -34,7 +34,7 @@ void type(CommandPanel& panel, const QString& line) {
 void title_by_dialog(MainWindow& w, const QString& title) {
   FoundationDialog d(w, "project");
   d.show();
-  foundation_parts(d).info_title_edit->setText(title);
+  testing::title_edit(d)->setText(title);
   d.accept();
   ASSERT_EQ(d.result(), QDialog::Accepted);
 }
