@@ -329,7 +329,7 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     FoundationDialog d(w, key);
     EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
     EXPECT_TRUE(base::value_equals(w.project(), old));
-    EXPECT_EQ(testing::step_panel(d)->objectName(), "StepPanel");
+    EXPECT_EQ(d.findChildren<QWidget*>("StepPanel").size(), 1);
     // The panel is the one the growth rule measures: its tables count.
     EXPECT_EQ(d.uncut_width() > 0,
               !testing::step_panel(d)->findChildren<QTableWidget*>().isEmpty());

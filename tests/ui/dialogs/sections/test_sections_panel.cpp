@@ -300,7 +300,10 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
 TEST_F(Sections, FreeLengthTypedGoesToThePile) {
   MainWindow w(model::example_project("driven"));
   FoundationDialog d(w, "sections");
-  EXPECT_EQ(testing::free_length_edit(d)->objectName(), "input_free_length");
+  // The step's one field, under its name.
+  const QList<QLineEdit*> fields = testing::step_panel(d)->findChildren<QLineEdit*>();
+  ASSERT_EQ(fields.size(), 1);
+  EXPECT_EQ(fields[0]->objectName(), "input_free_length");
   testing::free_length_edit(d)->setText("1.5");
   EXPECT_EQ(d.draft["pile"]["free_length"], 1.5);
   testing::ok_button(d)->click();
