@@ -43,7 +43,7 @@ inline QLineEdit* param(ui::AxialSoilDialog& e, const char* key) {
 
 // The total unit weight field of key ("gamma", "gamma_sat").
 inline QLineEdit* weight(ui::AxialSoilDialog& e, const char* key) {
-  return child<ui::NumericLineEdit>(e, QString("input_") + key);
+  return widget<ui::NumericLineEdit>(e, QString("input_") + key);
 }
 
 // The driven example: "Soft clay" on layer 1, "Dense sand" on layer 2.

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "model/examples.h"
-#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/results/results_widget.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
@@ -34,7 +34,7 @@ class AnalysisStep : public testing::WindowTest {
   // Puts a recorder behind the window's analysis entry: it notes whether a
   // step dialog was still showing when the run was asked for.
   void record_runs(MainWindow& w) {
-    QAction* run = testing::action(w, "Run Analysis");
+    QAction* run = testing::action(w, "run_action");
     QObject::disconnect(run, &QAction::triggered, nullptr, nullptr);
     QObject::connect(run, &QAction::triggered, [this, &w] {
       runs.push_back(w.current_dialog() && w.current_dialog()->isVisible());
@@ -149,7 +149,7 @@ TEST_F(AnalysisStep, FindingsInCheckOrderLeadToTheirSteps) {
   QTest::qWait(5);
   ASSERT_NE(w.current_dialog(), d);
   EXPECT_TRUE(w.current_dialog()->isVisible());
-  EXPECT_TRUE(testing::step_button(w, "loads")->isChecked());
+  EXPECT_EQ(testing::checked_step(w), "loads");
   EXPECT_EQ(w.current_dialog()->windowTitle(), "Loading");
   EXPECT_TRUE(runs.empty());
 }
@@ -199,7 +199,7 @@ TEST_F(AnalysisStep, TitlesOrBareKeysAndStepsSwitchedOff) {
   QTest::qWait(5);
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(w.current_dialog(), d);  // nothing opened
-  EXPECT_TRUE(testing::step_button(w, "analysis")->isChecked());
+  EXPECT_EQ(testing::checked_step(w), "analysis");
 }
 
 TEST_F(AnalysisStep, OkWithFindingsListedAppliesWithoutAMessage) {

@@ -21,7 +21,6 @@
 #include "model/examples.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/curves/curves_support.h"
-#include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/common/descendants.h"
@@ -31,6 +30,7 @@
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
+#include "ui/window/window/window_widgets.h"
 
 namespace tarvex::ui {
 namespace {
