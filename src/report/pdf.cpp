@@ -22,6 +22,7 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
+#include <map>
 
 #include "base/errors.h"
 #include "base/files.h"
@@ -149,39 +150,47 @@ bool is_heading(const HtmlPiece& piece) {
   return piece.kind == HtmlPiece::Kind::section || piece.kind == HtmlPiece::Kind::subsection;
 }
 
-// What the outline and the contents need of a heading piece, kept from the
-// first pass: its level (0 for what is no heading), label and number.
-struct HeadingInfo {
+// A heading of the body as the first pass placed it, for the outline and
+// the contents: its level (1 a section, 2 a sub-section), label and number,
+// and where its first slice stands, counting pages from the body's first.
+struct PlacedHeading {
+  std::size_t piece = 0;  // among the body's pieces
   int level = 0;
   std::string label;
   std::string key;
+  int first_page = 0;
+  int page = 0;
+  double y = 0;
 };
 
-HeadingInfo heading_info(const HtmlPiece& piece) {
-  const int level = piece.kind == HtmlPiece::Kind::section      ? 1
-                    : piece.kind == HtmlPiece::Kind::subsection ? 2
-                                                                : 0;
-  if (level == 0) return {};
-  return {level, piece.label, piece.key};
+PlacedHeading heading_of(const HtmlPiece& piece, std::size_t number) {
+  return {number, piece.kind == HtmlPiece::Kind::section ? 1 : 2, piece.label, piece.key};
 }
 
-// The heading piece each contents entry names (named_headings), in entry order.
+// The heading each contents entry names (named_headings), in entry order.
 std::optional<std::vector<std::size_t>> contents_headings(
-    const std::vector<HeadingInfo>& pieces, const std::vector<ContentsEntry>& entries) {
+    const std::vector<PlacedHeading>& headings, const std::vector<ContentsEntry>& entries) {
   std::vector<HeadingName> names;
-  names.reserve(pieces.size());
-  for (const HeadingInfo& piece : pieces)
-    names.push_back({piece.level, piece.level ? base::collapse_space(piece.label) : std::string()});
+  names.reserve(headings.size());
+  for (const PlacedHeading& heading : headings)
+    names.push_back({heading.level, base::collapse_space(heading.label)});
   return named_headings(names, entries);
 }
 
-// The contents' page numbers: the page of each entry's heading, else none.
-std::vector<long long> contents_pages(const std::optional<std::vector<std::size_t>>& headings,
-                                      const Pagination& pagination) {
+// The contents' page numbers: the page of each entry's heading, the body
+// starting on page body_start (from 0), else none.
+std::vector<long long> contents_pages(const std::optional<std::vector<std::size_t>>& entries,
+                                      const std::vector<PlacedHeading>& headings,
+                                      int body_start) {
   std::vector<long long> pages;
-  if (!headings) return pages;
-  for (const std::size_t i : *headings) pages.push_back(pagination.first_page[i] + 1);
+  if (!entries) return pages;
+  for (const std::size_t i : *entries) pages.push_back(body_start + headings[i].first_page + 1);
   return pages;
+}
+
+// The page the body starts on: the front ends its page.
+int body_start(const std::vector<HtmlPiece>& front, const Pagination& front_pagination) {
+  return front.empty() ? 0 : front_pagination.pages;
 }
 
 // Page units to points on the page, from its top-left corner.
@@ -212,32 +221,44 @@ std::vector<std::pair<double, double>> contents_bands(const QTextDocument& doc,
 // What the measuring pass keeps of a piece for its paint: its layout, while
 // the budget of blocks lasts.
 struct KeptLayouts {
-  std::vector<std::unique_ptr<QTextDocument>> layouts;  // by piece, null when not kept
+  std::map<std::size_t, std::unique_ptr<QTextDocument>> layouts;  // by body piece
   long long blocks = 0;
 
   void offer(std::size_t piece, std::unique_ptr<QTextDocument> doc) {
-    if (layouts.size() <= piece) layouts.resize(piece + 1);
     if (blocks + doc->blockCount() > KEPT_BLOCKS) return;
     blocks += doc->blockCount();
-    layouts[piece] = std::move(doc);
+    layouts.emplace(piece, std::move(doc));
   }
   std::unique_ptr<QTextDocument> take(std::size_t piece) {
-    return piece < layouts.size() ? std::move(layouts[piece]) : nullptr;
+    const auto it = layouts.find(piece);
+    if (it == layouts.end()) return nullptr;
+    std::unique_ptr<QTextDocument> doc = std::move(it->second);
+    layouts.erase(it);
+    return doc;
   }
 };
 
+// A piece laid out: a data table's geometry, or Qt's layout of the rest.
+struct LaidOutPiece {
+  std::unique_ptr<QTextDocument> doc;
+  std::optional<TableGeometry> geometry;
+};
+
+// The measure of piece, laid out into laid_out (or taken from the layout it
+// already holds).
 PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const TableSetter& tables,
-                      std::unique_ptr<QTextDocument>* layout) {
+                      LaidOutPiece& laid_out) {
   PieceMeasure m;
   if (piece.kind == HtmlPiece::Kind::table && piece.table) {
-    m = TableSetter::measure(tables.lay_out(*piece.table));
+    laid_out.geometry = tables.lay_out(*piece.table);
+    m = TableSetter::measure(*laid_out.geometry);
     if (!piece.continued.empty() && m.header_to > m.header_from)
       m.continued = layouts.lay_out(piece.continued)->documentLayout()->documentSize().height();
   } else {
-    std::unique_ptr<QTextDocument> laid_out = layouts.lay_out(piece);
-    m = measure_piece(*laid_out);
-    m.blank = piece.kind == HtmlPiece::Kind::paragraph && laid_out->toPlainText().trimmed().isEmpty();
-    *layout = std::move(laid_out);
+    if (!laid_out.doc) laid_out.doc = layouts.lay_out(piece);
+    m = measure_piece(*laid_out.doc);
+    m.blank = piece.kind == HtmlPiece::Kind::paragraph &&
+              laid_out.doc->toPlainText().trimmed().isEmpty();
   }
   m.heading = is_heading(piece);
   if (m.heading) m.cuts.clear();  // a heading is never split from its rule
@@ -245,159 +266,168 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
   return m;
 }
 
+constexpr char CHANGED[] = "The report changed between the passes of its PDF writer.";
+
 // Lays out, places and paints the report of source on writer; fills
 // navigation. Pieces are numbered in paint order: the front pieces (cover,
-// contents) first, then the body's.
+// contents) first, then the body's. Neither pass holds the body's pieces or
+// their places: the first measures and places each as it comes, keeping
+// the places of the headings and the count of pages; the second makes,
+// measures and places them again and paints each as it is placed. The body
+// starts on a page of its own, so its places do not depend on the front.
 void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigation) {
   const std::string& title = source.title();
   const PdfLayouts layouts(title, writer);
   const TableSetter tables(layouts);
+  const double page_height = writer.height();
 
-  // First pass: the body's pieces measured.
-  std::vector<PieceMeasure> body;
-  std::vector<HeadingInfo> body_headings;
+  // First pass: the body's pieces measured and placed from its first page.
+  std::vector<PlacedHeading> headings;
   KeptLayouts kept;
   Plan plan;
+  std::size_t body_count = 0;
+  int body_pages = 0;
   {
     HtmlPieceMaker maker(layouts.options());
+    std::size_t placed_headings = 0;
+    PagePlacer placer(page_height, [&](std::size_t piece, int first_page,
+                                       const std::vector<PieceSlice>& slices) {
+      if (placed_headings == headings.size() || headings[placed_headings].piece != piece) return;
+      PlacedHeading& heading = headings[placed_headings++];
+      heading.first_page = first_page;
+      heading.page = slices.front().page;
+      heading.y = slices.front().y;
+    });
     source.rewind();
     while (std::optional<DocumentPiece> piece = source.next()) {
       for (const HtmlPiece& p : maker.take(std::move(*piece))) {
-        std::unique_ptr<QTextDocument> layout;
-        body.push_back(measured(p, layouts, tables, &layout));
-        body_headings.push_back(heading_info(p));
-        if (layout) kept.offer(body.size() - 1, std::move(layout));
-        report_progress("parts", (long long)body.size());
+        LaidOutPiece laid_out;
+        PieceMeasure m = measured(p, layouts, tables, laid_out);
+        if (m.heading) headings.push_back(heading_of(p, body_count));
+        if (laid_out.doc) kept.offer(body_count, std::move(laid_out.doc));
+        placer.add(std::move(m));
+        report_progress("parts", (long long)++body_count);
       }
     }
+    placer.finish();
+    body_pages = placer.pages();
     plan = maker.plan();
   }
 
   // The cover and the contents, before the body.
   std::vector<HtmlPiece> front = front_pieces(plan, title, layouts.options());
-  const std::size_t first_body = front.size();
   std::size_t contents = std::size_t(-1);
-  std::vector<PieceMeasure> measures;
-  std::vector<HeadingInfo> headings;
-  measures.reserve(first_body + body.size());
+  std::vector<PieceMeasure> front_measures;
   for (std::size_t i = 0; i < front.size(); ++i) {
     if (front[i].kind == HtmlPiece::Kind::contents) contents = i;
-    std::unique_ptr<QTextDocument> layout;
-    measures.push_back(measured(front[i], layouts, tables, &layout));
-    headings.push_back({});
+    LaidOutPiece laid_out;
+    front_measures.push_back(measured(front[i], layouts, tables, laid_out));
   }
-  std::move(body.begin(), body.end(), std::back_inserter(measures));
-  std::move(body_headings.begin(), body_headings.end(), std::back_inserter(headings));
-  body = {};
-  body_headings = {};
-
   const std::vector<ContentsEntry> entries = toc_entries(plan.sections);
-  const std::optional<std::vector<std::size_t>> entry_headings = contents_headings(headings, entries);
-  const double page_height = writer.height();
-  Pagination pagination = paginate_pieces(measures, page_height);
+  const std::optional<std::vector<std::size_t>> entry_headings =
+      contents_headings(headings, entries);
+  Pagination front_pagination = paginate_pieces(front_measures, page_height);
   // Numbers may lengthen the contents by a page, which moves every heading.
   for (int round = 0; round < 3 && contents < front.size(); ++round) {
-    front[contents].html =
-        contents_html(entries, contents_pages(entry_headings, pagination), false);
+    front[contents].html = contents_html(
+        entries, contents_pages(entry_headings, headings, body_start(front, front_pagination)),
+        false);
     PieceMeasure m = measure_piece(*layouts.lay_out(front[contents].html));
     m.break_after = true;
-    if (std::abs(m.height - measures[contents].height) < EPSILON) break;
-    measures[contents] = std::move(m);
-    pagination = paginate_pieces(measures, page_height);
-    front[contents].html =
-        contents_html(entries, contents_pages(entry_headings, pagination), false);
+    if (std::abs(m.height - front_measures[contents].height) < EPSILON) break;
+    front_measures[contents] = std::move(m);
+    front_pagination = paginate_pieces(front_measures, page_height);
+    front[contents].html = contents_html(
+        entries, contents_pages(entry_headings, headings, body_start(front, front_pagination)),
+        false);
   }
+  const int first_body_page = body_start(front, front_pagination);
+  const int pages = body_count > 0 ? first_body_page + body_pages : front_pagination.pages;
 
   // The outline: every numbered heading where it was placed.
   const PageFrame frame = page_frame(writer);
-  std::vector<std::size_t> outline_of(measures.size(), std::size_t(-1));
-  {
-    std::vector<bool> placed(measures.size(), false);
-    for (const PieceSlice& slice : pagination.slices) {
-      const HeadingInfo& heading = headings[slice.piece];
-      if (placed[slice.piece] || heading.level == 0) continue;
-      placed[slice.piece] = true;
-      outline_of[slice.piece] = navigation.outline.size();
-      navigation.outline.push_back({heading.level, heading.label, heading_anchor(heading.key),
-                                    slice.page, frame.at(0, slice.y).y()});
-    }
-  }
-  headings = {};
-  measures = {};
+  for (const PlacedHeading& heading : headings)
+    navigation.outline.push_back({heading.level, heading.label, heading_anchor(heading.key),
+                                  first_body_page + heading.page, frame.at(0, heading.y).y()});
 
-  // Second pass: each piece made again, laid out (or taken as kept) and
-  // painted on the pages of its slices.
+  // Second pass: each piece made again, laid out (or taken as kept),
+  // placed again and painted on the pages of its slices.
   QPainter painter;
   if (!painter.begin(&writer))
     throw FileError(
         "The PDF could not be written. Check that the disk has free space and the folder is "
         "writable.");
   const double width = writer.width();
+  struct Made {
+    HtmlPiece piece;
+    LaidOutPiece laid_out;
+  };
+  std::deque<Made> made;  // pieces placed when they are painted, in order
+  const std::size_t first_body = front.size();
+  std::size_t outline_at = 0;  // the next body heading
+  int page = 0;
+  auto paint = [&](std::size_t number, int, const std::vector<PieceSlice>& slices) {
+    const Made& m = made.front();
+    const HtmlPiece& piece = m.piece;
+    if (number >= first_body && is_heading(piece)) {
+      // The places of the first pass are those the outline and the contents give.
+      const OutlineEntry* entry =
+          outline_at < navigation.outline.size() ? &navigation.outline[outline_at++] : nullptr;
+      if (!entry || entry->page != slices.front().page ||
+          std::abs(entry->top - frame.at(0, slices.front().y).y()) > EPSILON)
+        throw ValueError(CHANGED);
+    }
+    std::vector<std::pair<double, double>> bands;  // of the contents
+    if (number == contents && entry_headings) bands = contents_bands(*m.laid_out.doc, entries.size());
+    for (const PieceSlice& slice : slices) {
+      while (page < slice.page) {
+        if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pages);
+        writer.newPage();
+        ++page;
+        report_progress("pages", page);
+      }
+      if (slice.title) {
+        const std::unique_ptr<QTextDocument> title = layouts.lay_out(piece.continued);
+        paint_slice(painter, *title, width, slice.y, 0,
+                    title->documentLayout()->documentSize().height());
+      } else if (m.laid_out.geometry) {
+        tables.paint(painter, *piece.table, *m.laid_out.geometry, slice.y, slice.from, slice.to);
+      } else {
+        paint_slice(painter, *m.laid_out.doc, width, slice.y, slice.from, slice.to);
+      }
+      // Each contents line links to its heading, on the page that shows it.
+      for (std::size_t e = 0; e < bands.size(); ++e) {
+        const double top = std::max(bands[e].first, slice.from);
+        const double bottom = std::min(bands[e].second, slice.to);
+        const std::size_t entry = (*entry_headings)[e];
+        if (bottom - top < 1.0 || entry >= navigation.outline.size()) continue;
+        const QPointF top_left = frame.at(0, slice.y + top - slice.from);
+        const QPointF bottom_right = frame.at(width, slice.y + bottom - slice.from);
+        navigation.links.push_back({page, QRectF(top_left, bottom_right), entry});
+      }
+    }
+    made.pop_front();
+  };
+  PagePlacer placer(page_height, paint);
+  auto add = [&](HtmlPiece piece, std::unique_ptr<QTextDocument> layout) {
+    made.push_back({std::move(piece), {std::move(layout), std::nullopt}});
+    PieceMeasure m = measured(made.back().piece, layouts, tables, made.back().laid_out);
+    placer.add(std::move(m));
+  };
+  for (HtmlPiece& piece : front) add(std::move(piece), nullptr);
+  front = {};
   HtmlPieceMaker maker(layouts.options());
   source.rewind();
-  std::deque<HtmlPiece> made;  // body pieces made and not yet painted
-  std::size_t next_made = first_body;  // the piece number of made.front()
-  auto body_piece = [&](std::size_t index) -> HtmlPiece& {
-    while (next_made + made.size() <= index) {
-      const std::optional<DocumentPiece> piece = source.next();
-      if (!piece) throw ValueError("The report changed between the passes of its PDF writer.");
-      for (HtmlPiece& p : maker.take(*piece)) made.push_back(std::move(p));
-    }
-    while (next_made < index) {
-      made.pop_front();
-      ++next_made;
-    }
-    return made.front();
-  };
-
-  int page = 0;
-  std::size_t current = std::size_t(-1);
-  const HtmlPiece* piece = nullptr;
-  std::unique_ptr<QTextDocument> doc;
-  std::optional<TableGeometry> geometry;
-  std::vector<std::pair<double, double>> bands;  // of the contents, while it is painted
-  for (const PieceSlice& slice : pagination.slices) {
-    while (page < slice.page) {
-      if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pagination.pages);
-      writer.newPage();
-      ++page;
-      report_progress("pages", page);
-    }
-    if (current != slice.piece) {
-      current = slice.piece;
-      doc.reset();
-      geometry.reset();
-      piece = current < first_body ? &front[current] : &body_piece(current);
-      if (piece->kind == HtmlPiece::Kind::table && piece->table) {
-        geometry = tables.lay_out(*piece->table);
-      } else {
-        if (current >= first_body) doc = kept.take(current - first_body);
-        if (!doc) doc = layouts.lay_out(*piece);
-      }
-      bands.clear();
-      if (current == contents && entry_headings) bands = contents_bands(*doc, entries.size());
-    }
-    if (slice.title) {
-      const std::unique_ptr<QTextDocument> title = layouts.lay_out(piece->continued);
-      paint_slice(painter, *title, width, slice.y, 0,
-                  title->documentLayout()->documentSize().height());
-    } else if (geometry) {
-      tables.paint(painter, *piece->table, *geometry, slice.y, slice.from, slice.to);
-    } else {
-      paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);
-    }
-    // Each contents line links to its heading, on the page that shows it.
-    for (std::size_t e = 0; e < bands.size(); ++e) {
-      const double top = std::max(bands[e].first, slice.from);
-      const double bottom = std::min(bands[e].second, slice.to);
-      const std::size_t entry = outline_of[(*entry_headings)[e]];
-      if (bottom - top < 1.0 || entry >= navigation.outline.size()) continue;
-      const QPointF top_left = frame.at(0, slice.y + top - slice.from);
-      const QPointF bottom_right = frame.at(width, slice.y + bottom - slice.from);
-      navigation.links.push_back({page, QRectF(top_left, bottom_right), entry});
+  std::size_t count = 0;
+  while (std::optional<DocumentPiece> piece = source.next()) {
+    for (HtmlPiece& p : maker.take(std::move(*piece))) {
+      if (count == body_count) throw ValueError(CHANGED);
+      add(std::move(p), kept.take(count++));
     }
   }
-  if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pagination.pages);
+  placer.finish();
+  if (count != body_count || placer.pages() != pages) throw ValueError(CHANGED);
+  if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pages);
   report_progress("pages", page + 1);
   painter.end();
 }
@@ -518,96 +548,126 @@ PieceMeasure measure_piece(const QTextDocument& doc) {
   return m;
 }
 
-Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_height) {
-  Pagination out;
-  out.first_page.assign(pieces.size(), 0);
-  const double height = page_height;
-  int page = 0;
-  double y = 0;
-  bool break_pending = false;
-  auto first_part = [](const PieceMeasure& m) {
-    return m.cuts.empty() ? m.height : m.cuts.front();
+PagePlacer::PagePlacer(double page_height, Placed placed)
+    : height_(page_height), placed_(std::move(placed)) {}
+
+void PagePlacer::add(PieceMeasure piece) {
+  waiting_.push_back(std::move(piece));
+  while (settled()) place_first();
+}
+
+void PagePlacer::finish() {
+  finishing_ = true;
+  while (!waiting_.empty()) place_first();
+}
+
+bool PagePlacer::settled() const {
+  if (waiting_.empty()) return false;
+  if (finishing_ || !waiting_.front().heading) return true;
+  return std::any_of(waiting_.begin(), waiting_.end(),
+                     [](const PieceMeasure& m) { return !m.heading && !m.blank; });
+}
+
+void PagePlacer::place_first() {
+  const PieceMeasure& m = waiting_.front();
+  const double height = height_;
+  int& page = page_;
+  double& y = y_;
+  auto first_part = [](const PieceMeasure& p) {
+    return p.cuts.empty() ? p.height : p.cuts.front();
   };
   // What must stand under a run of headings of height above it on the same
   // page: a table that then fits whole, else its first rows (its first
   // part); the first two lines of anything else.
-  auto kept_with = [&](const PieceMeasure& m, double above) {
-    if (m.whole) return above + m.height <= height + EPSILON ? m.height : first_part(m);
-    return m.cuts.size() >= 2 ? m.cuts[1] : m.height;
+  auto kept_with = [&](const PieceMeasure& p, double above) {
+    if (p.whole) return above + p.height <= height + EPSILON ? p.height : first_part(p);
+    return p.cuts.size() >= 2 ? p.cuts[1] : p.height;
   };
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const PieceMeasure& m = pieces[i];
-    if (break_pending && y > 0) {
-      ++page;
-      y = 0;
-    }
-    break_pending = m.break_after;
-    std::size_t before = i;  // the piece before, blank ones passed over
-    while (before > 0 && pieces[before - 1].blank) --before;
-    const bool under_heading =
-        before > 0 && pieces[before - 1].heading && out.first_page[before - 1] == page;
-    if (m.heading && y > 0) {
-      double need = 0;
-      std::size_t j = i;
-      for (; j < pieces.size() && (pieces[j].heading || pieces[j].blank); ++j)
-        need += pieces[j].height;
-      if (j < pieces.size()) need += kept_with(pieces[j], need);
-      if (y + need > height + EPSILON && need <= height) {
-        ++page;
-        y = 0;
-      }
-    } else if (m.whole && y > 0 && !under_heading && y + m.height > height + EPSILON &&
-               m.height <= height + EPSILON) {
-      ++page;  // a table that fits on a page is not split
-      y = 0;
-    }
-    if (y > 0 && y + first_part(m) > height + EPSILON) {
-      ++page;
-      y = 0;
-    }
-    out.first_page[i] = page;
-    double from = 0;
-    const double header = std::max(0.0, m.header_to - m.header_from);
-    auto next_page = [&] {
-      ++page;
-      y = 0;
-      if (header > 0 && m.continued + header < height / 2) {
-        if (m.continued > 0) {
-          out.slices.push_back({i, page, 0, 0, 0, true});
-          y = m.continued;
-        }
-        out.slices.push_back({i, page, y, m.header_from, m.header_to});
-        y += header;
-      }
-    };
-    while (true) {
-      if (y + (m.height - from) <= height + EPSILON) {
-        out.slices.push_back({i, page, y, from, m.height});
-        y += m.height - from;
-        break;
-      }
-      const double room = height - y;
-      auto it = std::upper_bound(m.cuts.begin(), m.cuts.end(), from + room + EPSILON);
-      double cut;
-      if (it != m.cuts.begin() && *std::prev(it) > from + EPSILON) {
-        cut = *std::prev(it);
-      } else if (y > 0 && from == 0) {
-        next_page();  // nothing fits here; the next page has more room
-        continue;
-      } else {
-        // Taller than a page: cut between lines where it can, else where the
-        // page ends.
-        cut = from + std::max(room, 1.0);
-        auto line = std::upper_bound(m.line_cuts.begin(), m.line_cuts.end(), from + room + EPSILON);
-        if (line != m.line_cuts.begin() && *std::prev(line) > from + EPSILON)
-          cut = *std::prev(line);
-      }
-      out.slices.push_back({i, page, y, from, cut});
-      from = cut;
-      next_page();
-    }
+  if (break_pending_ && y > 0) {
+    ++page;
+    y = 0;
   }
-  out.pages = page + 1;
+  break_pending_ = m.break_after;
+  const bool under_heading = last_heading_ && last_page_ == page;
+  if (m.heading && y > 0) {
+    double need = 0;
+    auto j = waiting_.begin();
+    for (; j != waiting_.end() && (j->heading || j->blank); ++j) need += j->height;
+    if (j != waiting_.end()) need += kept_with(*j, need);
+    if (y + need > height + EPSILON && need <= height) {
+      ++page;
+      y = 0;
+    }
+  } else if (m.whole && y > 0 && !under_heading && y + m.height > height + EPSILON &&
+             m.height <= height + EPSILON) {
+    ++page;  // a table that fits on a page is not split
+    y = 0;
+  }
+  if (y > 0 && y + first_part(m) > height + EPSILON) {
+    ++page;
+    y = 0;
+  }
+  const std::size_t i = next_;
+  const int first_page = page;
+  slices_.clear();
+  double from = 0;
+  const double header = std::max(0.0, m.header_to - m.header_from);
+  auto next_page = [&] {
+    ++page;
+    y = 0;
+    if (header > 0 && m.continued + header < height / 2) {
+      if (m.continued > 0) {
+        slices_.push_back({i, page, 0, 0, 0, true});
+        y = m.continued;
+      }
+      slices_.push_back({i, page, y, m.header_from, m.header_to});
+      y += header;
+    }
+  };
+  while (true) {
+    if (y + (m.height - from) <= height + EPSILON) {
+      slices_.push_back({i, page, y, from, m.height});
+      y += m.height - from;
+      break;
+    }
+    const double room = height - y;
+    auto it = std::upper_bound(m.cuts.begin(), m.cuts.end(), from + room + EPSILON);
+    double cut;
+    if (it != m.cuts.begin() && *std::prev(it) > from + EPSILON) {
+      cut = *std::prev(it);
+    } else if (y > 0 && from == 0) {
+      next_page();  // nothing fits here; the next page has more room
+      continue;
+    } else {
+      // Taller than a page: cut between lines where it can, else where the
+      // page ends.
+      cut = from + std::max(room, 1.0);
+      auto line = std::upper_bound(m.line_cuts.begin(), m.line_cuts.end(), from + room + EPSILON);
+      if (line != m.line_cuts.begin() && *std::prev(line) > from + EPSILON) cut = *std::prev(line);
+    }
+    slices_.push_back({i, page, y, from, cut});
+    from = cut;
+    next_page();
+  }
+  if (!m.blank) {
+    last_heading_ = m.heading;
+    last_page_ = first_page;
+  }
+  waiting_.pop_front();
+  ++next_;
+  placed_(i, first_page, slices_);
+}
+
+Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_height) {
+  Pagination out;
+  PagePlacer placer(page_height,
+                    [&](std::size_t, int first_page, const std::vector<PieceSlice>& slices) {
+                      out.first_page.push_back(first_page);
+                      out.slices.insert(out.slices.end(), slices.begin(), slices.end());
+                    });
+  for (const PieceMeasure& m : pieces) placer.add(m);
+  placer.finish();
+  out.pages = placer.pages();
   return out;
 }
 

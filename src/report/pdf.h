@@ -54,6 +54,7 @@
 // thread, for fonts, images and the PDF writer.
 #include <QPdfWriter>
 #include <QTextDocument>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -177,7 +178,48 @@ struct Pagination {
   int pages = 0;
 };
 
-// Places the pieces on pages of page_height units (see above).
+// Places pieces on pages of page_height units (see above) as they come, so
+// that a writer need hold none it has placed: a piece is placed as soon as
+// what decides its place is known. A heading waits for what it introduces
+// (the headings and blank pieces after it and the first piece that is
+// neither); any other piece is placed when added.
+class PagePlacer {
+ public:
+  // Piece number (from 0, in the order added), the page it was placed on
+  // and its slices, pages ascending.
+  using Placed =
+      std::function<void(std::size_t piece, int first_page, const std::vector<PieceSlice>& slices)>;
+
+  PagePlacer(double page_height, Placed placed);
+
+  void add(PieceMeasure piece);
+  // Places the pieces that wait.
+  void finish();
+
+  // The pages of what is placed (1 before anything is).
+  int pages() const { return page_ + 1; }
+  // Pieces added and not yet placed.
+  std::size_t waiting() const { return waiting_.size(); }
+
+ private:
+  bool settled() const;
+  void place_first();
+
+  double height_;
+  Placed placed_;
+  std::deque<PieceMeasure> waiting_;
+  std::size_t next_ = 0;  // the number of waiting_.front()
+  bool finishing_ = false;
+  int page_ = 0;
+  double y_ = 0;
+  bool break_pending_ = false;
+  // The last placed piece that is not blank: a heading, and its page.
+  bool last_heading_ = false;
+  int last_page_ = 0;
+  std::vector<PieceSlice> slices_;
+};
+
+// Places the pieces on pages of page_height units (a PagePlacer).
 Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_height);
 
 // The footer's title as painted in width units with metrics before rest

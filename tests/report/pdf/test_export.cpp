@@ -323,6 +323,38 @@ TEST(PdfPagination, PiecesFollowTheRulesOfAPrintedReport) {
   }
 }
 
+// The writer holds no piece it has placed: each is placed when added,
+// except a heading, which waits (with the headings and blank pieces after
+// it) for what it introduces, or for the end.
+TEST(PdfPagination, APieceIsPlacedAsSoonAsItsPlaceIsKnown) {
+  std::vector<std::string> placed;
+  PagePlacer placer(100, [&](std::size_t i, int first_page, const std::vector<PieceSlice>& s) {
+    placed.push_back(std::to_string(i) + "@" + std::to_string(first_page) + "/" +
+                     std::to_string(s.size()));
+  });
+  placer.add(piece(80));
+  EXPECT_EQ(placed, std::vector<std::string>{"0@0/1"});
+  placer.add(heading(10));
+  placer.add(blank(5));
+  placer.add(heading(10));
+  EXPECT_EQ(placer.waiting(), 3u);
+  EXPECT_EQ(placed.size(), 1u);
+  // What they introduce moves them all to the next page, and is placed too.
+  placer.add(piece(40, {15, 30}));
+  EXPECT_EQ(placer.waiting(), 0u);
+  EXPECT_EQ(placed, (std::vector<std::string>{"0@0/1", "1@1/1", "2@1/1", "3@1/1", "4@1/1"}));
+  // A table of three pages is placed at once: three slices and the header
+  // repeated twice, from the next page (its first rows do not fit here).
+  placer.add(whole(table(250, 10, {40, 80, 120, 160, 200})));
+  EXPECT_EQ(placed.back(), "5@2/5");
+  placer.add(heading(10));
+  EXPECT_EQ(placed.size(), 6u);
+  placer.finish();
+  EXPECT_EQ(placer.waiting(), 0u);
+  EXPECT_EQ(placed.back(), "6@5/1");
+  EXPECT_EQ(placer.pages(), 6);
+}
+
 // Break points come from the layout: between lines, between rows, never
 // between a table's header and its first row; the header band is the
 // header row.

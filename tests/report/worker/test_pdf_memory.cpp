@@ -1,0 +1,96 @@
+// The PDF writer's memory does not grow with the report's pages: it holds
+// the pieces it lays out and what it plans (the headings' places, the count
+// of pages), never a measure or a place per piece or page. The report is
+// made afresh for each pass as the writer reads it, so it takes no room
+// itself, and the heap in use is read each time the writer asks for the
+// next piece: the peak of both passes.
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "report/document_source.h"
+#include "report/pdf.h"
+#include "report/progress.h"
+#include "support/files.h"
+#include "support/qt_app.h"
+
+namespace tarvex::report {
+namespace {
+
+// Rows enough for about two pages a table.
+constexpr int ROWS = 110;
+
+std::size_t heap_in_use() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+// One section of untitled tables (so no heading but the section's), the
+// same rows in each.
+class MadeReport : public DocumentSource {
+ public:
+  explicit MadeReport(int tables) : tables_(tables) {}
+  const std::string& title() const override { return title_; }
+  void rewind() override { next_ = 0; }
+  std::optional<DocumentPiece> next() override {
+    peak_ = std::max(peak_, heap_in_use());
+    if (next_ > tables_) return std::nullopt;
+    if (next_++ == 0) return SectionStart{"section-1", "Results"};
+    Table table{"", {"Step", "Load (kN)", "Settlement (mm)"}, {}};
+    for (int r = 0; r < ROWS; ++r)
+      table.rows.push_back({std::int64_t(r), Num{800.0 + r, std::to_string(800 + r) + ".0"},
+                            Num{0.01 * r, "0." + std::to_string(100 + r)}});
+    return Block{std::move(table)};
+  }
+  std::size_t peak() const { return peak_; }
+
+ private:
+  std::string title_ = "Memory";
+  int tables_;
+  int next_ = 0;
+  std::size_t peak_ = 0;
+};
+
+struct Written {
+  std::size_t grown;  // the heap's peak above what it held before
+  long long pages;
+};
+
+Written write(int tables, const std::string& path) {
+  long long pages = 0;
+  set_progress_sink([&](std::string_view what, long long done) {
+    if (what == "pages") pages = done;
+  });
+  ::malloc_trim(0);
+  const std::size_t before = heap_in_use();
+  MadeReport report(tables);
+  write_pdf(report, path);
+  set_progress_sink({});
+  return {report.peak() - std::min(report.peak(), before), pages};
+}
+
+TEST(PdfMemory, DoesNotGrowWithThePages) {
+  tarvex::testing::qt_app();
+  tarvex::testing::ScratchFolder dir;
+  const std::string path = (dir / "report.pdf").native();
+  write(20, path);  // fonts, glyphs and the table look, read once
+  const Written small = write(150, path);
+  const Written large = write(600, path);
+  ASSERT_GT(small.pages, 250);
+  ASSERT_GT(large.pages, 4 * small.pages - 10);
+  // A measure or a place kept for each piece or page comes to a few hundred
+  // bytes a page: some 500 kB for these 1,600 pages more. What the heap
+  // holds at the moments it is read varies by about 60 kB.
+  EXPECT_LT(double(large.grown) - double(small.grown), 256.0 * 1024)
+      << small.grown << " bytes for " << small.pages << " pages, " << large.grown << " for "
+      << large.pages;
+}
+
+}  // namespace
+}  // namespace tarvex::report
