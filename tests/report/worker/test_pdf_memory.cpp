@@ -67,7 +67,6 @@ Written write(int tables, const std::string& path) {
   set_progress_sink([&](std::string_view what, long long done) {
     if (what == "pages") pages = done;
   });
-  ::malloc_trim(0);
   const std::size_t before = heap_in_use();
   MadeReport report(tables);
   write_pdf(report, path);
