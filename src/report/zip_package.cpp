@@ -44,7 +44,12 @@ zip_int64_t produced_read(void* state, void* data, zip_uint64_t length, zip_sour
     case ZIP_SOURCE_READ: {
       try {
         while (part.at == part.piece.size() && !part.ended) {
-          part.piece = (*part.produce)();
+          // Swapped, so that the room of the piece used up goes with it
+          // (assigning the empty last piece would keep it): every part's
+          // state lives until the archive closes, and a workbook has a part
+          // for each of tens of thousands of tables.
+          std::string next = (*part.produce)();
+          part.piece.swap(next);
           part.at = 0;
           part.ended = part.piece.empty();
         }

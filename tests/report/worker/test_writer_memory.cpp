@@ -1,9 +1,10 @@
-// The PDF writer's memory does not grow with the report's pages: it holds
-// the pieces it lays out and what it plans (the headings' places, the count
-// of pages), never a measure or a place per piece or page. The report is
-// made afresh for each pass as the writer reads it, so it takes no room
-// itself, and the heap in use is read each time the writer asks for the
-// next piece: the peak of both passes.
+// The report writers' memory does not grow with the report: the PDF writer
+// holds the pieces it lays out and what it plans (the headings' places, the
+// count of pages), never a measure or a place per piece or page; the Excel
+// writer one sheet at a time beside the sheet list. The report is made
+// afresh for each pass as the writer reads it, so it takes no room itself,
+// and the heap in use is read each time the writer asks for the next piece:
+// the peak of both passes.
 #include <malloc.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "report/document_source.h"
 #include "report/pdf.h"
 #include "report/progress.h"
+#include "report/xlsx.h"
 #include "support/files.h"
 #include "support/qt_app.h"
 
@@ -62,7 +64,7 @@ struct Written {
   long long pages;
 };
 
-Written write(int tables, const std::string& path) {
+Written write_pdf_of(int tables, const std::string& path) {
   long long pages = 0;
   set_progress_sink([&](std::string_view what, long long done) {
     if (what == "pages") pages = done;
@@ -78,9 +80,9 @@ TEST(PdfMemory, DoesNotGrowWithThePages) {
   tarvex::testing::qt_app();
   tarvex::testing::ScratchFolder dir;
   const std::string path = (dir / "report.pdf").native();
-  write(20, path);  // fonts, glyphs and the table look, read once
-  const Written small = write(150, path);
-  const Written large = write(600, path);
+  write_pdf_of(20, path);  // fonts, glyphs and the table look, read once
+  const Written small = write_pdf_of(150, path);
+  const Written large = write_pdf_of(600, path);
   ASSERT_GT(small.pages, 250);
   ASSERT_GT(large.pages, 4 * small.pages - 10);
   // A measure or a place kept for each piece or page comes to a few hundred
@@ -89,6 +91,26 @@ TEST(PdfMemory, DoesNotGrowWithThePages) {
   EXPECT_LT(double(large.grown) - double(small.grown), 256.0 * 1024)
       << small.grown << " bytes for " << small.pages << " pages, " << large.grown << " for "
       << large.pages;
+}
+
+// A sheet's text is some 30 kB here: kept until the workbook is closed (the
+// zip's part states kept the last piece each made), it came to 9 MB for
+// these 300 sheets more. What a sheet leaves for the end (its name, its
+// part and its place in the workbook's lists) is under 2 kB.
+TEST(XlsxMemory, DoesNotGrowWithTheSheetsBeyondTheirList) {
+  tarvex::testing::ScratchFolder dir;
+  const std::string path = (dir / "report.xlsx").native();
+  auto grown = [&](int tables) {
+    const std::size_t before = heap_in_use();
+    MadeReport report(tables);
+    EXPECT_EQ(write_xlsx(report, path), tables);
+    return double(report.peak() - std::min(report.peak(), before));
+  };
+  grown(10);
+  const double small = grown(100);
+  const double large = grown(400);
+  EXPECT_LT(large - small, 1024.0 * 1024) << small << " bytes for 100 sheets, " << large
+                                          << " for 400";
 }
 
 }  // namespace
