@@ -65,11 +65,15 @@ constexpr double FOOTER_GAP_MM = 5.0;
 
 constexpr double EPSILON = 1e-6;
 
-// Blocks (table cells, paragraphs, lines of preformatted text) whose
-// layouts the measuring keeps for painting: laying a piece out again costs
-// as much as a third of the whole export, a kept block about 1.3 kB (some
-// 250 MB in all, the layouts of about a thousand pages of text).
-constexpr long long KEPT_BLOCKS = 200'000;
+// The layouts the measuring keeps for painting, up to a fixed budget:
+// laying a piece out again costs as much as a third of an export of text. A
+// kept layout costs about 5 kB for its document and 1.3 kB for each of its
+// blocks (table cells, paragraphs, lines of preformatted text); a budget in
+// blocks alone let the 100,000 headings of a long report keep 500 MB. This
+// one holds some 250 pages of text, or 13,000 headings.
+constexpr long long KEPT_BYTES = 64LL << 20;
+constexpr long long KEPT_DOCUMENT_BYTES = 5 << 10;
+constexpr long long KEPT_BLOCK_BYTES = 1300;
 
 // The band of each row of a Qt-laid-out table: from the top of its cells'
 // first blocks to the bottom of their last, widened to meet the rows beside
@@ -219,14 +223,15 @@ std::vector<std::pair<double, double>> contents_bands(const QTextDocument& doc,
 }
 
 // What the measuring pass keeps of a piece for its paint: its layout, while
-// the budget of blocks lasts.
+// the budget lasts.
 struct KeptLayouts {
   std::map<std::size_t, std::unique_ptr<QTextDocument>> layouts;  // by body piece
-  long long blocks = 0;
+  long long bytes = 0;
 
   void offer(std::size_t piece, std::unique_ptr<QTextDocument> doc) {
-    if (blocks + doc->blockCount() > KEPT_BLOCKS) return;
-    blocks += doc->blockCount();
+    const long long cost = KEPT_DOCUMENT_BYTES + KEPT_BLOCK_BYTES * doc->blockCount();
+    if (bytes + cost > KEPT_BYTES) return;
+    bytes += cost;
     layouts.emplace(piece, std::move(doc));
   }
   std::unique_ptr<QTextDocument> take(std::size_t piece) {
