@@ -184,8 +184,7 @@ std::optional<std::vector<std::size_t>> contents_headings(
 // The contents' page numbers: the page of each entry's heading, the body
 // starting on page body_start (from 0), else none.
 std::vector<long long> contents_pages(const std::optional<std::vector<std::size_t>>& entries,
-                                      const std::vector<PlacedHeading>& headings,
-                                      int body_start) {
+                                      const std::vector<PlacedHeading>& headings, int body_start) {
   std::vector<long long> pages;
   if (!entries) return pages;
   for (const std::size_t i : *entries) pages.push_back(body_start + headings[i].first_page + 1);
@@ -262,8 +261,8 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
   } else {
     if (!laid_out.doc) laid_out.doc = layouts.lay_out(piece);
     m = measure_piece(*laid_out.doc);
-    m.blank = piece.kind == HtmlPiece::Kind::paragraph &&
-              laid_out.doc->toPlainText().trimmed().isEmpty();
+    m.blank =
+        piece.kind == HtmlPiece::Kind::paragraph && laid_out.doc->toPlainText().trimmed().isEmpty();
   }
   m.heading = is_heading(piece);
   if (m.heading) m.cuts.clear();  // a heading is never split from its rule
@@ -295,14 +294,15 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   {
     HtmlPieceMaker maker(layouts.options());
     std::size_t placed_headings = 0;
-    PagePlacer placer(page_height, [&](std::size_t piece, int first_page,
-                                       const std::vector<PieceSlice>& slices) {
-      if (placed_headings == headings.size() || headings[placed_headings].piece != piece) return;
-      PlacedHeading& heading = headings[placed_headings++];
-      heading.first_page = first_page;
-      heading.page = slices.front().page;
-      heading.y = slices.front().y;
-    });
+    PagePlacer placer(
+        page_height, [&](std::size_t piece, int first_page, const std::vector<PieceSlice>& slices) {
+          if (placed_headings == headings.size() || headings[placed_headings].piece != piece)
+            return;
+          PlacedHeading& heading = headings[placed_headings++];
+          heading.first_page = first_page;
+          heading.page = slices.front().page;
+          heading.y = slices.front().y;
+        });
     source.rewind();
     while (std::optional<DocumentPiece> piece = source.next()) {
       for (const HtmlPiece& p : maker.take(std::move(*piece))) {
@@ -383,7 +383,8 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
         throw ValueError(CHANGED);
     }
     std::vector<std::pair<double, double>> bands;  // of the contents
-    if (number == contents && entry_headings) bands = contents_bands(*m.laid_out.doc, entries.size());
+    if (number == contents && entry_headings)
+      bands = contents_bands(*m.laid_out.doc, entries.size());
     for (const PieceSlice& slice : slices) {
       while (page < slice.page) {
         if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pages);

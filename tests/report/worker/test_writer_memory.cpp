@@ -109,8 +109,8 @@ TEST(XlsxMemory, DoesNotGrowWithTheSheetsBeyondTheirList) {
   grown(10);
   const double small = grown(100);
   const double large = grown(400);
-  EXPECT_LT(large - small, 1024.0 * 1024) << small << " bytes for 100 sheets, " << large
-                                          << " for 400";
+  EXPECT_LT(large - small, 1024.0 * 1024)
+      << small << " bytes for 100 sheets, " << large << " for 400";
 }
 
 }  // namespace
