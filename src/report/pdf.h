@@ -26,13 +26,14 @@
 // the numbers the footers print.
 //
 // The document is read twice (a DocumentSource): the first pass lays each
-// piece out to measure it, keeping only its measure (and, up to a fixed
-// budget of blocks, the layouts of Qt's pieces); then the cover and the
-// contents are made from the plan and the pieces placed on pages; the
-// second pass makes the pieces again and paints each on its pages as it
-// comes, and Qt writes the pages to a file as they are painted. So memory
-// holds that budget, one piece, and the measures (a few numbers a row),
-// however long the report.
+// piece out to measure it and places it on the pages (PagePlacer), keeping
+// only where the headings landed and the count of pages (and, up to a fixed
+// budget, the layouts of Qt's pieces); then the cover and the contents are
+// made from the plan; the second pass makes, measures and places the pieces
+// again and paints each on its pages as it is placed, and Qt writes the
+// pages to a file as they are painted. So memory holds that budget, the few
+// pieces waiting to be placed and a little for each heading, however many
+// pages the report has.
 //
 // The finished file carries an outline of every numbered heading, a named
 // destination for each ("section-3", "section-3.2") and links from the
