@@ -246,10 +246,10 @@ TEST_F(Capacity, PileWeightIsWrittenWithoutARedraw) {
   ASSERT_NE(weight, nullptr);
   EXPECT_EQ(weight->text(), "Include pile weight and buoyancy");
   EXPECT_FALSE(weight->isChecked());
-  const int drawn = window_parts(w).host.canvas_revision;
+  const int drawn = window_view(w).canvas_revision;
   weight->click();
   EXPECT_EQ(d.step_draft()["capacity"]["include_weight"], true);
-  EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
+  EXPECT_EQ(window_view(w).canvas_revision, drawn);
   weight->click();
   EXPECT_EQ(d.step_draft()["capacity"]["include_weight"], false);
 }

@@ -31,9 +31,9 @@ inline bool show_active(QWidget& d) {
 // Whether d has taken OK or Cancel: a change of its draft draws nothing more.
 // While open, the change is drawn at once.
 inline bool ended(ui::MainWindow& w, ui::FoundationDialog& d) {
-  const int before = window_parts(w).host.canvas_revision;
+  const int before = window_view(w).canvas_revision;
   d.changed();
-  return window_parts(w).host.canvas_revision == before;
+  return window_view(w).canvas_revision == before;
 }
 
 }  // namespace tarvex::testing

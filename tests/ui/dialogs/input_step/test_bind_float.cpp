@@ -43,7 +43,7 @@ void check(const FloatCase& c) {
   EXPECT_EQ(field->objectName(), "input_free_length");
   EXPECT_EQ(field->placeholderText(), "0");
   d.draft["pile"]["free_length"] = BEFORE;
-  const int revision = window_parts(w).host.canvas_revision;
+  const int revision = window_view(w).canvas_revision;
   field->setText("9");  // a change first, so that "" is one as well
   field->setText(c.text);
   EXPECT_EQ(field_marked(field), c.marked);
@@ -52,7 +52,7 @@ void check(const FloatCase& c) {
   } else {
     EXPECT_EQ(d.draft["pile"]["free_length"].get<double>(), 9.0);
   }
-  EXPECT_GT(window_parts(w).host.canvas_revision, revision);
+  EXPECT_GT(window_view(w).canvas_revision, revision);
 }
 
 TEST(BindFloat, EachTextWritesOrMarks) {

@@ -117,10 +117,10 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   QTest::qWait(20);
   EXPECT_FALSE(w.view_fit_pending());
 
-  const int revision = window_parts(w).host.canvas_revision;
+  const int revision = window_view(w).canvas_revision;
   testing::title_edit(*d)->setFocus();
   testing::type_text("X");
-  EXPECT_GT(window_parts(w).host.canvas_revision, revision);  // the draft is drawn live
+  EXPECT_GT(window_view(w).canvas_revision, revision);  // the draft is drawn live
   EXPECT_EQ(d->draft["info"]["name"], old["info"]["name"].get<std::string>() + "X");
   w.model_view()->scale(2.5, 2.5);
   w.model_view()->centerOn(w.model_view()->mapToScene(QPoint(5, 5)));
@@ -137,9 +137,9 @@ TEST_F(InputStep, CancelPutsProjectViewAndPendingFitBack) {
   EXPECT_NEAR(now.y(), center_point.y(), 1.0);
   EXPECT_TRUE(w.view_fit_pending());
   // Ended: a late change draws nothing.
-  const int after = window_parts(w).host.canvas_revision;
+  const int after = window_view(w).canvas_revision;
   d->changed();
-  EXPECT_EQ(window_parts(w).host.canvas_revision, after);
+  EXPECT_EQ(window_view(w).canvas_revision, after);
 }
 
 TEST_F(InputStep, WindowWithoutPendingFitKeepsNone) {
@@ -266,9 +266,9 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
 TEST_F(InputStep, BlankClearedByTheFirstChangeOnly) {
   MainWindow w(model::new_project());
   FoundationDialog d(w, "project");
-  const int revision = window_parts(w).host.canvas_revision;
+  const int revision = window_view(w).canvas_revision;
   d.changed();  // the draft still as built: drawn, _blank kept
-  EXPECT_GT(window_parts(w).host.canvas_revision, revision);
+  EXPECT_GT(window_view(w).canvas_revision, revision);
   EXPECT_EQ(d.draft["_blank"], true);
   testing::title_edit(d)->setText("T");
   testing::title_edit(d)->setText("");
@@ -325,9 +325,9 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     MainWindow w(model::example_project("driven"));
     QTest::qWait(5);
     const Json old = w.project();
-    const int revision = window_parts(w).host.canvas_revision;
+    const int revision = window_view(w).canvas_revision;
     FoundationDialog d(w, key);
-    EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
+    EXPECT_EQ(window_view(w).canvas_revision, revision);
     EXPECT_TRUE(base::value_equals(w.project(), old));
     EXPECT_EQ(d.findChildren<QWidget*>("StepPanel").size(), 1);
     // The panel is the one the growth rule measures: its tables count.
@@ -355,7 +355,7 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
     for (const QMetaObject::Connection& c : typing) QObject::disconnect(c);
     EXPECT_EQ(typed, !edits.isEmpty());
     EXPECT_TRUE(base::value_equals(d.draft, model::convert(w.project(), d.system)));
-    EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
+    EXPECT_EQ(window_view(w).canvas_revision, revision);
     // Built and filled, the dialog draws each change.
     EXPECT_FALSE(testing::ended(w, d));
 
@@ -390,9 +390,9 @@ TEST_F(InputStep, EveryStepBuildsQuietlyAndTakesItsSizeOnFirstShow) {
       EXPECT_EQ(b->width(), std::max(75, b->sizeHint().width()));
 
     d.reject();
-    const int after = window_parts(w).host.canvas_revision;
+    const int after = window_view(w).canvas_revision;
     d.changed();
-    EXPECT_EQ(window_parts(w).host.canvas_revision, after);
+    EXPECT_EQ(window_view(w).canvas_revision, after);
     EXPECT_TRUE(base::value_equals(w.project(), old));
   }
 }

@@ -117,7 +117,7 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
   auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
   ASSERT_NE(d, nullptr);
   const auto before = history().size();
-  const int revision = window_parts(w).host.canvas_revision;
+  const int revision = window_view(w).canvas_revision;
   testing::sections_table(*d)->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
     qobject_cast<QLineEdit*>(testing::section_form(e, 0)->widget("length"))->setText("3");
@@ -126,7 +126,7 @@ TEST_F(Sections, CancelInEditorThenInStepChangesNothing) {
   d->section_edit();
   EXPECT_EQ(row_texts(testing::sections_table(*d), 0),
             (QStringList{"1", "Circular", "0", "20", "20"}));
-  EXPECT_EQ(window_parts(w).host.canvas_revision, revision);  // nothing redrawn
+  EXPECT_EQ(window_view(w).canvas_revision, revision);  // nothing redrawn
   d->reject();
   EXPECT_TRUE(base::value_equals(w.project(), old));
   EXPECT_EQ(history().size(), before);
@@ -285,7 +285,7 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
   EXPECT_EQ(testing::sections_table(d)->currentRow(), last - 1);
 
   // An edit keeps its row current; the drawing follows.
-  const int revision = window_parts(w).host.canvas_revision;
+  const int revision = window_view(w).canvas_revision;
   testing::sections_table(d)->selectRow(0);
   testing::in_next_editor([](AxialSectionDialog& e) {
     qobject_cast<QLineEdit*>(testing::section_form(e, 0)->widget("length"))->setText("4");
@@ -294,7 +294,7 @@ TEST_F(Sections, ActionsOnTheCurrentRow) {
   d.section_edit();
   EXPECT_EQ(d.draft["sections"][0]["length"], 4.0);
   EXPECT_EQ(testing::sections_table(d)->currentRow(), 0);
-  EXPECT_GT(window_parts(w).host.canvas_revision, revision);
+  EXPECT_GT(window_view(w).canvas_revision, revision);
 }
 
 TEST_F(Sections, FreeLengthTypedGoesToThePile) {
@@ -315,7 +315,7 @@ TEST_F(Sections, EditorOnADialogNeverShown) {
     SCOPED_TRACE(accepted);
     MainWindow w(model::example_project("driven"));
     auto* d = new FoundationDialog(w, "sections");
-    const int revision = window_parts(w).host.canvas_revision;
+    const int revision = window_view(w).canvas_revision;
     testing::in_next_editor([accepted](AxialSectionDialog& e) {
       qobject_cast<QLineEdit*>(testing::section_form(e, 0)->widget("length"))->setText("12");
       if (accepted) e.accept();
@@ -329,7 +329,7 @@ TEST_F(Sections, EditorOnADialogNeverShown) {
     EXPECT_FALSE(d->isVisible());
     // Never shown, so never given its step's size.
     EXPECT_NE(d->minimumWidth(), find_step("sections")->width);
-    EXPECT_EQ(window_parts(w).host.canvas_revision, revision);
+    EXPECT_EQ(window_view(w).canvas_revision, revision);
     delete d;
   }
 }

@@ -291,9 +291,9 @@ TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
     leave(*d);
     EXPECT_FALSE(d->isVisible());
     // Left: the live preview draws nothing more.
-    const int drawn = window_parts(w).host.canvas_revision;
+    const int drawn = window_view(w).canvas_revision;
     d->changed();
-    EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
+    EXPECT_EQ(window_view(w).canvas_revision, drawn);
     EXPECT_TRUE(base::value_equals(w.project(), before));
     EXPECT_TRUE(w.document().undo_stack().empty());
     EXPECT_EQ(history().size(), history_before);
@@ -303,7 +303,7 @@ TEST_F(StepAccept, CancelEscapeAndTheCloseBoxPutTheViewBack) {
     EXPECT_NEAR(now.x(), center_point.x(), 1.0);
     EXPECT_NEAR(now.y(), center_point.y(), 1.0);
     EXPECT_TRUE(w.view_fit_pending());
-    EXPECT_TRUE(base::value_equals(window_parts(w).preview_project,
+    EXPECT_TRUE(base::value_equals(window_view(w).preview_project,
                                    w.project()));  // the draft is no longer shown
   }
 }

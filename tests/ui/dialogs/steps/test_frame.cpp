@@ -190,19 +190,19 @@ TEST_F(StepFrame, EditsRedrawTheWindowUntilOkOrCancel) {
     SCOPED_TRACE(ok ? "OK" : "Cancel");
     auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("probe"));
     ASSERT_NE(d, nullptr);
-    int drawn = window_parts(w).host.canvas_revision;
+    int drawn = window_view(w).canvas_revision;
     auto* safety = d->findChild<QLineEdit*>("input_safety_factor");
     safety->setFocus();
     safety->selectAll();
     QTest::keyClicks(safety, "3");
     EXPECT_EQ(d->step_draft()["capacity"]["safety_factor"], 3.0);
-    EXPECT_GT(window_parts(w).host.canvas_revision, drawn);
+    EXPECT_GT(window_view(w).canvas_revision, drawn);
     if (ok) d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     else d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     EXPECT_FALSE(d->isVisible());
-    drawn = window_parts(w).host.canvas_revision;
+    drawn = window_view(w).canvas_revision;
     d->changed();  // a late change signal of a closing editor
-    EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
+    EXPECT_EQ(window_view(w).canvas_revision, drawn);
   }
 }
 
@@ -234,16 +234,16 @@ TEST_F(StepFrame, AFormWithItsOwnCallbackRedrawsOnlyThroughChanged) {
         if (pass_on) d.changed();
       });
   auto* name = own->findChild<QLineEdit*>("input_name");
-  int drawn = window_parts(w).host.canvas_revision;
+  int drawn = window_view(w).canvas_revision;
   name->setText("Pier 4");
   emit name->editingFinished();
   EXPECT_GT(calls, 0);
   EXPECT_EQ(d.step_draft()["info"]["name"], "Pier 4");
-  EXPECT_EQ(window_parts(w).host.canvas_revision, drawn);
+  EXPECT_EQ(window_view(w).canvas_revision, drawn);
   pass_on = true;
   name->setText("Pier 5");
   emit name->editingFinished();
-  EXPECT_GT(window_parts(w).host.canvas_revision, drawn);
+  EXPECT_GT(window_view(w).canvas_revision, drawn);
 }
 
 TEST_F(StepFrame, TableHeightsFollowTheirRowsUpToFourteen) {

@@ -294,7 +294,7 @@ TEST_F(EveryNewStep, CancelAfterEditsChangesNothing) {
     EXPECT_EQ(w.project(), before);
     EXPECT_TRUE(w.document().undo_stack().empty());
     EXPECT_EQ(history().size(), entries);
-    EXPECT_TRUE(base::value_equals(window_parts(w).preview_project, before));
+    EXPECT_TRUE(base::value_equals(window_view(w).preview_project, before));
   }
 }
 

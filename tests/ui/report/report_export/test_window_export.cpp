@@ -324,7 +324,7 @@ TEST_F(WindowExport, CloseWaitsForTheExport) {
   QTimer::singleShot(100, &later, &QEventLoop::quit);
   later.exec();
   EXPECT_EQ(asked, std::vector<QString>{"Unsaved changes | Save changes to the current project?"});
-  EXPECT_FALSE(window_parts(*win).exporting);
+  EXPECT_FALSE(window_view(*win).exporting);
 }
 
 }  // namespace

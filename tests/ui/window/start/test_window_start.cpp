@@ -111,7 +111,7 @@ class WindowStartWithoutPictures : public WindowStart {};
 TEST_F(START_SUITE, BlankStartIsMaximisedAndDrawnOnceMoreOnTheFirstTurn) {
   create_app();
   // A window built alone tells how many drawings its construction makes.
-  const int built = window_parts(MainWindow()).host.canvas_revision;
+  const int built = window_view(MainWindow()).canvas_revision;
   int drawings = -1;
   const int code = start({}, [&](MainWindow& w) {
     EXPECT_TRUE(w.isVisible());
@@ -127,7 +127,7 @@ TEST_F(START_SUITE, BlankStartIsMaximisedAndDrawnOnceMoreOnTheFirstTurn) {
     EXPECT_EQ(splashes().made, 1);
     EXPECT_EQ(splashes().visible, 0);
 #endif
-    drawings = window_parts(w).host.canvas_revision;
+    drawings = window_view(w).canvas_revision;
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(drawings, built + 1);

@@ -87,11 +87,11 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
     EXPECT_EQ(w.model_view(), view_2d(w));
     EXPECT_FALSE(testing::command_toggle(w)->isChecked());
     EXPECT_EQ(testing::command_line(w), nullptr);
-    ASSERT_NE(window_parts(w).mcp_live, nullptr);
-    EXPECT_FALSE(window_parts(w).mcp_live->listening);  // offscreen without a pipe name
+    ASSERT_TRUE(window_view(w).bridge_made);
+    EXPECT_FALSE(window_view(w).bridge_listening);  // offscreen without a pipe name
     EXPECT_EQ(w.size(), QSize(1280, 880));
-    EXPECT_EQ(window_parts(w).camera3d[0], 34.0);
-    EXPECT_EQ(window_parts(w).camera3d[1], 22.0);
+    EXPECT_EQ(window_view(w).camera3d[0], 34.0);
+    EXPECT_EQ(window_view(w).camera3d[1], 22.0);
     EXPECT_TRUE(step_button(w, "project")->isChecked());
     EXPECT_FALSE(step_button(w, "options")->isChecked());
   }
@@ -430,10 +430,10 @@ TEST_F(Window, RotationWrapsAndTiltIsHeld) {
   for (const Case& c : cases) {
     MainWindow w;
     w.rotate3d(c.dx, c.dy);
-    EXPECT_NEAR(window_parts(w).camera3d[0], c.yaw, 1e-9) << c.dx;
-    EXPECT_LT(window_parts(w).camera3d[0], 360.0);
-    EXPECT_GE(window_parts(w).camera3d[0], 0.0);
-    EXPECT_NEAR(window_parts(w).camera3d[1], c.pitch, 1e-9) << c.dy;
+    EXPECT_NEAR(window_view(w).camera3d[0], c.yaw, 1e-9) << c.dx;
+    EXPECT_LT(window_view(w).camera3d[0], 360.0);
+    EXPECT_GE(window_view(w).camera3d[0], 0.0);
+    EXPECT_NEAR(window_view(w).camera3d[1], c.pitch, 1e-9) << c.dy;
   }
 }
 

@@ -367,7 +367,7 @@ TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
   EXPECT_EQ(w.project()["info"]["name"], "from geometry");
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
   EXPECT_EQ(checked_step(w), "geometry");
-  EXPECT_TRUE(base::value_equals(window_parts(w).preview_project, w.project()));
+  EXPECT_TRUE(base::value_equals(window_view(w).preview_project, w.project()));
 
   // Cancel: nothing applied; the next step replaces the closed dialog.
   QDialog* closed = w.current_dialog();

@@ -46,14 +46,14 @@ TEST_F(Session, EqualDocumentChangesNothingButStillRedraws) {
   ASSERT_EQ(w.document().redo_stack().size(), 1u);
   const auto before = history().size();
   w.status_label()->setText("something else");
-  const int revision = window_parts(w).host.canvas_revision;
+  const int revision = window_view(w).canvas_revision;
   Json same = w.project();
   same["info"]["name"] = "A";  // the same value again: an equal document
   w.apply_project(same);
   EXPECT_EQ(history().size(), before);
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
   EXPECT_EQ(w.document().redo_stack().size(), 1u);
-  EXPECT_GT(window_parts(w).host.canvas_revision, revision);
+  EXPECT_GT(window_view(w).canvas_revision, revision);
   EXPECT_EQ(w.status_label()->text(), "Input updated");
 
   w.undo();  // back to the saved content

@@ -68,10 +68,10 @@ TEST_F(Views, RotationSequence) {
   };
   for (const Step& s : steps) {
     w.rotate3d(s.dx, s.dy);
-    EXPECT_NEAR(window_parts(w).camera3d[0], s.yaw, 1e-9) << s.dx << " " << s.dy;
-    EXPECT_NEAR(window_parts(w).camera3d[1], s.pitch, 1e-9) << s.dx << " " << s.dy;
-    EXPECT_GE(window_parts(w).camera3d[0], 0.0);
-    EXPECT_LT(window_parts(w).camera3d[0], 360.0);
+    EXPECT_NEAR(window_view(w).camera3d[0], s.yaw, 1e-9) << s.dx << " " << s.dy;
+    EXPECT_NEAR(window_view(w).camera3d[1], s.pitch, 1e-9) << s.dx << " " << s.dy;
+    EXPECT_GE(window_view(w).camera3d[0], 0.0);
+    EXPECT_LT(window_view(w).camera3d[0], 360.0);
   }
   EXPECT_GT(view_3d(w)->scene()->items().size(), 5);  // each step draws the 3-D scene
 }
@@ -132,27 +132,27 @@ TEST_F(Views, NarrowViewPutsTheSwitchAtTheLeft) {
 TEST_F(Views, OverlayNeedsACurrentResult) {
   MainWindow w(model::example_project("driven"));
   w.show_result_profile(profile());
-  EXPECT_TRUE(window_parts(w).result_profile.is_null());
+  EXPECT_TRUE(window_view(w).result_profile.is_null());
   EXPECT_FALSE(legend_of(*view_2d(w))->isVisibleTo(view_2d(w)));
 
   w.set_analysis_result(
       std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.show_result_profile(profile());
-  EXPECT_EQ(window_parts(w).result_profile, profile());
-  EXPECT_EQ(window_parts(w).host.result_profile, profile());
+  EXPECT_EQ(window_view(w).result_profile, profile());
+  EXPECT_EQ(window_view(w).drawn_result_profile, profile());
   EXPECT_TRUE(legend_of(*view_2d(w))->isVisibleTo(view_2d(w)));
   EXPECT_TRUE(legend_of(*view_3d(w))->isVisibleTo(view_3d(w)));
   w.draw_project(w.project());
-  EXPECT_EQ(window_parts(w).result_profile, profile());  // the same signature keeps it
+  EXPECT_EQ(window_view(w).result_profile, profile());  // the same signature keeps it
 
   // A draft in US units drops it, and Cancel's redraw does not bring it back.
   Json us = w.project();
   us["options"]["units"] = "US";
   w.draw_project(us);
-  EXPECT_TRUE(window_parts(w).result_profile.is_null());
-  EXPECT_FALSE(window_parts(w).profile_signature.has_value());
+  EXPECT_TRUE(window_view(w).result_profile.is_null());
+  EXPECT_FALSE(window_view(w).profile_signature.has_value());
   w.draw_project(w.project());
-  EXPECT_TRUE(window_parts(w).result_profile.is_null());
+  EXPECT_TRUE(window_view(w).result_profile.is_null());
   EXPECT_FALSE(legend_of(*view_2d(w))->isVisibleTo(view_2d(w)));
 }
 
@@ -193,16 +193,16 @@ TEST_F(Views, AnotherResultDropsTheOverlay) {
   w.set_analysis_result(
       std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.show_result_profile(profile());
-  ASSERT_FALSE(window_parts(w).result_profile.is_null());
+  ASSERT_FALSE(window_view(w).result_profile.is_null());
   // The input changes and is analysed again: another hash.
   Json changed = w.project();
   changed["options"]["mode"] = "capacity";
   w.apply_project(changed);
-  EXPECT_TRUE(window_parts(w).result_profile.is_null());
+  EXPECT_TRUE(window_view(w).result_profile.is_null());
   w.set_analysis_result(
       std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(w.project())}}));
   w.undo();
-  EXPECT_TRUE(window_parts(w).result_profile.is_null());
+  EXPECT_TRUE(window_view(w).result_profile.is_null());
 }
 
 TEST_F(Views, ShownWindowLetsResizesKeepTheScrollPosition) {

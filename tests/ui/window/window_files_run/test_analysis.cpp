@@ -193,7 +193,7 @@ TEST_F(Run, OutcomesOfARun) {
               c.results_opened);
     EXPECT_EQ(testing::busy_dialog(w), nullptr);
     EXPECT_TRUE(testing::action(w, "run_action")->isEnabled());
-    EXPECT_FALSE(window_parts(w).analysis_succeeded);
+    EXPECT_FALSE(window_view(w).analysis_succeeded);
     EXPECT_EQ(fake.calls, 1);
   }
 }
@@ -564,10 +564,10 @@ TEST_F(Run, CloseDuringARun) {
   answers = {QMessageBox::Cancel};
   EXPECT_FALSE(w.close());
   EXPECT_TRUE(w.isVisible());
-  EXPECT_TRUE(window_parts(w).close_after_analysis);
+  EXPECT_TRUE(window_view(w).close_after_analysis);
   EXPECT_TRUE(asked.empty());  // nothing asked while the run lasts
   ASSERT_TRUE(testing::wait_for_run_end(w));
-  EXPECT_FALSE(window_parts(w).close_after_analysis);
+  EXPECT_FALSE(window_view(w).close_after_analysis);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], "Unsaved changes | Save changes to the current project?");
   EXPECT_TRUE(w.isVisible());  // Cancel kept it open
