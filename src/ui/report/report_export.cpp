@@ -299,19 +299,25 @@ class ProgressWatch {
   std::optional<int> pages() const { return pages_; }
 
  private:
-  // What the dialog says after "Exporting PDF report…" and the count, for
-  // each kind of work the writers count; the child's start-up marks show
-  // nothing.
-  static const char* shown_words(std::string_view what) {
-    static constexpr std::array<std::pair<std::string_view, const char*>, 5> WORDS{{
-        {"pages", "pages"},
-        {"parts", "parts laid out"},
-        {"tables", "tables"},
-        {"blocks", "blocks"},
-        {"blocks planned", "blocks planned"},
+  // What the dialog says after "Exporting PDF report…" for each kind of
+  // work the writers report, after its count when counted; the child's
+  // start-up marks show nothing.
+  struct Shown {
+    std::string_view what;
+    const char* words;
+    bool counted;
+  };
+  static const Shown* shown(std::string_view what) {
+    static constexpr std::array<Shown, 6> WORDS{{
+        {"pages", "pages", true},
+        {"parts", "parts laid out", true},
+        {"tables", "tables", true},
+        {"blocks", "blocks", true},
+        {"blocks planned", "blocks planned", true},
+        {"outline", "adding the outline and links", false},
     }};
-    for (const auto& [kind, words] : WORDS)
-      if (kind == what) return words;
+    for (const Shown& s : WORDS)
+      if (s.what == what) return &s;
     return nullptr;
   }
 
@@ -325,8 +331,9 @@ class ProgressWatch {
       if (!line) continue;
       if (timer_.isActive()) timer_.start();
       if (line->what == "pages") pages_ = static_cast<int>(std::min<long long>(line->done, INT32_MAX));
-      if (const char* words = shown_words(line->what))
-        dialog_.show_step(dialog_.exporting() + " " + QString::number(line->done) + " " + words);
+      if (const Shown* s = shown(line->what))
+        dialog_.show_step(dialog_.exporting() + " " +
+                          (s->counted ? QString::number(line->done) + " " : QString()) + s->words);
     }
     // Nothing but progress lines comes there; a runaway line is dropped.
     if (pending_.size() > 4096) pending_.clear();
