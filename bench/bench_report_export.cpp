@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -23,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "busy_dialog.h"
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "pdf_pages.h"
@@ -160,14 +160,9 @@ ExportWatch watched_export(MainWindow& w, const QString& target, const Json& cho
   bool pressed = false;
   QTimer sampler;
   QObject::connect(&sampler, &QTimer::timeout, [&] {
-    QProgressDialog* busy = nullptr;
-    for (QProgressDialog* d : w.findChildren<QProgressDialog*>())
-      if (d->isVisible()) busy = d;
+    QProgressDialog* busy = tarvex::bench::busy_dialog(w);
     if (busy == nullptr) return;
-    const auto* bar = busy->findChild<QProgressBar*>();
-    const QString now =
-        busy->labelText() + "|" +
-        (bar ? QString::number(bar->value()) + "/" + QString::number(bar->maximum()) : QString());
+    const QString now = tarvex::bench::shown_state(*busy);
     if (now != shown) {
       note_still();
       shown = now;

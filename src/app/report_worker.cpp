@@ -167,9 +167,9 @@ class ReportMessagesLogged {
 // The worker's progress on its standard output, for the export driver that
 // asked for it (report::PROGRESS_VARIABLE): a kind's first line at once, then
 // at most one line every PROGRESS_INTERVAL for that kind of work, and the
-// last count of a kind always, before the next kind's first and at the end. Writes are not
-// checked: a driver that stopped reading must not stop the report (nor its
-// pipe's signal end the process).
+// last count of a kind always, before the next kind's first and at the end.
+// Writes are not checked: a driver that stopped reading must not stop the
+// report (nor its pipe's signal end the process).
 class ProgressLines {
  public:
   ProgressLines() {

@@ -20,12 +20,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <system_error>
-#include <thread>
 #include <cctype>
 #include <csignal>
 #include <memory>
 #include <regex>
+#include <system_error>
+#include <thread>
 
 #include "base/errors.h"
 #include "base/files.h"
@@ -330,7 +330,8 @@ class ProgressWatch {
       pending_.erase(0, end + 1);
       if (!line) continue;
       if (timer_.isActive()) timer_.start();
-      if (line->what == "pages") pages_ = static_cast<int>(std::min<long long>(line->done, INT32_MAX));
+      if (line->what == "pages")
+        pages_ = static_cast<int>(std::min<long long>(line->done, INT32_MAX));
       if (const Shown* s = shown(line->what))
         dialog_.show_step(dialog_.exporting() + " " +
                           (s->counted ? QString::number(line->done) + " " : QString()) + s->words);
@@ -558,16 +559,20 @@ std::string limit_words(std::chrono::milliseconds limit) {
   return std::to_string(ms) + " ms";
 }
 
-std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title, const fs::path& target,
-                   QWidget* parent, const std::function<bool()>& stop,
-                   std::chrono::milliseconds no_progress_limit, std::uint64_t worker_memory) {
+std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title,
+                                            const fs::path& target, QWidget* parent,
+                                            const std::function<bool()>& stop,
+                                            std::chrono::milliseconds no_progress_limit,
+                                            std::uint64_t worker_memory) {
   ExportDialog dialog(parent, report_format(target));
   return export_report(make, title, target, dialog, stop, no_progress_limit, worker_memory);
 }
 
-std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title, const fs::path& target_in,
-                   ExportDialog& dialog, const std::function<bool()>& stop,
-                   std::chrono::milliseconds no_progress_limit, std::uint64_t worker_memory) {
+std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title,
+                                            const fs::path& target_in, ExportDialog& dialog,
+                                            const std::function<bool()>& stop,
+                                            std::chrono::milliseconds no_progress_limit,
+                                            std::uint64_t worker_memory) {
   const fs::path target = fs::absolute(target_in);
   const std::string ext = report_format(target);
   const long long extra = base::temporary_extra(target, EXPORT_FOLDER_PREFIX, "", "/report." + ext);

@@ -143,11 +143,11 @@ std::optional<ExportedReport> export_report(const DocumentMaker& make, const std
 
 // The same under a dialog the caller made for this export, of target's
 // format; a Cancel pressed before the call stops it before anything is made.
-std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title,
-                   const std::filesystem::path& target, ExportDialog& dialog,
-                   const std::function<bool()>& stop = {},
-                   std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT,
-                   std::uint64_t worker_memory = 0);
+std::optional<ExportedReport> export_report(
+    const DocumentMaker& make, const std::string& title, const std::filesystem::path& target,
+    ExportDialog& dialog, const std::function<bool()>& stop = {},
+    std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT,
+    std::uint64_t worker_memory = 0);
 
 // The same for a held document.
 std::optional<ExportedReport> export_report(const report::Document& report, const std::string& title,

@@ -405,8 +405,9 @@ std::vector<report::Figure> report_figures(const Json& project,
     if (progress) progress(int(out.size()), count);
     check_stop();
     if (!cache.figures.contains(figure.choice))
-      cache.figures[figure.choice] = figure.chart ? chart_figure(*figure.chart, project)
-                                                  : model_figure(project, figure.choice == "model3d");
+      cache.figures[figure.choice] = figure.chart
+                                         ? chart_figure(*figure.chart, project)
+                                         : model_figure(project, figure.choice == "model3d");
     out.push_back(cache.figures[figure.choice]);
   }
   if (progress) progress(count, count);

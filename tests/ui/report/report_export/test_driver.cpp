@@ -448,8 +448,8 @@ TEST(WorkerProgress, LinesOnTheStandardOutputOnlyWhenAsked) {
       if (progress->what == "pages") pages = std::max(pages, progress->done);
     }
     // Each phase in its order, each told at once however short it was.
-    EXPECT_EQ(kinds, (std::vector<std::string>{"started", "snapshot read", "parts", "pages",
-                                               "outline"}))
+    EXPECT_EQ(kinds,
+              (std::vector<std::string>{"started", "snapshot read", "parts", "pages", "outline"}))
         << run.output;
     const std::string info =
         tarvex::testing::run_process({"pdfinfo", (dir / "r.pdf").native()}).output;
@@ -475,7 +475,8 @@ TEST(WorkerProgress, TheHtmlPlanCounts) {
     ASSERT_TRUE(progress) << line;
     if (kinds.empty() || kinds.back() != progress->what) kinds.push_back(progress->what);
   }
-  EXPECT_EQ(kinds, (std::vector<std::string>{"started", "snapshot read", "blocks planned", "parts"}))
+  EXPECT_EQ(kinds,
+            (std::vector<std::string>{"started", "snapshot read", "blocks planned", "parts"}))
       << run.output;
 }
 

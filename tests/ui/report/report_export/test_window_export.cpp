@@ -237,8 +237,8 @@ class CancelledExport : public WindowExport {
 
   const fs::path target = scratch / "r.pdf";
   std::size_t history_before = 0;
-  const Json every_figure = {{"model2d", true}, {"model3d", true}, {"charts", true},
-                             {"inputs", true}};
+  const Json every_figure = {
+      {"model2d", true}, {"model3d", true}, {"charts", true}, {"inputs", true}};
 };
 
 TEST_F(CancelledExport, CancelWhileTheFiguresAreDrawnStartsNoWorker) {
@@ -288,7 +288,9 @@ TEST_F(CancelledExport, CancelWhileTheFiguresAreDrawnStartsNoWorker) {
 void phased_worker(const fs::path& folder) {
   const fs::path path = folder / "phases.sh";
   std::ofstream(path) << "#!/bin/sh\n"
-                         "cd '" << folder.native() << "'\n"
+                         "cd '"
+                      << folder.native()
+                      << "'\n"
                          "echo 'progress started 1'\n"
                          "echo 'progress parts 3'\n"
                          "until [ -e go-1 ]; do sleep 0.01; done\n"
@@ -322,9 +324,10 @@ TEST_F(CancelledExport, EveryPhaseOfTheWritingShowsAndCancelStopsIt) {
   // The export may end before the watch sees "Cancelling…".
   if (!seen.empty() && seen.front() == "Exporting PDF report\u2026") seen.erase(seen.begin());
   if (!seen.empty() && seen.back() == "Cancelling\u2026") seen.pop_back();
-  EXPECT_EQ(seen, (std::vector<std::string>{"Exporting PDF report\u2026 3 parts laid out",
-                                            "Exporting PDF report\u2026 2 pages",
-                                            "Exporting PDF report\u2026 adding the outline and links"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"Exporting PDF report\u2026 3 parts laid out",
+                                      "Exporting PDF report\u2026 2 pages",
+                                      "Exporting PDF report\u2026 adding the outline and links"}));
   EXPECT_TRUE(cancelling_at_once);
   expect_nothing_changed();
 }
