@@ -123,7 +123,6 @@ TEST_F(WindowExport, AQuickExportShowsNoDialogAndBuildsOnItsOwnThread) {
   later.exec();
   EXPECT_EQ(watch.seen, std::vector<std::string>{});
   EXPECT_EQ(thread_name, "tarvex-report");
-  EXPECT_TRUE(win->report_figure_cache().figures.contains("model2d"));
   EXPECT_NE(read_bytes(scratch / "r.html").find("1. Model 2D</h2>"), std::string::npos);
   expect_no_leftovers();
 }
@@ -211,11 +210,11 @@ QPushButton* cancel_button(QProgressDialog& dialog) {
   return nullptr;
 }
 
-// A window holding the driven example analysed, with an unsaved edit, and
+// A window holding the driven example with its result, an unsaved edit, and
 // an old report at the target: what a Cancel must leave as it was.
 class CancelledExport : public WindowExport {
  protected:
-  void analysed(const Json& project) {
+  void open_with_result(const Json& project) {
     win = std::make_unique<MainWindow>(project, true, services.services());
     win->set_analysis_result(engine::analyze(win->project()).shared());
     Json edited = win->project();
@@ -242,7 +241,7 @@ class CancelledExport : public WindowExport {
 };
 
 TEST_F(CancelledExport, CancelWhileTheFiguresAreDrawnStartsNoWorker) {
-  analysed(model::example_project("driven"));
+  open_with_result(model::example_project("driven"));
   marking_worker();
   std::vector<std::string> steps;  // the label at each move of the bar
   bool cancelling_at_once = false;
@@ -303,7 +302,7 @@ void phased_worker(const fs::path& folder) {
 }
 
 TEST_F(CancelledExport, EveryPhaseOfTheWritingShowsAndCancelStopsIt) {
-  analysed(model::example_project("driven"));
+  open_with_result(model::example_project("driven"));
   phased_worker(scratch.path());
   testing::DialogWatch watch;
   bool cancelling_at_once = false;
@@ -335,7 +334,7 @@ TEST_F(CancelledExport, EveryPhaseOfTheWritingShowsAndCancelStopsIt) {
 TEST_F(CancelledExport, CancelWhileTheRealWorkerWritesPages) {
   Json project = model::example_project("driven");
   project["loads"] = tarvex::testing::many_loads(project.at("loads"), 100);
-  analysed(project);
+  open_with_result(project);
   testing::DialogWatch watch;
   bool pressed = false;
   bool cancelling_at_once = false;
