@@ -457,6 +457,7 @@ ExportDialog::ExportDialog(QWidget* parent, const std::string& format)
     : exporting_("Exporting " + QString::fromStdString(format).toUpper() + " report\u2026"),
       ended_(std::make_shared<bool>(false)) {
   dialog_ = new QProgressDialog(exporting_, "Cancel", 0, 0, parent);
+  dialog_->setObjectName("export_progress");
   dialog_->setWindowTitle("Export report");
   dialog_->setWindowModality(Qt::WindowModal);
   dialog_->setAutoClose(false);

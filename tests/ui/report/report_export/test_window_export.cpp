@@ -249,7 +249,7 @@ TEST_F(CancelledExport, CancelWhileTheFiguresAreDrawnStartsNoWorker) {
   // comes: then its bar moves with each figure, and Cancel is pressed once
   // two are drawn.
   QTimer::singleShot(0, win.get(), [&] {
-    QProgressDialog* dialog = win->findChild<QProgressDialog*>();
+    auto* dialog = win->findChild<QProgressDialog*>("export_progress");
     ASSERT_NE(dialog, nullptr);
     steps.push_back(dialog->labelText().toStdString());
     auto* bar = dialog->findChild<QProgressBar*>();
