@@ -76,11 +76,11 @@ std::string report_format(const std::filesystem::path& target);
 
 // The busy dialog of one export, owned by parent and named
 // "export_progress": "Exporting <FORMAT> report…" with a Cancel button,
-// titled "Export report", window-modal, shown
-// 250 ms after it is made unless this object has gone by then (it closes the
-// dialog and hands it to deferred deletion). Cancel shows "Cancelling…" at
-// once and disables the button; the dialog stays up, showing nothing else,
-// until the export has stopped and this object goes. GUI thread only.
+// titled "Export report", window-modal, shown 250 ms after it is made unless
+// this object has gone by then (it closes the dialog and hands it to
+// deferred deletion). Cancel shows "Cancelling…" at once and disables the
+// button; the dialog stays up, showing nothing else, until the export has
+// stopped and this object goes. GUI thread only.
 class ExportDialog {
  public:
   ExportDialog(QWidget* parent, const std::string& format);
