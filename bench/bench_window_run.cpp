@@ -14,7 +14,6 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -26,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "busy_dialog.h"
 #include "engine/analysis/analysis.h"
 #include "model/examples.h"
 #include "script/command_history.h"
@@ -52,13 +52,7 @@ double thread_cpu_ms() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The busy dialog of the run under way, as the user sees it: null when none
-// is shown.
-QProgressDialog* busy_dialog(MainWindow& w) {
-  for (QProgressDialog* d : w.findChildren<QProgressDialog*>())
-    if (d->isVisible()) return d;
-  return nullptr;
-}
+using tarvex::bench::busy_dialog;
 
 // One Run Analysis until its clean-up has run; the Results step it opens is
 // put away so the next run is not held by a visible step dialog.
@@ -165,10 +159,7 @@ Watch watched_run(MainWindow& w, double cancel_at_ms = -1.0) {
   QObject::connect(&sampler, &QTimer::timeout, [&] {
     QProgressDialog* busy = busy_dialog(w);
     if (busy == nullptr) return;
-    const auto* bar = busy->findChild<QProgressBar*>();
-    const QString now =
-        busy->labelText() + "|" +
-        (bar ? QString::number(bar->value()) + "/" + QString::number(bar->maximum()) : QString());
+    const QString now = tarvex::bench::shown_state(*busy);
     if (now != shown) {
       watch.still_ms = std::max(watch.still_ms, ms_since(changed));
       shown = now;

@@ -165,11 +165,11 @@ class ReportMessagesLogged {
 };
 
 // The worker's progress on its standard output, for the export driver that
-// asked for it (report::PROGRESS_VARIABLE): at most one line every
-// PROGRESS_INTERVAL for one kind of work, and the last count of a kind
-// always, before the next kind's first and at the end. Writes are not
-// checked: a driver that stopped reading must not stop the report (nor its
-// pipe's signal end the process).
+// asked for it (report::PROGRESS_VARIABLE): a kind's first line at once, then
+// at most one line every PROGRESS_INTERVAL for that kind of work, and the
+// last count of a kind always, before the next kind's first and at the end.
+// Writes are not checked: a driver that stopped reading must not stop the
+// report (nor its pipe's signal end the process).
 class ProgressLines {
  public:
   ProgressLines() {
@@ -194,11 +194,13 @@ class ProgressLines {
   void note(std::string_view what, long long done) noexcept {
     try {
       const auto now = std::chrono::steady_clock::now();
-      if (what != what_) flush();
+      // A new phase shows at once, however soon after the last line.
+      const bool new_kind = what != what_;
+      if (new_kind) flush();
       what_ = what;
       done_ = done;
       pending_ = true;
-      if (now - last_ >= PROGRESS_INTERVAL) flush();
+      if (new_kind || now - last_ >= PROGRESS_INTERVAL) flush();
     } catch (...) {
     }
   }

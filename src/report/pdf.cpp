@@ -706,6 +706,8 @@ void write_pdf(DocumentSource& source, const std::string& path) {
       writer.reset();  // finishes the file
       device.check();
     }
+    // The outline and links take a while on a long report, with nothing to count.
+    report_progress("outline", 1);
     add_navigation(fd, navigation);
   } catch (...) {
     base::system_calls().close(fd);

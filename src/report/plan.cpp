@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "report/png.h"
+#include "report/progress.h"
 
 namespace tarvex::report {
 
@@ -101,8 +102,12 @@ const PlannedSection* Planner::section() const {
 
 Plan plan_of(DocumentSource& source) {
   Planner planner;
+  long long planned = 0;
   source.rewind();
-  while (const std::optional<DocumentPiece> piece = source.next()) planner.take(*piece);
+  while (const std::optional<DocumentPiece> piece = source.next()) {
+    planner.take(*piece);
+    report_progress("blocks planned", ++planned);
+  }
   return planner.plan();
 }
 

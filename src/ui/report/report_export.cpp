@@ -12,18 +12,20 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressBar>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <system_error>
-#include <thread>
 #include <cctype>
 #include <csignal>
 #include <memory>
 #include <regex>
+#include <system_error>
+#include <thread>
 
 #include "base/errors.h"
 #include "base/files.h"
@@ -42,6 +44,8 @@ namespace {
 
 // How often the export looks whether its maker failed or its caller stops.
 constexpr int STOP_POLL_MS = 20;
+// A quick export shows no dialog.
+constexpr int SHOW_DELAY_MS = 250;
 
 std::string& worker_override() {
   static std::string path;
@@ -263,12 +267,12 @@ std::string extension_of(const fs::path& target) {
 }
 
 // The child's progress lines, read from its standard output as they come:
-// the pages written show in the dialog, and a child that sends none for
+// how far it has come shows in the dialog, and a child that sends none for
 // limit (when not zero) is killed.
 class ProgressWatch {
  public:
-  ProgressWatch(QProcess& process, QProgressDialog& dialog, std::chrono::milliseconds limit)
-      : process_(process), dialog_(dialog), label_(dialog.labelText()) {
+  ProgressWatch(QProcess& process, ExportDialog& dialog, std::chrono::milliseconds limit)
+      : process_(process), dialog_(dialog) {
     QObject::connect(&process_, &QProcess::readyReadStandardOutput, &timer_, [this] { read(); });
     if (limit.count() <= 0) return;
     timer_.setSingleShot(true);
@@ -295,6 +299,28 @@ class ProgressWatch {
   std::optional<int> pages() const { return pages_; }
 
  private:
+  // What the dialog says after "Exporting PDF report…" for each kind of
+  // work the writers report, after its count when counted; the child's
+  // start-up marks show nothing.
+  struct Shown {
+    std::string_view what;
+    const char* words;
+    bool counted;
+  };
+  static const Shown* shown(std::string_view what) {
+    static constexpr std::array<Shown, 6> WORDS{{
+        {"pages", "pages", true},
+        {"parts", "parts laid out", true},
+        {"tables", "tables", true},
+        {"blocks", "blocks", true},
+        {"blocks planned", "blocks planned", true},
+        {"outline", "adding the outline and links", false},
+    }};
+    for (const Shown& s : WORDS)
+      if (s.what == what) return &s;
+    return nullptr;
+  }
+
   void read() {
     pending_ += process_.readAllStandardOutput().toStdString();
     for (std::size_t end = pending_.find('\n'); end != std::string::npos;
@@ -304,18 +330,18 @@ class ProgressWatch {
       pending_.erase(0, end + 1);
       if (!line) continue;
       if (timer_.isActive()) timer_.start();
-      if (line->what == "pages") {
+      if (line->what == "pages")
         pages_ = static_cast<int>(std::min<long long>(line->done, INT32_MAX));
-        dialog_.setLabelText(label_ + " " + QString::number(line->done) + " pages");
-      }
+      if (const Shown* s = shown(line->what))
+        dialog_.show_step(dialog_.exporting() + " " +
+                          (s->counted ? QString::number(line->done) + " " : QString()) + s->words);
     }
     // Nothing but progress lines comes there; a runaway line is dropped.
     if (pending_.size() > 4096) pending_.clear();
   }
 
   QProcess& process_;
-  QProgressDialog& dialog_;
-  const QString label_;
+  ExportDialog& dialog_;
   QTimer timer_;
   std::string pending_;
   bool stalled_ = false;
@@ -420,6 +446,65 @@ class DocumentFeeder {
 
 }  // namespace
 
+std::string report_format(const fs::path& target) {
+  const std::string ext = extension_of(target);
+  if (ext != "pdf" && ext != "docx" && ext != "xlsx" && ext != "html")
+    throw ValueError("Choose a PDF, Word, Excel or HTML report filename.");
+  return ext;
+}
+
+ExportDialog::ExportDialog(QWidget* parent, const std::string& format)
+    : exporting_("Exporting " + QString::fromStdString(format).toUpper() + " report\u2026"),
+      ended_(std::make_shared<bool>(false)) {
+  dialog_ = new QProgressDialog(exporting_, "Cancel", 0, 0, parent);
+  dialog_->setObjectName("export_progress");
+  dialog_->setWindowTitle("Export report");
+  dialog_->setWindowModality(Qt::WindowModal);
+  dialog_->setAutoClose(false);
+  dialog_->setAutoReset(false);
+  dialog_->reset();  // stops the dialog's own show timer: only the delayed show below shows it
+  // Cancel keeps the dialog up ("Cancelling…") until the export has
+  // stopped. (The dialog makes that connection by name, so only a by-name
+  // disconnect finds it.)
+  QObject::disconnect(dialog_, SIGNAL(canceled()), dialog_, SLOT(cancel()));
+  QObject::connect(dialog_, &QProgressDialog::canceled, dialog_, [this] { cancel(); });
+  QTimer::singleShot(SHOW_DELAY_MS, dialog_, [ended = ended_, shown = dialog_] {
+    if (!*ended && shown) shown->show();
+  });
+}
+
+ExportDialog::~ExportDialog() {
+  *ended_ = true;
+  if (!dialog_) return;
+  QObject::disconnect(dialog_, &QProgressDialog::canceled, dialog_, nullptr);
+  dialog_->close();
+  dialog_->deleteLater();
+}
+
+void ExportDialog::show_step(const QString& text, int done, int count) {
+  if (cancelled_ || !dialog_) return;
+  dialog_->setLabelText(text);
+  // The bar itself, not the dialog's setValue: that one may show the dialog
+  // or turn the event loop.
+  if (auto* bar = dialog_->findChild<QProgressBar*>()) {
+    bar->setRange(0, count);
+    bar->setValue(count > 0 ? done : 0);
+  }
+}
+
+void ExportDialog::on_cancel(std::function<void()> stop) {
+  stop_ = std::move(stop);
+  if (cancelled_ && stop_) stop_();
+}
+
+void ExportDialog::cancel() {
+  if (cancelled_) return;
+  cancelled_ = true;
+  dialog_->setLabelText("Cancelling\u2026");
+  if (auto* button = dialog_->findChild<QPushButton*>()) button->setEnabled(false);
+  if (stop_) stop_();
+}
+
 void remove_stale_snapshot_folders() {
   base::remove_stale_folders(QDir::tempPath().toStdString(), SNAPSHOT_FOLDER_PREFIX,
                              base::STALE_TEMPORARY_AGE, SNAPSHOT_NAME);
@@ -475,17 +560,27 @@ std::string limit_words(std::chrono::milliseconds limit) {
   return std::to_string(ms) + " ms";
 }
 
-std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title, const fs::path& target_in,
-                   QWidget* parent, const std::function<bool()>& stop,
-                   std::chrono::milliseconds no_progress_limit, std::uint64_t worker_memory) {
+std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title,
+                                            const fs::path& target, QWidget* parent,
+                                            const std::function<bool()>& stop,
+                                            std::chrono::milliseconds no_progress_limit,
+                                            std::uint64_t worker_memory) {
+  ExportDialog dialog(parent, report_format(target));
+  return export_report(make, title, target, dialog, stop, no_progress_limit, worker_memory);
+}
+
+std::optional<ExportedReport> export_report(const DocumentMaker& make, const std::string& title,
+                                            const fs::path& target_in, ExportDialog& dialog,
+                                            const std::function<bool()>& stop,
+                                            std::chrono::milliseconds no_progress_limit,
+                                            std::uint64_t worker_memory) {
   const fs::path target = fs::absolute(target_in);
-  const std::string ext = extension_of(target);
-  if (ext != "pdf" && ext != "docx" && ext != "xlsx" && ext != "html")
-    throw ValueError("Choose a PDF, Word, Excel or HTML report filename.");
+  const std::string ext = report_format(target);
   const long long extra = base::temporary_extra(target, EXPORT_FOLDER_PREFIX, "", "/report." + ext);
   if (auto error = base::long_path_error(target, extra)) throw *error;
   base::refuse_special_target(target);
   if (stop && stop()) throw AnalysisCancelled("Stopped.");
+  if (dialog.cancelled()) return std::nullopt;
 
   // From here on a signal waits until the folders are gone (it is destroyed
   // after them).
@@ -560,35 +655,17 @@ std::optional<ExportedReport> export_report(const DocumentMaker& make, const std
   bool stop_asked = false;
   bool ended = false;
   std::vector<std::string> failed;
-  auto finish = std::make_shared<bool>(false);  // read by the delayed show after the call
-
-  auto* dialog = new QProgressDialog(
-      QString::fromStdString("Exporting " + QString::fromStdString(ext).toUpper().toStdString() +
-                             " report\u2026"),
-      "Cancel", 0, 0, parent);
-  dialog->setWindowTitle("Export report");
-  dialog->setWindowModality(Qt::WindowModal);
-  dialog->setAutoClose(false);
-  dialog->setAutoReset(false);
-  dialog->reset();  // stops the dialog's own show timer: only the delayed show below shows it
-  // Cancel keeps the dialog up ("Cancelling…") until the child and the maker
-  // have stopped. (The dialog makes that connection by name, so only a
-  // by-name disconnect finds it.)
-  QObject::disconnect(dialog, SIGNAL(canceled()), dialog, SLOT(cancel()));
-  QPointer<QProgressDialog> shown_dialog = dialog;
-  QPointer<QProcess> watched = process.get();
-  QTimer::singleShot(250, dialog, [finish, shown_dialog, watched] {
-    if (*finish || !shown_dialog || !watched) return;
-    if (watched->state() != QProcess::NotRunning) shown_dialog->show();
+  dialog.show_step(dialog.exporting());
+  // Whatever way the call ends, a later Cancel reaches nothing of it.
+  struct CancelHandler {
+    ExportDialog& dialog;
+    ~CancelHandler() { dialog.on_cancel({}); }
+  } cancel_handler{dialog};
+  dialog.on_cancel([&] {
+    cancelled = true;
+    feeder.stop();
+    process->kill();
   });
-
-  QMetaObject::Connection cancel =
-      QObject::connect(dialog, &QProgressDialog::canceled, dialog, [&] {
-        cancelled = true;
-        dialog->setLabelText("Cancelling\u2026");
-        feeder.stop();
-        process->kill();
-      });
   // The maker failing, or the caller asking to stop, ends the child too.
   QTimer watch;
   watch.setInterval(STOP_POLL_MS);
@@ -614,7 +691,7 @@ std::optional<ExportedReport> export_report(const DocumentMaker& make, const std
                      failed.push_back(process->errorString().toStdString());
                      if (error == QProcess::FailedToStart) child_ended();
                    });
-  ProgressWatch progress(*process, *dialog, no_progress_limit);
+  ProgressWatch progress(*process, dialog, no_progress_limit);
 
   process->setProgram(QString::fromStdString(report_worker_program()));
   process->setArguments({"--report-worker", QString::fromStdString(snapshot_path.native()),
@@ -643,14 +720,9 @@ std::optional<ExportedReport> export_report(const DocumentMaker& make, const std
   progress.start();
   watch.start();
   if (!(ended && feeder.done())) loop.exec();
-  *finish = true;
   progress.stop();
   watch.stop();
   feeder.join();
-
-  QObject::disconnect(cancel);
-  dialog->close();
-  dialog->deleteLater();
 
   const QByteArray err = process->readAllStandardError();
   const std::string error_stream = QString::fromUtf8(err).toStdString();

@@ -8,7 +8,9 @@
 // for each of its passes: neither side ever holds the whole report. On
 // success the rendered file replaces the target in one rename. The caller
 // waits in a nested event loop under a cancellable busy dialog that shows
-// only after 250 ms, so the window keeps painting.
+// only after 250 ms, so the window keeps painting; a caller with work of its
+// own before the export (the window's figures) makes that dialog first and
+// hands it over.
 //
 // Failures reach the caller as one sentence in a ValueError (a wrong file
 // extension, a non-finite number) or an OSError (a long path, an unusable
@@ -24,14 +26,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <QPointer>
+#include <QString>
 
 #include "base/json.h"
 #include "report/document.h"
 #include "report/document_output.h"
 
+class QProgressDialog;
 class QWidget;
 
 namespace tarvex::ui {
@@ -62,6 +69,45 @@ void remove_stale_snapshot_folders();
 std::string report_worker_program();
 void set_report_worker_program(const std::string& path);
 
+// The format of a report written to target: its extension, lower-cased,
+// without the dot ("pdf", "docx", "xlsx" or "html"); any other fails with
+// ValueError "Choose a PDF, Word, Excel or HTML report filename.".
+std::string report_format(const std::filesystem::path& target);
+
+// The busy dialog of one export, owned by parent and named
+// "export_progress": "Exporting <FORMAT> report…" with a Cancel button,
+// titled "Export report", window-modal, shown 250 ms after it is made unless
+// this object has gone by then (it closes the dialog and hands it to
+// deferred deletion). Cancel shows "Cancelling…" at once and disables the
+// button; the dialog stays up, showing nothing else, until the export has
+// stopped and this object goes. GUI thread only.
+class ExportDialog {
+ public:
+  ExportDialog(QWidget* parent, const std::string& format);
+  ~ExportDialog();
+  ExportDialog(const ExportDialog&) = delete;
+  ExportDialog& operator=(const ExportDialog&) = delete;
+
+  // "Exporting <FORMAT> report…".
+  const QString& exporting() const { return exporting_; }
+  // Shows text, and done of count on the bar (count 0: a busy bar), unless
+  // Cancel was pressed.
+  void show_step(const QString& text, int done = 0, int count = 0);
+  bool cancelled() const { return cancelled_; }
+  // Called when Cancel is pressed, at once when it already was; an empty
+  // function takes the last one back.
+  void on_cancel(std::function<void()> stop);
+
+ private:
+  void cancel();
+
+  QPointer<QProgressDialog> dialog_;
+  QString exporting_;
+  bool cancelled_ = false;
+  std::function<void()> stop_;
+  std::shared_ptr<bool> ended_;  // read by the delayed show, which may come later
+};
+
 // What an export that was not cancelled wrote: the PDF's page count as the
 // child reported it (none for the other formats).
 struct ExportedReport {
@@ -76,12 +122,12 @@ using DocumentMaker =
 
 // Writes the document make makes, titled title, to target; what was written
 // when target now holds it, none when the user cancelled (target untouched).
-// parent owns the child process object and the progress dialog. A block
-// holding a non-finite number fails the export with "The report contains a
-// non-finite number; run the analysis again."; any other failure of make
-// passes through as it was raised. The busy dialog shows the pages the
-// child has written, and "Cancelling…" once Cancel is pressed, until both
-// the child and the maker have stopped. stop: asked every few milliseconds;
+// parent owns the progress dialog. A block holding a non-finite number
+// fails the export with "The report contains a non-finite number; run the
+// analysis again."; any other failure of make passes through as it was
+// raised. The busy dialog shows how far the child has come (parts laid out,
+// pages, tables, blocks), and "Cancelling…" once Cancel is pressed, until
+// both the child and the maker have stopped. stop: asked every few milliseconds;
 // true stops the export as Cancel does, with AnalysisCancelled("Stopped.")
 // (the console's Ctrl+C). no_progress_limit: zero for none; otherwise a
 // child that reports no progress for that long is killed and the export
@@ -95,6 +141,14 @@ std::optional<ExportedReport> export_report(const DocumentMaker& make, const std
                    const std::function<bool()>& stop = {},
                    std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT,
                    std::uint64_t worker_memory = 0);
+
+// The same under a dialog the caller made for this export, of target's
+// format; a Cancel pressed before the call stops it before anything is made.
+std::optional<ExportedReport> export_report(
+    const DocumentMaker& make, const std::string& title, const std::filesystem::path& target,
+    ExportDialog& dialog, const std::function<bool()>& stop = {},
+    std::chrono::milliseconds no_progress_limit = NO_PROGRESS_LIMIT,
+    std::uint64_t worker_memory = 0);
 
 // The same for a held document.
 std::optional<ExportedReport> export_report(const report::Document& report, const std::string& title,

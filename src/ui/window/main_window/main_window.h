@@ -198,8 +198,10 @@ class MainWindow : public QMainWindow, public StepWindow {
 
   // Report export (main_window_report.cpp). The figures are drawn here on
   // the GUI thread, then the export driver builds the document on a thread
-  // of its own as the report worker child writes it. A Close asked for
-  // meanwhile waits until the export has ended.
+  // of its own as the report worker child writes it, all under one busy
+  // dialog: its Cancel while the figures are drawn stops before the next
+  // one, and nothing is made. A Close asked for meanwhile waits until the
+  // export has ended.
   // True when the report was written. No path: the window asks for a PDF or
   // HTML file. selection: the report choices (null: the project's own).
   bool export_report(const QString& path = QString(), const base::Json* selection = nullptr);

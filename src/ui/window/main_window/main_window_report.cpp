@@ -1,5 +1,7 @@
 // The window's report export: the figures drawn on the GUI thread, then the
-// export driver, which builds the document as its report worker writes it.
+// export driver, which builds the document as its report worker writes it,
+// both under one busy dialog.
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QPointer>
 #include <QTimer>
@@ -27,13 +29,26 @@ namespace {
 const char* const REPORT_FILTERS = "PDF document (*.pdf);;HTML report (*.html)";
 
 // The report input of the window as it is now, with the figures for choices
-// drawn here (GUI thread).
-report::ReportInput captured_input(MainWindow& win, const Json& choices) {
+// drawn here (GUI thread) from that copy of the project, whatever the event
+// loop does meanwhile; progress as for report_figures.
+report::ReportInput captured_input(MainWindow& win, const Json& choices,
+                                   const std::function<bool()>& stop = {},
+                                   const FigureProgress& progress = {}) {
   report::ReportInput input;
-  input.figures = report_figures(win, choices);
   input.project = win.project();
   input.result = win.current_results();
+  input.figures = report_figures(input.project, input.result, choices, win.report_figure_cache(),
+                                 stop, progress);
   return input;
+}
+
+// The figures' step in the export's dialog, the event loop turned after
+// each so that the window paints and Cancel is seen. Requests of the window
+// bridge wait for the export driver's loop.
+void show_figure_step(ExportDialog& dialog, int done, int count) {
+  dialog.show_step("Drawing the figures " + QString::number(done) + "/" + QString::number(count),
+                   done, count);
+  QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
 
 Json choices_of(const MainWindow& win, const Json* selection) {
@@ -85,17 +100,28 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   std::optional<ExportedReport> exported;
   try {
     // The figures are drawn here, on the GUI thread; the document is built
-    // on the export's own thread as the report worker writes it.
+    // on the export's own thread as the report worker writes it. One dialog
+    // covers both, from the start.
+    ExportDialog dialog(this, report_format(path.toStdString()));
     const std::uint64_t worker_memory = report::admit_export(
         report::report_size(project(), current_results(), choices), path.toStdString());
-    const report::ReportInput input = captured_input(*this, choices);
-    const ui::DocumentMaker make = [this, &input, &choices](report::DocumentSink& sink,
-                                                            const std::function<bool()>& cancel) {
-      if (d_->services.report_builder) d_->services.report_builder(input, choices, sink, cancel);
-      else report::build_document(input, choices, {.preview = false, .cancel = cancel}, sink);
-    };
-    exported = ui::export_report(make, report::report_title(input.project), path.toStdString(),
-                                 this, {}, NO_PROGRESS_LIMIT, worker_memory);
+    std::optional<report::ReportInput> input;
+    try {
+      input = captured_input(
+          *this, choices, [&dialog] { return dialog.cancelled(); },
+          [&dialog](int done, int count) { show_figure_step(dialog, done, count); });
+    } catch (const AnalysisCancelled&) {
+      // Cancel while the figures were drawn: nothing was made yet.
+    }
+    if (input) {
+      const ui::DocumentMaker make = [this, &input, &choices](report::DocumentSink& sink,
+                                                              const std::function<bool()>& cancel) {
+        if (d_->services.report_builder) d_->services.report_builder(*input, choices, sink, cancel);
+        else report::build_document(*input, choices, {.preview = false, .cancel = cancel}, sink);
+      };
+      exported = ui::export_report(make, report::report_title(input->project), path.toStdString(),
+                                   dialog, {}, NO_PROGRESS_LIMIT, worker_memory);
+    }
     if (!exported) {
       d_->status_message->setText("Report export cancelled");
       return false;

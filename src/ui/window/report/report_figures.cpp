@@ -362,7 +362,8 @@ std::vector<ChartEntry> chart_entries(const Json& project, const Json& result) {
 std::vector<report::Figure> report_figures(const Json& project,
                                            const std::shared_ptr<const Json>& result,
                                            const Json& selection, FigureCache& cache,
-                                           const std::function<bool()>& stop) {
+                                           const std::function<bool()>& stop,
+                                           const FigureProgress& progress) {
   const auto check_stop = [&stop] {
     if (stop && stop()) throw AnalysisCancelled("Stopped.");
   };
@@ -378,24 +379,39 @@ std::vector<report::Figure> report_figures(const Json& project,
     cache.figures.clear();
   }
 
-  std::vector<report::Figure> out;
+  // Every figure by its choice, in order: a model's or a chart's.
+  struct Planned {
+    std::string choice;
+    const ChartEntry* chart = nullptr;
+  };
+  std::vector<ChartEntry> charts;
+  std::vector<Planned> planned;
   for (const std::string& key : keys) {
-    check_stop();
     if (key != "charts") {
-      if (!cache.figures.contains(key))
-        cache.figures[key] = model_figure(project, key == "model3d");
-      out.push_back(cache.figures[key]);
+      planned.push_back({key});
       continue;
     }
     if (!result) continue;
-    for (const ChartEntry& entry : chart_entries(project, *result)) {
-      const std::string choice = "chart:" + entry.id;
-      if (switched_off(selection, choice)) continue;
-      check_stop();
-      if (!cache.figures.contains(choice)) cache.figures[choice] = chart_figure(entry, project);
-      out.push_back(cache.figures[choice]);
-    }
+    check_stop();
+    charts = chart_entries(project, *result);
+    for (const ChartEntry& entry : charts)
+      if (!switched_off(selection, "chart:" + entry.id))
+        planned.push_back({"chart:" + entry.id, &entry});
   }
+
+  const int count = int(planned.size());
+  std::vector<report::Figure> out;
+  for (const Planned& figure : planned) {
+    if (progress) progress(int(out.size()), count);
+    check_stop();
+    if (!cache.figures.contains(figure.choice))
+      cache.figures[figure.choice] = figure.chart
+                                         ? chart_figure(*figure.chart, project)
+                                         : model_figure(project, figure.choice == "model3d");
+    out.push_back(cache.figures[figure.choice]);
+  }
+  if (progress) progress(count, count);
+  check_stop();
   return out;
 }
 

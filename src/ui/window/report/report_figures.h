@@ -100,12 +100,16 @@ std::string curve_label(double depth, std::string_view system, bool use, double 
 // report::FIGURE_MEMORY to spare: too little memory, or an image or painter
 // that cannot be had, fails with report::NOT_ENOUGH_MEMORY (an OSError).
 // Failures of drawing, plotting or encoding pass to the caller; fragments
-// made before the failure stay cached. stop (empty: never) is asked before
-// each figure; true stops the drawing with AnalysisCancelled("Stopped.").
+// made before the failure stay cached. progress (empty: none) is told the
+// figures done and their count before each figure and after the last; stop
+// (empty: never) is asked after it, and true stops the drawing with
+// AnalysisCancelled("Stopped.").
+using FigureProgress = std::function<void(int done, int count)>;
 std::vector<report::Figure> report_figures(const base::Json& project,
                                            const std::shared_ptr<const base::Json>& result,
                                            const base::Json& selection, FigureCache& cache,
-                                           const std::function<bool()>& stop = {});
+                                           const std::function<bool()>& stop = {},
+                                           const FigureProgress& progress = {});
 
 // The same for the main window: its project, its current result and its
 // figure cache.

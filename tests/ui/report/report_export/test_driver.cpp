@@ -447,15 +447,37 @@ TEST(WorkerProgress, LinesOnTheStandardOutputOnlyWhenAsked) {
       if (kinds.empty() || kinds.back() != progress->what) kinds.push_back(progress->what);
       if (progress->what == "pages") pages = std::max(pages, progress->done);
     }
-    ASSERT_GE(kinds.size(), 4u) << run.output;
-    EXPECT_EQ(std::vector<std::string>(kinds.begin(), kinds.begin() + 3),
-              (std::vector<std::string>{"started", "snapshot read", "parts"}));
-    EXPECT_NE(std::find(kinds.begin(), kinds.end(), "pages"), kinds.end()) << run.output;
+    // Each phase in its order, each told at once however short it was.
+    EXPECT_EQ(kinds,
+              (std::vector<std::string>{"started", "snapshot read", "parts", "pages", "outline"}))
+        << run.output;
     const std::string info =
         tarvex::testing::run_process({"pdfinfo", (dir / "r.pdf").native()}).output;
     EXPECT_NE(info.find("Pages:           " + std::to_string(pages) + "\n"), std::string::npos)
         << info;
   }
+}
+
+// The HTML writer plans the whole report before it writes: that pass
+// counts too.
+TEST(WorkerProgress, TheHtmlPlanCounts) {
+  const std::string sample = std::string(TARVEX_TEST_DATA) + "/report/sample.json";
+  tarvex::testing::ScratchFolder dir;
+  tarvex::testing::ScratchUserEnvironment env;
+  const auto run = tarvex::testing::run_process(
+      {TARVEX_CLI, "--report-worker", sample, (dir / "r.html").native(), "html"},
+      {.captured = 1, .env = {{report::PROGRESS_VARIABLE, "1"}}});
+  EXPECT_EQ(run.exit_code, 0);
+  std::vector<std::string> kinds;
+  std::istringstream lines(run.output);
+  for (std::string line; std::getline(lines, line);) {
+    const auto progress = report::read_progress_line(line);
+    ASSERT_TRUE(progress) << line;
+    if (kinds.empty() || kinds.back() != progress->what) kinds.push_back(progress->what);
+  }
+  EXPECT_EQ(kinds,
+            (std::vector<std::string>{"started", "snapshot read", "blocks planned", "parts"}))
+      << run.output;
 }
 
 TEST(ProgressLine, WrittenAndReadBack) {

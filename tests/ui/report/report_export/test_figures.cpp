@@ -8,6 +8,7 @@
 #include <qcustomplot.h>
 #include <QRegularExpression>
 
+#include "base/errors.h"
 #include "model/examples.h"
 #include "model/validation_geometry.h"
 #include "report/content/content_fixture.h"
@@ -158,6 +159,33 @@ TEST_F(Figures, TogglingAChartReusesItsImage) {
   choices_changed["inputs"] = false;  // another report choice: the cache stays
   const FigureList with = figures(project, result, choices_changed, cache);
   EXPECT_EQ(headings(with), (std::vector<std::string>{"planted", "Tip Q-w"}));
+}
+
+// The steps of a drawing: before each figure, one from the cache too, and
+// after the last; a stop asked at a step ends the drawing before the next.
+TEST_F(Figures, ProgressBeforeEachFigureAndAStopBeforeTheNext) {
+  Json choices = only_charts({"capacity", "qw"});
+  choices["model2d"] = true;
+  choices["model3d"] = true;
+  using Steps = std::vector<std::pair<int, int>>;
+  Steps steps;
+  const FigureProgress note = [&](int done, int count) { steps.emplace_back(done, count); };
+  Cache cache;
+  report_figures(project, result, choices, cache, {}, note);
+  EXPECT_EQ(steps, (Steps{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+  steps.clear();
+  report_figures(project, result, choices, cache, {}, note);  // all cached
+  EXPECT_EQ(steps, (Steps{{0, 4}, {1, 4}, {2, 4}, {3, 4}, {4, 4}}));
+
+  Cache fresh;
+  steps.clear();
+  const auto stop_after_one = [&] { return !steps.empty() && steps.back().first == 1; };
+  EXPECT_THROW(report_figures(project, result, choices, fresh, stop_after_one, note),
+               AnalysisCancelled);
+  EXPECT_EQ(steps, (Steps{{0, 4}, {1, 4}}));
+  std::vector<std::string> drawn;
+  for (const auto& [key, figure] : fresh.figures) drawn.push_back(key);
+  EXPECT_EQ(drawn, std::vector<std::string>{"model2d"});
 }
 
 TEST_F(Figures, AnyOtherChangeEmptiesTheCache) {

@@ -2,11 +2,14 @@
 // thread while the worker writes it (its delayed busy dialog, Cancel and
 // "Cancelling…", failures shown on the GUI thread, the thread's name), the
 // export entry (suffixes, its own save dialog, the status line, the history
-// line, warnings) and a Close asked for while an export runs.
+// line, warnings), a Close asked for while an export runs, and the one busy
+// dialog of the whole export: its figures' steps, the worker's phases and a
+// Cancel in each.
 #include <pthread.h>
 
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <atomic>
 #include <chrono>
@@ -22,10 +25,12 @@
 #include "report/low_memory.h"
 #include "report/snapshot.h"
 #include "support/address_space.h"
+#include "support/many_loads.h"
 #include "support/process.h"
 #include "support/user_env.h"
 #include "ui/kit/message_box/message_box.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/report/report_figures.h"
 #include "ui/window/window/services_fake.h"
 #include "ui/window/window/window_fixture.h"
 #include "ui/window/window/window_test_hook.h"
@@ -103,20 +108,21 @@ TEST_F(WindowExport, AQuickExportShowsNoDialogAndBuildsOnItsOwnThread) {
     char name[32] = {};
     pthread_getname_np(pthread_self(), name, sizeof name);
     thread_name = name;
-    // The figures were drawn first, on the GUI thread.
+    // The figures come drawn, from the GUI thread.
     EXPECT_FALSE(in.figures.empty());
     report::build_document(in, choices, {.preview = false, .cancel = cancel}, sink);
   };
   open_window();
-  testing::DialogWatch watch;
   const Json choices = {{"model2d", true}, {"inputs", false}};
+  // Drawn before: the dialog's 250 ms count from the export's start.
+  report_figures(*win, choices);
+  testing::DialogWatch watch;
   EXPECT_TRUE(win->export_report(QString::fromStdString((scratch / "r.html").native()), &choices));
   QEventLoop later;
   QTimer::singleShot(500, &later, &QEventLoop::quit);
   later.exec();
   EXPECT_EQ(watch.seen, std::vector<std::string>{});
   EXPECT_EQ(thread_name, "tarvex-report");
-  EXPECT_TRUE(win->report_figure_cache().figures.contains("model2d"));
   EXPECT_NE(read_bytes(scratch / "r.html").find("1. Model 2D</h2>"), std::string::npos);
   expect_no_leftovers();
 }
@@ -195,6 +201,156 @@ TEST_F(WindowExport, CancelInTheExportDriver) {
   EXPECT_EQ(win->status_label()->text(), "Report export cancelled");
   EXPECT_EQ(history().size(), before);
   expect_no_leftovers();
+}
+
+// The Cancel button of an export's busy dialog.
+QPushButton* cancel_button(QProgressDialog& dialog) {
+  for (auto* button : dialog.findChildren<QPushButton*>())
+    if (button->text() == "Cancel") return button;
+  return nullptr;
+}
+
+// A window holding the driven example with its result, an unsaved edit, and
+// an old report at the target: what a Cancel must leave as it was.
+class CancelledExport : public WindowExport {
+ protected:
+  void open_with_result(const Json& project) {
+    win = std::make_unique<MainWindow>(project, true, services.services());
+    win->set_analysis_result(engine::analyze(win->project()).shared());
+    Json edited = win->project();
+    edited["info"]["name"] = "Pier 7";
+    ASSERT_FALSE(win->apply_project(edited));
+    std::ofstream(target) << "the old report";
+    history_before = history().size();
+  }
+  void expect_nothing_changed() {
+    EXPECT_EQ(read_bytes(target), "the old report");
+    EXPECT_EQ(win->project()["info"]["name"], "Pier 7");
+    EXPECT_TRUE(win->modified());
+    EXPECT_EQ(win->status_label()->text(), "Report export cancelled");
+    EXPECT_EQ(history().size(), history_before);
+    EXPECT_EQ(asked, std::vector<QString>{});
+    expect_no_leftovers();
+  }
+  QString target_text() const { return QString::fromStdString(target.native()); }
+
+  const fs::path target = scratch / "r.pdf";
+  std::size_t history_before = 0;
+  const Json every_figure = {
+      {"model2d", true}, {"model3d", true}, {"charts", true}, {"inputs", true}};
+};
+
+TEST_F(CancelledExport, CancelWhileTheFiguresAreDrawnStartsNoWorker) {
+  open_with_result(model::example_project("driven"));
+  marking_worker();
+  std::vector<std::string> steps;  // the label at each move of the bar
+  bool cancelling_at_once = false;
+  // The export turns the event loop first once its dialog says which figure
+  // comes: then its bar moves with each figure, and Cancel is pressed once
+  // two are drawn.
+  QTimer::singleShot(0, win.get(), [&] {
+    auto* dialog = win->findChild<QProgressDialog*>("export_progress");
+    ASSERT_NE(dialog, nullptr);
+    steps.push_back(dialog->labelText().toStdString());
+    auto* bar = dialog->findChild<QProgressBar*>();
+    ASSERT_NE(bar, nullptr);
+    QObject::connect(bar, &QProgressBar::valueChanged, dialog, [&, dialog](int done) {
+      steps.push_back(dialog->labelText().toStdString());
+      if (done != 2) return;
+      dialog->show();  // as it is by now on a slower machine
+      tarvex::testing::save_artifact(*dialog, "report-export-figures.png");
+      QPushButton* cancel = cancel_button(*dialog);
+      ASSERT_NE(cancel, nullptr);
+      cancel->click();
+      cancelling_at_once = dialog->labelText() == "Cancelling\u2026" && !cancel->isEnabled();
+    });
+  });
+  EXPECT_FALSE(win->export_report(target_text(), &every_figure));
+
+  ASSERT_EQ(steps.size(), 3u);
+  const std::string count = steps[0].substr(steps[0].find('/') + 1);
+  EXPECT_GE(std::stoi(count), 5) << steps[0];  // both models and the charts
+  EXPECT_EQ(steps, (std::vector<std::string>{"Drawing the figures 0/" + count,
+                                             "Drawing the figures 1/" + count,
+                                             "Drawing the figures 2/" + count}));
+  EXPECT_TRUE(cancelling_at_once);
+  // Stopped before the next figure; nothing of the export was made.
+  std::vector<std::string> drawn;
+  for (const auto& [key, figure] : win->report_figure_cache().figures) drawn.push_back(key);
+  EXPECT_EQ(drawn, (std::vector<std::string>{"model2d", "model3d"}));
+  EXPECT_FALSE(fs::exists(scratch / "ran"));
+  expect_nothing_changed();
+}
+
+// A stand-in worker that reports each phase of a PDF's writing and waits for
+// the test's word ("go-<n>" in its folder) before the next.
+void phased_worker(const fs::path& folder) {
+  const fs::path path = folder / "phases.sh";
+  std::ofstream(path) << "#!/bin/sh\n"
+                         "cd '"
+                      << folder.native()
+                      << "'\n"
+                         "echo 'progress started 1'\n"
+                         "echo 'progress parts 3'\n"
+                         "until [ -e go-1 ]; do sleep 0.01; done\n"
+                         "echo 'progress pages 2'\n"
+                         "until [ -e go-2 ]; do sleep 0.01; done\n"
+                         "echo 'progress outline 1'\n"
+                         "exec sleep 30\n";
+  ::chmod(path.c_str(), 0755);
+  set_report_worker_program(path.native());
+}
+
+TEST_F(CancelledExport, EveryPhaseOfTheWritingShowsAndCancelStopsIt) {
+  open_with_result(model::example_project("driven"));
+  phased_worker(scratch.path());
+  testing::DialogWatch watch;
+  bool cancelling_at_once = false;
+  watch.on_visible = [&](QProgressDialog& d) {
+    const QString label = d.labelText();
+    if (label == "Exporting PDF report\u2026 3 parts laid out") std::ofstream(scratch / "go-1");
+    if (label == "Exporting PDF report\u2026 2 pages") std::ofstream(scratch / "go-2");
+    if (label != "Exporting PDF report\u2026 adding the outline and links") return;
+    QPushButton* cancel = cancel_button(d);
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    cancelling_at_once = d.labelText() == "Cancelling\u2026" && !cancel->isEnabled();
+  };
+  const Json choices = {{"inputs", true}};
+  EXPECT_FALSE(win->export_report(target_text(), &choices));
+  std::vector<std::string> seen = watch.seen;
+  // Shown after 250 ms: the worker may have told its first count by then.
+  // The export may end before the watch sees "Cancelling…".
+  if (!seen.empty() && seen.front() == "Exporting PDF report\u2026") seen.erase(seen.begin());
+  if (!seen.empty() && seen.back() == "Cancelling\u2026") seen.pop_back();
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"Exporting PDF report\u2026 3 parts laid out",
+                                      "Exporting PDF report\u2026 2 pages",
+                                      "Exporting PDF report\u2026 adding the outline and links"}));
+  EXPECT_TRUE(cancelling_at_once);
+  expect_nothing_changed();
+}
+
+TEST_F(CancelledExport, CancelWhileTheRealWorkerWritesPages) {
+  Json project = model::example_project("driven");
+  project["loads"] = tarvex::testing::many_loads(project.at("loads"), 100);
+  open_with_result(project);
+  testing::DialogWatch watch;
+  bool pressed = false;
+  bool cancelling_at_once = false;
+  watch.on_visible = [&](QProgressDialog& d) {
+    if (pressed || !d.labelText().endsWith(" pages")) return;
+    QPushButton* cancel = cancel_button(d);
+    ASSERT_NE(cancel, nullptr);
+    cancel->click();
+    pressed = true;
+    cancelling_at_once = d.labelText() == "Cancelling\u2026" && !cancel->isEnabled();
+  };
+  const Json choices = {{"inputs", true}, {"profiles", true}};
+  EXPECT_FALSE(win->export_report(target_text(), &choices));
+  EXPECT_TRUE(pressed);
+  EXPECT_TRUE(cancelling_at_once);
+  expect_nothing_changed();
 }
 
 TEST_F(WindowExport, TargetSuffixes) {
