@@ -1,8 +1,8 @@
 #pragma once
 // What editing a pile section from the 2-D drawing needs of the input step
-// dialog of the "sections" step. The window starts with empty hooks, which
-// say that the section editor is not available; the input step dialog fills
-// them once it exists.
+// dialog of the "sections" step. The window gets its hooks at construction
+// (input_step_section_editing() unless a stand-in is given); empty hooks say
+// that the section editor is not available.
 #include <QPointer>
 
 #include <functional>

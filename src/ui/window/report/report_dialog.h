@@ -92,9 +92,9 @@ class ReportDialog : public QDialog {
 
   // The results exports of "Other formats" run on this host.
   ExportHost host;
-  // The save-file dialog of the exports; tests answer it here.
+  // The save-file dialog of the exports and of the report.
   SaveFileAsker save_file = ask_save_file;
-  // "Model image...": the window's model image export; tests replace it.
+  // "Model image...": the window's model image export.
   std::function<void()> export_model_image;
 };
 
