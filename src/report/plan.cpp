@@ -100,14 +100,18 @@ const PlannedSection* Planner::section() const {
   return in_project_ || plan_.sections.empty() ? nullptr : &plan_.sections.back();
 }
 
-Plan plan_of(DocumentSource& source) {
-  Planner planner;
+void plan_pass(DocumentSource& source, const std::function<void(const DocumentPiece&)>& take) {
   long long planned = 0;
   source.rewind();
   while (const std::optional<DocumentPiece> piece = source.next()) {
-    planner.take(*piece);
     report_progress("blocks planned", ++planned);
+    take(*piece);
   }
+}
+
+Plan plan_of(DocumentSource& source) {
+  Planner planner;
+  plan_pass(source, [&](const DocumentPiece& piece) { planner.take(piece); });
   return planner.plan();
 }
 

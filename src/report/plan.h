@@ -5,6 +5,7 @@
 // table columns are aligned (alignment_of, is_number) and how large a
 // picture is drawn (fit). No input or output.
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -84,6 +85,10 @@ std::string project_line(std::string_view title, std::string_view number);
 // then "  |  Page N of M".
 std::string page_footer(std::string_view title, std::string_view number, int page, int pages);
 
+// One planning pass over source, from its start: each piece handed to take,
+// with the progress a long report's first pass needs to show that it goes
+// on (it takes minutes).
+void plan_pass(DocumentSource& source, const std::function<void(const DocumentPiece&)>& take);
 // The plan of one pass of source.
 Plan plan_of(DocumentSource& source);
 // The plan of a held document.

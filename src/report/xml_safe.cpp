@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "report/progress.h"
+#include "report/plan.h"
 #include "report/style.h"
 
 namespace tarvex::report {
@@ -134,12 +134,7 @@ Document xml_safe(const Document& report) {
 }
 
 void plan_xml_safe(DocumentSource& source, const std::function<void(const DocumentPiece&)>& take) {
-  long long planned = 0;
-  source.rewind();
-  while (const std::optional<DocumentPiece> piece = source.next()) {
-    report_progress("blocks planned", ++planned);
-    take(xml_safe(*piece));
-  }
+  plan_pass(source, [&](const DocumentPiece& piece) { take(xml_safe(piece)); });
 }
 
 void append_xml_escaped(std::string& out, std::string_view text, bool attribute) {

@@ -27,9 +27,8 @@ Document xml_safe(const Document& report);
 // The same for one piece of a document as a writer reads it.
 DocumentPiece xml_safe(const DocumentPiece& piece);
 
-// The first pass of an office writer over source, from its start: each
-// piece cleaned for XML and handed to take, with the progress a long
-// report's first pass needs to show that it goes on (it takes minutes).
+// The first pass of an office writer over source (plan_pass), each piece
+// cleaned for XML before take has it.
 void plan_xml_safe(DocumentSource& source, const std::function<void(const DocumentPiece&)>& take);
 
 // Appends text as XML content: & < > escaped; in an attribute the double
