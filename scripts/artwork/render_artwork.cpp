@@ -103,14 +103,17 @@ int main(int argc, char** argv) {
   const QString icon = g_source + "/app-icon.svg";
   const std::vector<int> sizes = {16, 24, 32, 48, 64, 128, 256};
   save_ico(icon, sizes, g_resources + "/brand/app-icon.ico");
-  save_ico(icon, sizes, g_resources + "/images/app_icon.ico");
-  save_png(render(icon, 256, 256), g_resources + "/images/app_icon_256.png");
   // The desktop's icon theme takes one picture a size, in a folder a size.
   const QString theme = QString::fromLocal8Bit(argv[3]) + "/hicolor";
   for (int size : sizes) {
     const QString folder = theme + QString("/%1x%1/apps").arg(size);
     QDir().mkpath(folder);
     save_png(render(icon, size, size), folder + "/tarvex.png");
+    // The project file type's icon, named as the desktop looks it up.
+    const QString types = theme + QString("/%1x%1/mimetypes").arg(size);
+    QDir().mkpath(types);
+    save_png(render(g_source + "/project-file.svg", size, size),
+             types + "/application-x-tarvex-project.png");
   }
   return 0;
 }

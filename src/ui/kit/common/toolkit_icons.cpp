@@ -62,14 +62,4 @@ QIcon load_icon(const QString& name, const QString& color, int size) {
   return icon;
 }
 
-QIcon app_icon() {
-  for (const char* name : {"app_icon.ico", "app_icon_256.png"}) {
-    const QString path = image_path(name);
-    if (QFileInfo::exists(path)) return QIcon(path);
-  }
-  return QIcon();
-}
-
-QString image_path(const QString& name) { return IMAGE_DIR() + "/" + name; }
-
 }  // namespace tarvex::ui

@@ -17,11 +17,4 @@ namespace tarvex::ui {
 // without a message, and stays empty after the file appears.
 QIcon load_icon(const QString& name, const QString& color = "#2C2C2C", int size = 18);
 
-// The application icon from IMAGE_DIR: app_icon.ico, else app_icon_256.png,
-// else an empty icon. Not cached.
-QIcon app_icon();
-
-// IMAGE_DIR/<name>; the file is not looked for.
-QString image_path(const QString& name);
-
 }  // namespace tarvex::ui

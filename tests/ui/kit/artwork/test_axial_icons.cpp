@@ -122,7 +122,10 @@ TEST(AxialIcons, ApplicationIconFromTheBrandFolder) {
   tarvex::testing::qt_app();
   const QIcon icon = app_icon();
   EXPECT_FALSE(icon.isNull());
+  // The one .ico holds every size the window asks for, 16 to 256.
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
   EXPECT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+  EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
   EXPECT_NE(app_icon().cacheKey(), icon.cacheKey());  // made anew on every call
 }
 

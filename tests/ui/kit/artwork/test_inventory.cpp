@@ -59,9 +59,8 @@ TEST(Inventory, RasterPicturesRead) {
   tarvex::testing::qt_app();
   EXPECT_EQ(QImage(RES() + "/brand/splash.png").width(), 1240);
   EXPECT_FALSE(QImage(RES() + "/brand/logo.png").isNull());
-  EXPECT_EQ(QImage(IMAGE_DIR() + "/app_icon_256.png").size(), QSize(256, 256));
-  for (const QString& path : {RES() + "/brand/app-icon.ico", IMAGE_DIR() + "/app_icon.ico"}) {
-    SCOPED_TRACE(path.toStdString());
+  {
+    const QString path = RES() + "/brand/app-icon.ico";
     QImageReader reader(path, "ico");
     ASSERT_TRUE(reader.canRead());
     QList<int> widths;

@@ -108,16 +108,6 @@ TEST(ToolkitIcons, WhiteIsASilhouetteKeepingAlpha) {
   EXPECT_EQ(image_of(load_icon(name, "#FEFEFE", 16), 16), own);
 }
 
-TEST(ToolkitIcons, ApplicationIconFromTheImageFolder) {
-  tarvex::testing::qt_app();
-  const QIcon icon = app_icon();
-  ASSERT_FALSE(icon.isNull());
-  EXPECT_EQ(image_path("app_icon.ico"), IMAGE_DIR() + "/app_icon.ico");
-  // The .ico holds every size from 16 to 256; the .png only 256.
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(16, 16)));
-  EXPECT_TRUE(icon.availableSizes().contains(QSize(256, 256)));
-}
-
 TEST(DisplayText, AmpersandsAreDoubled) {
   const struct {
     const char* in;
