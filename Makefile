@@ -9,14 +9,20 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARVEX_WERROR=ON
 PROGRAMS = tarvex tarvex-cli
 # make install: where to (~/.local for a user's own, see README.md).
 PREFIX ?= /usr/local
+# make package builds in a folder of its own, without the tests and without
+# precompiled headers: GCC's precompiled headers differ from one compile to
+# the next (address-space randomisation), and every object made through one
+# with them, so two builds of one commit would not give the same package.
+PACKAGE_BUILD ?= $(BUILD)-package
+PACKAGE_FLAGS = $(CMAKE_FLAGS) -DTARVEX_TESTS=OFF -DTARVEX_BENCH=OFF \
+  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
 
 .PHONY: deps configure build programs test run install bench package fuzz sanitize clean
 
 deps:
 	bash scripts/install-deps
 
-# The tests and benchmarks are on unless CMAKE_FLAGS says otherwise (also in a
-# folder that make package configured without them).
+# The tests and benchmarks are on unless CMAKE_FLAGS says otherwise.
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DTARVEX_TESTS=ON -DTARVEX_BENCH=ON $(CMAKE_FLAGS)
 
@@ -40,20 +46,25 @@ bench: configure
 	bash scripts/bench-memory $(BUILD)
 
 # The programs stripped into PREFIX (their debug information stays in the
-# build); the manual page and the desktop files with them.
-install: programs
-	cmake --build $(BUILD) -j $(JOBS) --target tarvex_documents
-	cmake --install $(BUILD) --strip --prefix $(PREFIX)
-
-# The Debian packages build/tarvex_<version>_<arch>.deb (for apt install
-# ./<file>) and build/tarvex-dbgsym_<version>_<arch>.deb (packaging/deb/
-# build-deb). Only the build and packaging tools are installed first; a build
-# folder made here has the tests and benchmarks off.
-package:
-	bash scripts/install-deps --package
+# build); the manual page and the desktop files with them. Only what the
+# programs need is installed first; a build folder made here has the tests
+# and benchmarks off (one that exists is used as it is).
+install:
+	bash scripts/install-deps --build
 	test -f $(BUILD)/CMakeCache.txt || \
 	  cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS) -DTARVEX_TESTS=OFF -DTARVEX_BENCH=OFF
-	cmake --build $(BUILD) -j $(JOBS) --target deb
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS) tarvex_documents
+	cmake --install $(BUILD) --strip --prefix $(PREFIX)
+
+# The Debian packages $(PACKAGE_BUILD)/tarvex_<version>_<arch>.deb (for apt
+# install ./<file>) and $(PACKAGE_BUILD)/tarvex-dbgsym_<version>_<arch>.deb
+# (packaging/deb/build-deb). Only the build and packaging tools are
+# installed first.
+package:
+	bash scripts/install-deps --package
+	test -f $(PACKAGE_BUILD)/CMakeCache.txt || \
+	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja $(PACKAGE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target deb
 
 # The fuzzing harnesses of fuzz/ under clang's libFuzzer with ASan and UBSan,
 # each for FUZZ_SECONDS (default 60); prints the inputs each one ran.
@@ -67,4 +78,4 @@ sanitize: deps
 	JOBS=$(JOBS) bash scripts/run-sanitized-tests $(BUILD)-sanitize
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD)

@@ -13,11 +13,15 @@
 #include "app/check_run.h"
 #include "app/console.h"
 #include "app/exception_hook.h"
+#include "app/log_files.h"
+#include "app/logging_setup.h"
 #include "app/options.h"
 #include "app/report_worker.h"
 #include "app/window_start.h"
 #include "base/errors.h"
+#include "base/clock.h"
 #include "base/failure_log.h"
+#include "base/resource_folder.h"
 #include "base/version.h"
 #include "mcp/server.h"
 #include "script/report_service.h"
@@ -49,6 +53,22 @@ std::string program_name(const char* argv0) {
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
 
+// The console modes say a missing resource folder as the window does: once,
+// on the error stream and in the log. They keep no log of their own, so the
+// record is appended as the report worker appends its records. Their reports
+// still run, without the logo.
+void say_missing_resources() {
+  const auto& missing = base::missing_resources();
+  if (!missing) return;
+  base::write_error_stream(*missing + "\n");
+  try {
+    FileLogHandler file(log_file_path());
+    file.write(format_record({base::wall_clock()(), LogLevel::warning, "tarvex", *missing, nullptr}));
+  } catch (...) {
+    // No log: the error stream has said it.
+  }
+}
+
 }  // namespace
 
 const ProcessIdentity& process_identity() { return g_identity; }
@@ -64,7 +84,10 @@ int dispatch(const std::string& prog, const std::vector<std::string>& words) {
     const std::string& first = words.front();
     if (first == "--check-run")
       return check_run(std::vector<std::string>(words.begin() + 1, words.end()));
-    if (first == "--mcp") return mcp::main();
+    if (first == "--mcp") {
+      say_missing_resources();
+      return mcp::main();
+    }
   }
   ParseOutcome parsed = parse_options(words);
   if (parsed.error) {
@@ -81,7 +104,10 @@ int dispatch(const std::string& prog, const std::vector<std::string>& words) {
     write_out(stdout, std::string(PRODUCT_NAME) + " " + std::string(VERSION_TEXT) + "\n");
     return 0;
   }
-  if ((o.script && !o.script->empty()) || o.shell) return commands(o);
+  if ((o.script && !o.script->empty()) || o.shell) {
+    say_missing_resources();
+    return commands(o);
+  }
   return window_main(o);
 }
 

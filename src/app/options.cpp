@@ -124,12 +124,13 @@ struct HelpEntry {
 };
 constexpr std::array<HelpEntry, 8> HELP_ENTRIES{{
     {"[-h]", "-h, --help", "show this help message and exit"},
-    {"[--example {driven,drilled,downdrag}]", "--example {driven,drilled,downdrag}", ""},
-    {"[--script TXT]", "--script TXT",
+    {"[--example {driven,drilled,downdrag}]", "--example {driven,drilled,downdrag}",
+     "the window starts on this example project"},
+    {"[--script FILE]", "--script FILE",
      "run a file of Command Line commands (one per line, # = note)"},
     {"[--keep-going]", "--keep-going", "--script: go on after a command fails"},
     {"[--shell]", "--shell", "interactive Command Line in the console"},
-    {"[--version]", "--version", ""},
+    {"[--version]", "--version", "show the program's version and exit"},
     {"", "--check-run PROJECT RESULT", "first word only: analyse PROJECT, result to RESULT"},
     {"", "--mcp", "first word only: MCP server on stdin and stdout"},
 }};

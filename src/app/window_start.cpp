@@ -7,7 +7,10 @@
 #include <QTimer>
 #include <QVariant>
 #include <cstdio>
+#include <exception>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/application.h"
@@ -19,6 +22,7 @@
 #include "base/failure_report.h"
 #include "base/resource_folder.h"
 #include "model/examples.h"
+#include "model/reader.h"
 #include "script/command_history.h"
 #include "ui/kit/artwork/artwork.h"
 #include "ui/kit/common/numbers.h"
@@ -47,6 +51,22 @@ char* g_default_argv[] = {g_default_arg0, nullptr};
 // name, which Wayland uses as the app id and the taskbar groups windows by.
 // It must be set before the application exists.
 void set_process_identity() { QGuiApplication::setDesktopFileName("tarvex"); }
+
+// The example the window starts on: the file installed with the program
+// (examples/<kind>.tvxp in its resource folder), which a user can open and
+// copy too, as a new project with no file; the same example built in when
+// that file is missing or does not open, said in the log.
+base::Json start_example(const std::string& kind) {
+  const std::filesystem::path file =
+      std::filesystem::path(base::resource_folder()) / "examples" / (kind + ".tvxp");
+  try {
+    return model::load_project(file);
+  } catch (const std::exception& e) {
+    log(LogLevel::warning, "tarvex",
+        "The example " + kind + " is the program's own copy: " + e.what());
+  }
+  return model::example_project(kind);
+}
 
 QtMessageHandler g_previous_handler = nullptr;
 
@@ -170,7 +190,7 @@ int window_main(const Options& options, const WindowStartHooks& hooks) {
   script::history::ENABLED = true;
 
   QPointer<ui::MainWindow> window =
-      new ui::MainWindow(options.example ? model::example_project(*options.example) : base::Json());
+      new ui::MainWindow(options.example ? start_example(*options.example) : base::Json());
   window->showMaximized();
   if (splash) splash->finish(window);
   if (options.project && !options.project->empty())

@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,36 +24,62 @@ namespace {
 
 constexpr char MODULE_NAME[] = "libtarvex_pdf_outline.so";
 
+// The folder the module is opened from: ../lib/tarvex from the running
+// program's folder, written without the "..". Empty when the program's own
+// path cannot be read.
+std::filesystem::path module_folder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return (exe.parent_path() / ".." / "lib" / "tarvex").lexically_normal();
+}
+
+struct ModuleEntry {
+  TarvexWriteWithOutline write = nullptr;
+  std::string missing;  // the sentence for the user when write is null
+};
+
 // The module's entry, opened once, from the one place fixed relative to the
 // running program: ../lib/tarvex from its folder. The build puts the module
 // there too (build/lib/tarvex beside build/src and build/tests), so the
 // built programs and the test programs find it by the same rule. No other
 // place is tried: a module is code, and a folder that someone else can write
-// must never supply it. Nothing when it is not there.
-TarvexWriteWithOutline outline_entry() {
-  static TarvexWriteWithOutline entry = []() -> TarvexWriteWithOutline {
+// must never supply it.
+const ModuleEntry& module_entry() {
+  static const ModuleEntry entry = []() -> ModuleEntry {
+    const std::filesystem::path folder = module_folder();
     std::string reason;
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-      const std::string place =
-          (exe.parent_path() / ".." / "lib" / "tarvex" / MODULE_NAME).native();
+    if (!folder.empty()) {
+      const std::string place = (folder / MODULE_NAME).native();
+      std::error_code ec;
       if (std::filesystem::exists(place, ec)) {
         if (void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) {
           if (void* found = ::dlsym(module, TARVEX_WRITE_WITH_OUTLINE))
-            return reinterpret_cast<TarvexWriteWithOutline>(found);
+            return {reinterpret_cast<TarvexWriteWithOutline>(found), {}};
         }
         const char* why = ::dlerror();
-        reason = why ? why : place;
+        reason = why ? why : "";
       }
     }
     std::string message = std::string("The PDF report is written without its outline and links: ") +
                           MODULE_NAME + " could not be opened";
+    if (!folder.empty()) message += " from " + folder.native();
     message += reason.empty() ? "." : ": " + reason + ".";
-    qCWarning(report_log).noquote() << QString::fromStdString(message);
-    return nullptr;
+    return {nullptr, message};
   }();
   return entry;
+}
+
+TarvexWriteWithOutline outline_entry() {
+  const ModuleEntry& entry = module_entry();
+  if (!entry.write) {
+    static const bool logged = [&] {
+      qCWarning(report_log).noquote() << QString::fromStdString(entry.missing);
+      return true;
+    }();
+    (void)logged;
+  }
+  return entry.write;
 }
 
 // Appends to a descriptor at its end, every write checked; the first
@@ -83,6 +110,12 @@ int append_out(void* context, const unsigned char* data, size_t size) {
 }
 
 }  // namespace
+
+std::optional<std::string> navigation_unavailable() {
+  const ModuleEntry& entry = module_entry();
+  if (entry.write) return std::nullopt;
+  return entry.missing;
+}
 
 void add_navigation(int pdf, const Navigation& navigation) {
   const TarvexWriteWithOutline entry = outline_entry();

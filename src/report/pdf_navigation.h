@@ -6,6 +6,7 @@
 // its pages and everything on them stay as Qt wrote them.
 #include <QRectF>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,5 +45,12 @@ struct Navigation {
 // reason; memory running out, std::bad_alloc. Without the module the file
 // stays as Qt made it, and the report log says why. pdf stays open.
 void add_navigation(int pdf, const Navigation& navigation);
+
+// Why this program's PDF reports come without navigation, for the user
+// beside "Exported": "The PDF report is written without its outline and
+// links: libtarvex_pdf_outline.so could not be opened from <folder>." (and
+// the loader's reason when it found the file); nothing when the module opens.
+// The report worker is this same program, so it opens the same module.
+std::optional<std::string> navigation_unavailable();
 
 }  // namespace tarvex::report

@@ -15,6 +15,7 @@
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "script/arguments.h"
+#include "script/report_service.h"
 #include "script/session.h"
 #include "script/values.h"
 
@@ -77,7 +78,10 @@ Reply c_export(Session& s, const std::vector<std::string>& pos, const KeywordArg
   }
   const fs::path written = s.export_to(fs::path(named_file(pos, 0, "export")),
                                        names_of(kv.find("with")), names_of(kv.find("without")));
-  return Reply{true, "Exported " + base::shown_name(base::shown_path(written).native()) + "."};
+  std::string text = "Exported " + base::shown_name(base::shown_path(written).native()) + ".";
+  if (const auto service = report_service())
+    for (const std::string& note : service->export_notes(written)) text += "\n" + note;
+  return Reply{true, text};
 }
 
 std::string report_option_lines(const Json& options) {

@@ -36,6 +36,14 @@ class ReportService {
                                               const std::vector<std::string>& with,
                                               const std::vector<std::string>& without,
                                               const std::function<bool()>& stop) = 0;
+
+  // What the user should know of a report just written to target, one
+  // sentence each, shown beside "Exported" (a PDF written without its
+  // outline and links says why); none by default.
+  virtual std::vector<std::string> export_notes(const std::filesystem::path& target) const {
+    (void)target;
+    return {};
+  }
 };
 
 // The service of this process; null until set. Set once at start, before

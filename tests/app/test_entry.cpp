@@ -62,15 +62,17 @@ TEST(CliEntry, HelpListsEveryOptionAndPointsToTheManual) {
     bool listed;
   } entries[] = {
       {"Tarvex axial pile analysis", true},
-      {"--version", true},
-      {"  --script TXT          run a file of Command Line commands (one per line, # = note)\n",
+      {"  --version             show the program's version and exit\n", true},
+      {"  --script FILE         run a file of Command Line commands (one per line, # = note)\n",
        true},
       {"  --keep-going          --script: go on after a command fails\n", true},
       {"  --shell               interactive Command Line in the console\n", true},
-      {"[--script TXT] [--keep-going] [--shell]", true},
+      {"[--script FILE] [--keep-going] [--shell]", true},
       {"\nHeadless: --mcp (MCP server, stdio), --script FILE, --shell, --check-run.\n", true},
       {"[--example {driven,drilled,downdrag}]", true},
-      {"  --example {driven,drilled,downdrag}\n", true},
+      {"  --example {driven,drilled,downdrag}\n"
+       "                        the window starts on this example project\n",
+       true},
       // The first-word modes have entries with what they take, and usage
       // lines of their own.
       {"  --check-run PROJECT RESULT\n                        first word only: ", true},

@@ -1,15 +1,10 @@
 #!/usr/bin/env bash
 # hardening-check on an installed or packaged program and the PDF module,
-# with the two checks that cannot pass on Debian 12 for reasons of their own
-# left out, each shown some other way:
-# - control flow marks: Debian 12's C start files carry none, so the linker
-#   marks no program (Debian's own /usr/bin/ls has none either); our objects
-#   still get -fcf-protection's instructions (the build's compile commands);
-# - the module's fortified calls: each of its copies is one the compiler
-#   proves safe, which _FORTIFY_SOURCE then leaves unchecked, and
-#   hardening-check counts that as "only unprotected functions found" (a
-#   false alarm its manual names); the module is compiled with
-#   -D_FORTIFY_SOURCE=2 (the build's compile commands).
+# with the one check that cannot pass on Debian 12 left out and shown some
+# other way: control flow marks. Debian 12's C start files carry none, so the
+# linker marks no program (Debian's own /usr/bin/ls has none either); our
+# objects still get -fcf-protection's instructions (the build's compile
+# commands, checked below).
 #   check_hardened.sh <build folder> <program> <module>
 set -euo pipefail
 build=$1
@@ -18,7 +13,7 @@ module=$3
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 hardening-check --nocfprotection "$program" || fail "hardening-check on $program"
-hardening-check --nocfprotection --nofortify "$module" || fail "hardening-check on $module"
+hardening-check --nocfprotection "$module" || fail "hardening-check on $module"
 python3 - "$build/compile_commands.json" <<'PY' || fail "a source compiled without the hardening flags"
 import json, sys
 wanted = ["-fstack-protector-strong", "-D_FORTIFY_SOURCE=2", "-fstack-clash-protection",

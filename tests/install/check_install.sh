@@ -29,6 +29,10 @@ for file in bin/tarvex bin/tarvex-cli lib/tarvex/libtarvex_pdf_outline.so \
     share/applications/tarvex.desktop share/mime/packages/tarvex.xml \
     share/metainfo/com.korvane.Tarvex.metainfo.xml \
     share/icons/hicolor/scalable/apps/tarvex.svg \
+    share/icons/hicolor/48x48/mimetypes/application-x-tarvex-project.png \
+    share/tarvex/examples/driven.tvxp share/tarvex/examples/drilled.tvxp \
+    share/tarvex/examples/downdrag.tvxp share/tarvex/examples/driven.tvxs \
+    share/tarvex/examples/sounding.csv \
     share/man/man1/tarvex.1.gz share/man/man1/tarvex-cli.1.gz \
     share/doc/tarvex/copyright share/doc/tarvex/changelog.gz; do
   [ -e "$prefix/$file" ] || fail "$file was not installed"
@@ -80,7 +84,7 @@ PY
 export XDG_DATA_HOME="$work/data" APPDATA="" QT_QPA_PLATFORM=offscreen
 log="$work/data/Korvane/Tarvex/logs/tarvex.log"
 opened() {
-  strace -f -qq -e trace=openat -o "$work/trace" timeout -s TERM 6 "$1" 2> "$work/stderr" || true
+  strace -f -qq -e trace=openat -o "$work/trace" timeout -s TERM 6 "$@" 2> "$work/stderr" || true
 }
 # A PDF report from the console: the installed module adds its outline.
 printf 'open %s\nrun\nexport report.pdf\n' "$source/examples/driven.tvxp" > report.txt
@@ -112,8 +116,11 @@ fi
 [ -s report.pdf ] || fail "no PDF without the module"
 pdfinfo -dests report.pdf > "$work/dests"
 if grep -q '"section-1"' "$work/dests"; then fail "an outline without the module"; fi
-grep -q "The PDF report is written without its outline and links: libtarvex_pdf_outline.so could not be opened." \
-  "$log" || fail "the log does not say why the outline is missing"
+# Said in the log and beside "Exported", naming where the module was looked for.
+why="The PDF report is written without its outline and links: libtarvex_pdf_outline.so could not be opened from $(realpath "$prefix")/lib/tarvex."
+grep -q -F -- "$why" "$log" || { cat "$log"; fail "the log does not say why the outline is missing"; }
+grep -A1 -E -- "^Exported .*report\.pdf\.$" report.log | grep -q -F -- "$why" \
+  || { cat report.log; fail "the console does not say why the outline is missing"; }
 
 # The window program offscreen: it must read its icon, splash and stylesheet
 # pictures from share/tarvex. It runs until it is stopped.
@@ -122,6 +129,10 @@ grep -q "share/tarvex/brand/splash.png\", O_RDONLY.* = [0-9]" "$work/trace" || f
 grep -q "share/tarvex/brand/app-icon.ico\", O_RDONLY.* = [0-9]" "$work/trace" || fail "the icon was not read"
 grep -q "share/tarvex/icons/.*\.svg\", O_RDONLY.* = [0-9]" "$work/trace" || fail "no stylesheet or toolbar picture was read"
 if grep "share/tarvex.* = -1 ENOENT" "$work/trace"; then fail "a picture is missing from share/tarvex"; fi
+# An example is read from the installed examples.
+opened "$prefix/bin/tarvex" --example downdrag
+grep -q "share/tarvex/examples/downdrag.tvxp\", O_RDONLY.* = [0-9]" "$work/trace" \
+  || fail "--example did not read share/tarvex/examples/downdrag.tvxp"
 
 # The same program without its resources reads none, and says so once, on
 # the error stream and in the log, naming where it looked.
@@ -136,6 +147,18 @@ missing="The program's resources (pictures, icons, guides) are missing: neither 
 if grep -q "bare/bin/tarvex-data/resources/" "$work/stderr"; then
   cat "$work/stderr"; fail "a missing picture was said on its own"
 fi
+# The console without its resources says so the same way, once, and its
+# reports are still written (without the logo).
+rm -f "$log" bare.pdf bare.docx bare.html
+printf 'open %s\nrun\nexport bare.pdf\nexport bare.docx\nexport bare.html\n' \
+  "$source/examples/driven.tvxp" > bare.txt
+"$work/bare/bin/tarvex" --script bare.txt > bare.log 2> "$work/stderr" \
+  || { cat bare.log "$work/stderr"; fail "the exports without resources"; }
+for report in bare.pdf bare.docx bare.html; do [ -s "$report" ] || fail "no $report without resources"; done
+[ "$(grep -c -F -- "$missing" "$work/stderr")" = 1 ] \
+  || { cat "$work/stderr"; fail "the console did not say the missing resources once on the error stream"; }
+[ "$(grep -c -F -- "$missing" "$log")" = 1 ] \
+  || { cat "$log"; fail "the console did not say the missing resources once in the log"; }
 
 # The desktop's validators, and the project type's pattern.
 desktop-file-validate "$prefix/share/applications/tarvex.desktop"

@@ -30,4 +30,20 @@ sed -n '/^OPTIONS$/,/^[A-Z][A-Z ]*$/p' "$work/page.txt" | sed '1d;$d' | grep -E 
 [ -s "$work/page.options" ] || fail "no options found in the manual page"
 diff -u "$work/page.options" "$work/help.options" > "$work/diff" \
   || { cat "$work/diff"; fail "the manual page and --help name different options"; }
+# Each option with the names of what it takes, as both list them (a manual
+# page writes them in lower case, the help in capitals), and a description
+# in both.
+tags() { grep -E '^-' | tr '[:upper:]' '[:lower:]' | tr -s ' ' | LC_ALL=C sort -u; }
+sed -n '/^OPTIONS$/,/^[A-Z][A-Z ]*$/p' "$work/page.txt" | sed '1d;$d' | grep -E '^       [^ ]' \
+  | sed 's/^       //; s/  .*//' | tags > "$work/page.tags"
+"$cli" --help | sed -n '/^options:$/,/^$/p' | grep -E '^  [^ ]' | sed 's/^  //; s/  .*//' \
+  | tags > "$work/help.tags"
+diff -u "$work/page.tags" "$work/help.tags" > "$work/diff" \
+  || { cat "$work/diff"; fail "the manual page and --help name what the options take differently"; }
+# An option line of the help without a description: its name alone.
+undescribed=$("$cli" --help | sed -n '/^options:$/,/^$/p' | sed '1d;$d' \
+  | awk '/^  -/ { if (tag != "" && !described) print tag; tag = $0; described = ($0 ~ /[^ ]  +[^ ]/) ; next }
+         /^      / { described = 1 }
+         END { if (tag != "" && !described) print tag }')
+[ -z "$undescribed" ] || fail "--help describes no: $undescribed"
 echo "manual page: $(tr '\n' ' ' < "$work/page.options")"

@@ -1,24 +1,38 @@
 #!/usr/bin/env bash
-# Builds the Debian packages from the build folder as make package does
-# (packaging/deb/build-deb), twice, into scratch folders: the two builds give
-# the same bytes. Reads the packages' files and control fields, runs lintian
-# (which must find no error and no warning) and hardening-check on them,
-# unpacks the program into a scratch root with dpkg -x and runs it, and finds
-# the debug information of each program and module in the debug package.
+# Builds the Debian packages as make package does, twice from nothing in one
+# place, with the build folder removed between (make clean), the second
+# without the compiler cache: the two builds give the same bytes. Reads the packages'
+# files and control fields, runs lintian (which must find no error and no
+# warning) and hardening-check on them, unpacks the program into a scratch
+# root with dpkg -x and runs it, and finds the debug information of each
+# program and module in the debug package.
 #   check_package.sh <build folder> <source folder> <version>
 set -euo pipefail
 build=$1
 source=$2
 version=$3
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+package_build="$build/package-check"
+trap 'rm -rf "$work" "$package_build"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 arch=$(dpkg --print-architecture)
 
 for run in 1 2; do
+  rm -rf "$package_build"
   mkdir -p "$work/out$run"
-  bash "$source/packaging/deb/build-deb" "$build" "$work/out$run" > "$work/build$run.log" 2>&1 \
-    || { cat "$work/build$run.log"; fail "build-deb"; }
+  # The second build compiles everything itself: a compiler cache may have
+  # served the first from an earlier compile, which makes the comparison one
+  # across compiles too. Not the make of make test: its job server is not
+  # this make's.
+  cache=()
+  [ "$run" = 2 ] && cache=(CCACHE_DISABLE=1)
+  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "${cache[@]}" \
+    make -s -C "$source" package PACKAGE_BUILD="$package_build" > "$work/build$run.log" 2>&1 \
+    || { tail -n 40 "$work/build$run.log"; fail "make package"; }
+  grep -q '^CMAKE_DISABLE_PRECOMPILE_HEADERS:BOOL=ON$' "$package_build/CMakeCache.txt" \
+    || fail "make package configured its folder with precompiled headers"
+  cp "$package_build/tarvex_${version}_${arch}.deb" "$package_build/tarvex-dbgsym_${version}_${arch}.deb" \
+    "$work/out$run/"
 done
 deb="$work/out1/tarvex_${version}_${arch}.deb"
 dbgsym="$work/out1/tarvex-dbgsym_${version}_${arch}.deb"
@@ -70,7 +84,7 @@ fi
 # Unpacked into a root of its own, the programs run from anywhere.
 dpkg -x "$deb" "$work/root"
 dpkg -x "$dbgsym" "$work/debug"
-bash "$source/tests/install/check_hardened.sh" "$build" "$work/root/usr/bin/tarvex-cli" \
+bash "$source/tests/install/check_hardened.sh" "$package_build" "$work/root/usr/bin/tarvex-cli" \
   "$work/root/usr/lib/tarvex/libtarvex_pdf_outline.so" > "$work/hardening.log" \
   || { cat "$work/hardening.log"; fail "hardening"; }
 for elf in usr/bin/tarvex-cli usr/lib/tarvex/libtarvex_pdf_outline.so; do
@@ -84,7 +98,7 @@ for elf in usr/bin/tarvex-cli usr/lib/tarvex/libtarvex_pdf_outline.so; do
   # the folders the build was made in.
   objcopy --decompress-debug-sections "$debug" "$work/plain.debug"
   LC_ALL=C strings -a "$work/plain.debug" > "$work/strings"
-  for folder in "$source" "$build" "$(realpath "$source")" "$(realpath "$build")"; do
+  for folder in "$source" "$build" "$(realpath "$source")" "$(realpath "$build")" "$package_build"; do
     if grep -F -q -- "$folder" "$work/strings"; then
       fail "the debug information of $elf names $folder"
     fi

@@ -8,11 +8,13 @@
 #include <new>
 #include <set>
 
+#include "base/ascii.h"
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/private_folder.h"
 #include "model/messages.h"
 #include "report/low_memory.h"
+#include "report/pdf_navigation.h"
 #include "ui/kit/common/numbers.h"
 #include "report/builder.h"
 #include "report/export_memory.h"
@@ -120,6 +122,12 @@ class WindowReportService : public script::ReportService {
                          const std::function<bool()>& stop) override {
     return as_command(
         [&] { return export_through_window(project, result, target, with, without, stop); });
+  }
+
+  std::vector<std::string> export_notes(const fs::path& target) const override {
+    if (base::ascii_lower(target.extension().native()) != ".pdf") return {};
+    if (auto missing = report::navigation_unavailable()) return {*missing};
+    return {};
   }
 
  private:
