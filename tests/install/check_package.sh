@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian packages as make package does, twice from nothing in one
-# place, with the build folder removed between (make clean), the second
-# without the compiler cache: the two builds give the same bytes. Reads the packages'
+# place, with the build folder removed between (make clean) and without the
+# compiler cache: the two builds give the same bytes. Reads the packages'
 # files and control fields, runs lintian (which must find no error and no
 # warning) and hardening-check on them, unpacks the program into a scratch
 # root with dpkg -x and runs it, and finds the debug information of each
@@ -20,20 +20,20 @@ arch=$(dpkg --print-architecture)
 for run in 1 2; do
   rm -rf "$package_build"
   mkdir -p "$work/out$run"
-  # The second build compiles everything itself: a compiler cache may have
-  # served the first from an earlier compile, which makes the comparison one
-  # across compiles too. Not the make of make test: its job server is not
+  # Each build compiles everything itself: a compiler cache would hand the
+  # second the first one's objects (and one set up to rewrite paths makes
+  # objects of its own). Not the make of make test: its job server is not
   # this make's.
-  cache=()
-  [ "$run" = 2 ] && cache=(CCACHE_DISABLE=1)
-  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "${cache[@]}" \
+  env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL CCACHE_DISABLE=1 \
     make -s -C "$source" package PACKAGE_BUILD="$package_build" > "$work/build$run.log" 2>&1 \
     || { tail -n 40 "$work/build$run.log"; fail "make package"; }
-  grep -q '^CMAKE_DISABLE_PRECOMPILE_HEADERS:BOOL=ON$' "$package_build/CMakeCache.txt" \
-    || fail "make package configured its folder with precompiled headers"
+  if grep -q 'cmake_pch' "$package_build/build.ninja"; then
+    fail "make package built with precompiled headers"
+  fi
   cp "$package_build/tarvex_${version}_${arch}.deb" "$package_build/tarvex-dbgsym_${version}_${arch}.deb" \
     "$work/out$run/"
 done
+rm -f "$build/install.package.sha256"
 deb="$work/out1/tarvex_${version}_${arch}.deb"
 dbgsym="$work/out1/tarvex-dbgsym_${version}_${arch}.deb"
 [ -f "$deb" ] || fail "no tarvex_${version}_${arch}.deb"
@@ -41,8 +41,12 @@ dbgsym="$work/out1/tarvex-dbgsym_${version}_${arch}.deb"
 for name in "$(basename "$deb")" "$(basename "$dbgsym")"; do
   first=$(sha256sum < "$work/out1/$name")
   second=$(sha256sum < "$work/out2/$name")
-  [ "$first" = "$second" ] || fail "two builds of $name differ: $first, $second"
-  echo "reproducible: $name ${first%% *}"
+  if [ "$first" != "$second" ]; then
+    kept="$build/package-differ"
+    rm -rf "$kept" && mkdir -p "$kept" && cp -r "$work/out1" "$work/out2" "$kept/"
+    fail "two builds of $name differ: $first, $second (both kept in $kept)"
+  fi
+  echo "reproducible: $name ${first%% *}" | tee -a "$work/sums"
 done
 
 dpkg-deb -c "$deb" | awk '{print $6}' > "$work/files"
@@ -110,4 +114,6 @@ cd "$work"
 [ "$("$work/root/usr/bin/tarvex-cli" --version)" = "Tarvex $version" ] || fail "--version"
 "$work/root/usr/bin/tarvex-cli" --check-run "$source/examples/drilled.tvxp" drilled.json || fail "check run"
 [ -s drilled.json ] || fail "no result"
+# The sums of the two identical builds, for whoever wants to compare.
+cp "$work/sums" "$build/install.package.sha256"
 echo "packaged: $(basename "$deb") $(basename "$dbgsym")"
