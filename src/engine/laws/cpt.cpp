@@ -141,8 +141,9 @@ Resistance fugro_sand(const LawPoint& pt) {
   if (pt.uplift) {
     fs = 0.045 * qc * std::pow(pt.stress / PA, 0.15) * std::pow(std::max(ratio, 4.0), -0.85);
   } else {
-    // Within 4 R* of the tip the shaft falls to 0 at the tip.
-    fs = 0.08 * qc * std::pow(pt.stress / PA, 0.05) * std::pow(ratio, -0.9) *
+    // Within 4 R* of the tip the fatigue term keeps its value at 4 R* and the
+    // shaft then falls linearly to 0 at the tip (Kolk, Baaijens and Senders 2005).
+    fs = 0.08 * qc * std::pow(pt.stress / PA, 0.05) * std::pow(std::max(ratio, 4.0), -0.9) *
          std::min(1.0, pt.h / (4 * pt.rstar));
   }
   const double d = pt.toe.diameter, di = pt.toe.inner;
