@@ -251,6 +251,7 @@ std::vector<Block> result_table_blocks(const ResultTable& table,
     }
     blocks.push_back(std::move(block));
   }
+  if (!t.note.empty()) blocks.push_back(Paragraph{t.note});
   return blocks;
 }
 

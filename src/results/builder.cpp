@@ -1,6 +1,8 @@
 #include "results/builder.h"
 
+#include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "base/errors.h"
@@ -10,6 +12,10 @@
 namespace tarvex::results {
 
 namespace {
+
+bool is_lambda(const Json& method) {
+  return method.is_string() && method.get_ref<const std::string&>() == "Revised Lambda";
+}
 
 const Json& entry(const Json& record, const char* name, std::string_view what) {
   if (!record.is_object()) {
@@ -131,6 +137,23 @@ class Builder {
   std::vector<ResultTable> tables_;
 };
 
+// Revised Lambda's unit shaft value is a capacity increment spread over
+// the new shaft surface; a table that shows it for that method says so.
+void mark_lambda_unit_shaft(ResultTable& table, const Json& capacity) {
+  const bool shown = std::any_of(table.columns.begin(), table.columns.end(),
+                                 [](const Column& c) { return c.key == keys::UNIT_SHAFT; });
+  if (!shown || capacity.is_null()) return;
+  bool lambda = false;
+  if (table.key == "capacity-summary") {
+    for (const Json& row : table.rows())
+      lambda = lambda || (is_lambda(row.value(keys::METHOD, Json())) && row.contains(keys::UNIT_SHAFT));
+  } else if (table.key.starts_with("capacity-")) {
+    const std::size_t i = std::stoul(table.key.substr(std::string_view("capacity-").size()));
+    lambda = i < capacity.size() && is_lambda(capacity[i].value(keys::METHOD, Json()));
+  }
+  if (lambda) table.note = LAMBDA_UNIT_SHAFT;
+}
+
 void add_profiles(Builder& builder, const Json& records, const char* nodes_prefix,
                   const char* elements_prefix, const char* category, std::string_view what) {
   if (records.is_null()) return;
@@ -241,7 +264,9 @@ std::vector<ResultTable> result_tables(std::shared_ptr<const Json> record,
   }
   builder.add("qw", "transfer", std::move(qw_title), QW_CURVE, tip_curve);
   add_curves(builder, generated, "auto-tz-", "generated_transfer", "Layer t-z");
-  return builder.take();
+  std::vector<ResultTable> tables = builder.take();
+  for (ResultTable& t : tables) mark_lambda_unit_shaft(t, capacity);
+  return tables;
 }
 
 std::vector<std::pair<std::string, Json>> metadata_rows(const Json& result) {

@@ -14,6 +14,11 @@
 
 namespace tarvex::results {
 
+// The note under a table that shows Revised Lambda's unit shaft column.
+inline constexpr char LAMBDA_UNIT_SHAFT[] =
+    "Revised Lambda: the unit shaft resistance is the capacity gained per metre of further "
+    "penetration divided by the new shaft surface, not the friction acting on the pile.";
+
 // The tables of an analysis result: capacity-summary, capacity-<i>, cases,
 // settlement, measured, nodes-<i>/elements-<i>, sweep-cases,
 // sweep-nodes-<i>/sweep-elements-<i>, tz-<i>, qw, auto-tz-<i>. A table with no

@@ -70,13 +70,17 @@ ResultTable::ResultTable(std::string key_, std::string category_, std::string ti
                   std::make_shared<const Json>(std::move(rows)), surface_, place_) {}
 
 ResultTable ResultTable::with_columns(Columns shown) const {
-  return ResultTable(key, category, title, std::move(shown), rows_, surface, place);
+  ResultTable out(key, category, title, std::move(shown), rows_, surface, place);
+  // The note explains the unit shaft column; it goes with that column.
+  for (const Column& c : out.columns)
+    if (c.key == keys::UNIT_SHAFT) out.note = note;
+  return out;
 }
 
 bool ResultTable::operator==(const ResultTable& other) const {
   return key == other.key && category == other.category && title == other.title &&
          columns == other.columns && surface == other.surface && place == other.place &&
-         *rows_ == *other.rows_;
+         note == other.note && *rows_ == *other.rows_;
 }
 
 std::string ResultTable::heading(std::string_view system, std::string_view point) const {

@@ -44,6 +44,9 @@ class ResultTable {
   Columns columns;
   std::optional<double> surface;  // ground surface elevation, m
   std::optional<double> place;    // depth of the curve a t-z table shows, m
+  // A sentence every view prints under the table, or empty: what a column
+  // holds where its heading alone would mislead.
+  std::string note;
 
   const Json& rows() const { return *rows_; }
   std::size_t row_count() const { return rows_->is_array() ? rows_->size() : 0; }

@@ -98,6 +98,10 @@ Reply table_reply(const results::ResultTable& table, std::string_view system, st
     rows.push_back(row);
   }
   Json data = {{"title", heading}, {"headers", cells.headers}, {"rows", std::move(rows)}};
+  if (!table.note.empty()) {
+    text += "\n" + table.note;
+    data["note"] = table.note;
+  }
   return Reply{true, std::move(text), std::move(data)};
 }
 

@@ -92,6 +92,10 @@ std::optional<QuantityNote> k0_blank_warning(const base::Json& p, const Profile&
 // CPT methods under uplift with an uplift shaft factor they do not apply.
 std::optional<QuantityNote> cpt_uplift_factor(const base::Json& p);
 
+// CPT methods that take qc at the toe alone because tip averaging is off,
+// with the averaging their authors use.
+std::optional<QuantityNote> cpt_toe_averaging(const base::Json& p);
+
 // Manual shaft t-z tables that do not reach ground level or the pile tip.
 std::optional<QuantityNote> manual_shaft_coverage(const base::Json& p);
 

@@ -88,6 +88,39 @@ std::optional<QuantityNote> cpt_uplift_factor(const base::Json& p) {
   return quantity_note(tmpl, {{factor, "number"}});
 }
 
+std::optional<QuantityNote> cpt_toe_averaging(const base::Json& p) {
+  const base::Json& capacity = detail::block(p, "capacity");
+  // Settlement mode computes no capacity, so no toe.
+  if (detail::text(detail::block(p, "options"), "mode") == "settlement" ||
+      detail::number(capacity, "tip_average") != 0)
+    return std::nullopt;
+  // How each method's authors average qc about the toe.
+  const std::pair<std::string_view, std::string_view> usage[] = {
+      {"ICP", "ICP-05 over \u00b1 {0} D"},
+      {"Fugro", "Fugro-05 over \u00b1 {0} D"},
+      {"UWA", "UWA-05 by the Dutch method"},
+      {"NGI", "NGI-05 around the tip"},
+  };
+  std::string joined, phrases;
+  for (const base::Json& item : detail::table(capacity, "methods")) {
+    if (!item.is_string() || !model::is_cpt_method(item.get_ref<const std::string&>())) continue;
+    const std::string& method = item.get_ref<const std::string&>();
+    if (!joined.empty()) {
+      joined += '/';
+      phrases += "; ";
+    }
+    joined += method;
+    for (const auto& [name, phrase] : usage)
+      if (name == method) phrases += phrase;
+  }
+  if (joined.empty()) return std::nullopt;
+  const std::string tmpl = "Tip averaging radius (capacity.tip_average) is None: with " + joined +
+                           " qc is taken at the toe alone, while the methods' authors average it "
+                           "about the toe (" +
+                           phrases + "). Choose \u00b1 {0} D to average it.";
+  return quantity_note(tmpl, {{1.5, "number"}});
+}
+
 std::optional<QuantityNote> manual_shaft_coverage(const base::Json& p) {
   const base::Json& t = detail::block(p, "transfer");
   const base::Json& curves = detail::table(t, "shaft_curves");

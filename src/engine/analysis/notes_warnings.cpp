@@ -7,6 +7,7 @@
 #include "engine/analysis/notes.h"
 #include "engine/checks/fields.h"
 #include "engine/laws/charts.h"
+#include "engine/laws/usace.h"
 #include "engine/profile/record_keys.h"
 #include "model/geometry.h"
 #include "model/project.h"
@@ -42,7 +43,6 @@ void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun&
   const Profile& profile = run.profile;
   const base::Json& methods = detail::table(detail::block(p, "capacity"), "methods");
   const std::string_view tip = detail::text(detail::block(p, "pile"), "tip");
-  const std::string_view direction = detail::text(detail::block(p, "loading"), "direction");
   const bool auto_plug = tip == "Open \u00b7 automatic plug";
   std::vector<std::string> cpt_methods;
   for (const base::Json& m : methods)
@@ -70,19 +70,17 @@ void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun&
   if (holds(methods, "USACE")) {
     add_note(result,
              quantity_note("USACE coefficients left at 0: sand Nq from the Terzaghi-Peck chart "
-                           "(0-50 deg), K from the layer K0 ({0} when blank), critical depth "
-                           "10/15/20 B by friction angle.",
-                           {{K0_DEFAULT, "number"}}));
+                           "(0-50 deg; {1} at 36 deg, {2} at 38 deg), K from the layer K0 ({0} "
+                           "when blank), critical depth 10/15/20 B by friction angle, B the toe "
+                           "diameter (of equal perimeter for a section that is not round).",
+                           {{K0_DEFAULT, "number"},
+                            {usace_nq(36.0).value_or(0.0), "number"},
+                            {usace_nq(38.0).value_or(0.0), "number"}}));
     add_optional(result, usace_dc_shift(p, profile));
   }
-  // 5-6.
+  // 5.
   add_optional(result, k0_blank_warning(p, profile));
-  if (holds(methods, "Fugro") && direction != "Uplift")
-    add_note(result,
-             quantity_note("Fugro compression shaft within 4 R* of the toe uses (h/R*)^{0} h/4R*; "
-                           "Kolk et al. (2005) hold 4^{0} there, about 9-11 % less shaft.",
-                           {{-0.9, "number"}}));
-  // 7. Domain guards the laws met.
+  // 6. Domain guards the laws met.
   if (run.laws.notes.contains("icp_eta"))
     add_plain(result,
               "ICP sand: the CPT modulus correlation was held at its fitted peak (eta = 514) at "
@@ -91,7 +89,7 @@ void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun&
     add_plain(result,
               "ICP clay law: where su is below the remoulded strength (e.g. su = 0 at the mudline) "
               "the sensitivity is taken as 1.");
-  // 8-9. Clays in reach.
+  // 7-8. Clays in reach.
   const std::set<std::string> reach = model::materials_in_reach(p);
   std::set<std::string> low_pi, estimated;  // byte order of UTF-8 is code-point order
   for (const Layer& layer : profile.layers) {
@@ -115,7 +113,7 @@ void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun&
               "estimated from the plasticity index. Enter delta_f from interface ring-shear tests "
               "(ICP-05 procedure, step E5) for: " +
                   joined(estimated) + ".");
-  // 10. Revised Lambda outside its clay profiles.
+  // 9. Revised Lambda outside its clay profiles.
   if (holds(methods, "Revised Lambda")) {
     double sand = 0.0;
     for (const Layer& layer : profile.layers) {
@@ -133,8 +131,9 @@ void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun&
       add_optional(result, lambda_carried(run));
     }
   }
-  // 11-12. CPT methods.
+  // 10-12. CPT methods.
   add_optional(result, cpt_uplift_factor(p));
+  add_optional(result, cpt_toe_averaging(p));
   if (!cpt_methods.empty()) {
     bool readings = false;
     for (const base::Json& row : detail::table(p, "cpt"))

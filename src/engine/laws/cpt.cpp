@@ -16,9 +16,6 @@ namespace {
 constexpr double CONE_DIAMETER = 0.036;
 // Sensitivity at which 2 - 0.625 log10 St vanishes (10^3.2).
 constexpr double ICP_SENSITIVITY_MAX = 1584.893192461114;
-// Least h / R* of the Fugro compression shaft, so (h / R*)^-0.9 stays
-// finite at the tip, where the factor h / 4R* takes the shaft to 0 anyway.
-constexpr double LEAST_FATIGUE_RATIO = 1e-12;
 
 double interface_angle(const LawPoint& pt) { return pt.m.delta != 0 ? pt.m.delta : pt.phi - 5; }
 
@@ -136,12 +133,14 @@ Resistance icp_sand(const LawPoint& pt) {
 
 Resistance fugro_sand(const LawPoint& pt) {
   const double qc = pt.qc;
-  const double ratio = std::max(pt.h / pt.rstar, LEAST_FATIGUE_RATIO);
+  // Both laws hold the fatigue term at its value at 4 R* nearer the tip.
+  const double ratio = std::max(pt.h / pt.rstar, 4.0);
   double fs;
   if (pt.uplift) {
-    fs = 0.045 * qc * std::pow(pt.stress / PA, 0.15) * std::pow(std::max(ratio, 4.0), -0.85);
+    fs = 0.045 * qc * std::pow(pt.stress / PA, 0.15) * std::pow(ratio, -0.85);
   } else {
-    // Within 4 R* of the tip the shaft falls to 0 at the tip.
+    // In compression the shaft then falls linearly to 0 at the tip (Kolk,
+    // Baaijens and Senders 2005).
     fs = 0.08 * qc * std::pow(pt.stress / PA, 0.05) * std::pow(ratio, -0.9) *
          std::min(1.0, pt.h / (4 * pt.rstar));
   }

@@ -118,11 +118,9 @@ Resistance fhwa_sand(const LawPoint& pt) {
   const std::string_view kind = nordlund_kind(sec);
 
   // A closed end, a solid section and an explicitly plugged pipe displace
-  // their gross area.
+  // their gross area, whatever the shape; an unplugged open pipe only its steel.
   const bool plugged = !pt.opened || pt.profile.options.tip == TipCondition::open_plugged;
-  double volume = plugged ? sec.base : sec.area;
-  if (plugged && sec.shape != Shape::circular && sec.shape != Shape::pipe && kind != "h")
-    volume = PI / 4 * (sec.diameter * sec.diameter);
+  const double volume = plugged ? sec.base : sec.area;
 
   const double omega = sec.omega;
   // The charts read the same arguments all through a uniform sand layer.

@@ -64,6 +64,11 @@ std::vector<double> geometric(double start, double stop, int count) {
 
 // Shape tables of the shaft laws.
 constexpr std::array<double, 10> API_SHAFT_Z{0, 0.16, 0.31, 0.57, 0.8, 1.0, 2.0, 3.0, 5.0, 20.0};
+// The API sand curve, movements as multiples of its peak movement; the
+// curve holds its last point beyond it.
+constexpr double API_SAND_PEAK_IN = 0.1;
+constexpr std::array<double, 3> API_SAND_SHAFT_Z{0, 1.0, 20.0};
+constexpr std::array<double, 3> API_SAND_SHAFT_T{0, 1.0, 1.0};
 constexpr std::array<double, 10> COYLE_REESE_SHAFT_IN{0,    0.01, 0.02, 0.04, 0.06,
                                                       0.08, 0.12, 0.16, 0.5,  10.0};
 constexpr std::array<double, 10> COYLE_REESE_SHAFT_T{0,   0.18, 0.38, 0.79, 0.97,
@@ -224,12 +229,15 @@ double transfer_friction_angle(const TransferSoil& soil) {
 Curve shaft_law(std::string_view kind, double diameter, double maximum, const TransferSoil& soil) {
   if (kind == API) {
     const double z_peak_soil = soil.z_peak;
-    const double z_peak = z_peak_soil != 0.0 ? z_peak_soil : 0.01 * diameter;
-    double r = 1.0;
-    if (is_clay(soil)) {
-      const double t_res = soil.t_res;
-      r = t_res != 0.0 ? t_res : 0.9;
+    if (!is_clay(soil)) {
+      // The sand curve: linear to the peak at 0.1 in whatever the diameter,
+      // then constant.
+      const double z_peak = z_peak_soil != 0.0 ? z_peak_soil : API_SAND_PEAK_IN * INCH;
+      return table_curve(API_SAND_SHAFT_Z, z_peak, API_SAND_SHAFT_T, maximum, std::string(API));
     }
+    const double z_peak = z_peak_soil != 0.0 ? z_peak_soil : 0.01 * diameter;
+    const double t_res = soil.t_res;
+    const double r = t_res != 0.0 ? t_res : 0.9;
     const std::array<double, 10> ratio{0, 0.3, 0.5, 0.75, 0.9, 1.0, r, r, r, r};
     return table_curve(API_SHAFT_Z, z_peak, ratio, maximum, std::string(API));
   }

@@ -107,6 +107,9 @@ void CapacityPage::build() {
   capacity_table = view.grid("capacity-0");
   capacity_table->setObjectName("capacity_table");
   view.split(layout, capacity_panel, capacity_table);
+  capacity_note = caption(QString());
+  capacity_note->setObjectName("capacity_note");
+  layout->addWidget(capacity_note);
 
   auto redraw = [this] { at_slot_boundary([&] { update(); }); };
   connect(capacity_method, &QComboBox::currentIndexChanged, this, redraw);
@@ -164,11 +167,11 @@ void CapacityPage::update() {
 
   capacity_table->setProperty("focus_column",
                               key == COMBINED.key ? QString() : QString::fromStdString(key));
-  if (selected == -1) {
-    fill_table(capacity_table, all_methods_table(), system);
-  } else {
-    fill_table(capacity_table, tables.at("capacity-" + std::to_string(selected)), system);
-  }
+  const results::ResultTable& shown =
+      selected == -1 ? all_methods_table() : tables.at("capacity-" + std::to_string(selected));
+  fill_table(capacity_table, shown, system);
+  capacity_note->setText(QString::fromStdString(shown.note));
+  capacity_note->setVisible(!shown.note.empty());
   view.publish_graph();
 }
 
@@ -219,6 +222,9 @@ const results::ResultTable& CapacityPage::all_methods_table() {
   }
   all_methods_.emplace("capacity-all", "capacity", "Capacity profiles", std::move(columns),
                        std::move(rows), surface);
+  // Every method's profile is in it: it explains what theirs do.
+  for (const auto& [key, table] : tables)
+    if (key.starts_with("capacity-") && !table.note.empty()) all_methods_->note = table.note;
   return *all_methods_;
 }
 

@@ -7,6 +7,7 @@
 #include "ui/results/results_page.h"
 
 class QComboBox;
+class QLabel;
 class QTableView;
 
 namespace tarvex::ui {
@@ -52,6 +53,7 @@ class CapacityPage final : public ResultsPage {
   DataPlot* capacity_plot = nullptr;
   SoilStripPanel* capacity_panel = nullptr;
   QTableView* capacity_table = nullptr;
+  QLabel* capacity_note = nullptr;  // what the shown table's unit shaft column holds
   std::optional<results::ResultTable> all_methods_;
 };
 

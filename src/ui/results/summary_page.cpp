@@ -37,6 +37,11 @@ void SummaryPage::build() {
     QTableView* table = view.grid(key);
     fit_rows(table, SUMMARY_ROWS);
     stack->addWidget(table);
+    if (!found->second.note.empty()) {
+      QLabel* note = caption(QString::fromStdString(found->second.note));
+      note->setObjectName("TableNote");
+      stack->addWidget(note);
+    }
   }
   const auto warnings = result->find("warnings");
   if (warnings != result->end() && warnings->is_array() && !warnings->empty()) {

@@ -163,6 +163,44 @@ TEST(CptUpliftFactor, OnlyUpliftWithCptMethodsAndAFactor) {
   }
 }
 
+TEST(CptToeAveraging, NamesTheOptionAndTheAuthorsAveraging) {
+  Json p = testing::fixed_example("driven");
+  p["capacity"]["methods"] = {"API", "ICP", "UWA", "Fugro", "NGI"};
+  p["capacity"]["tip_average"] = 0.0;
+  const auto note = cpt_toe_averaging(p);
+  ASSERT_TRUE(note.has_value());
+  EXPECT_EQ(note->text,
+            "Tip averaging radius (capacity.tip_average) is None: with ICP/UWA/Fugro/NGI qc is "
+            "taken at the toe alone, while the methods' authors average it about the toe (ICP-05 "
+            "over \u00b1 1.5 D; UWA-05 by the Dutch method; Fugro-05 over \u00b1 1.5 D; NGI-05 "
+            "around the tip). Choose \u00b1 1.5 D to average it.");
+  EXPECT_EQ(note->record["values"], Json::parse(R"([[1.5, "number"]])"));
+
+  // Only the selected methods are named.
+  p["capacity"]["methods"] = {"Fugro"};
+  const auto fugro = cpt_toe_averaging(p);
+  ASSERT_TRUE(fugro.has_value());
+  EXPECT_NE(fugro->text.find("with Fugro qc is taken"), std::string::npos);
+  EXPECT_NE(fugro->text.find("(Fugro-05 over \u00b1 1.5 D)"), std::string::npos);
+
+  struct Case {
+    const char* what;
+    void (*apply)(Json&);
+  };
+  const Case none[] = {
+      {"averaging 1.5 D", [](Json& q) { q["capacity"]["tip_average"] = 1.5; }},
+      {"averaging 3 D", [](Json& q) { q["capacity"]["tip_average"] = 3.0; }},
+      {"no CPT method", [](Json& q) { q["capacity"]["methods"] = {"API", "USACE", "FHWA"}; }},
+      {"settlement mode", [](Json& q) { q["options"]["mode"] = "settlement"; }},
+  };
+  for (const Case& c : none) {
+    SCOPED_TRACE(c.what);
+    Json q = p;
+    c.apply(q);
+    EXPECT_FALSE(cpt_toe_averaging(q).has_value());
+  }
+}
+
 Json manual_curves(std::vector<double> depths, const char* source = "Manual") {
   Json p = testing::fixed_example("driven");  // embedded depth 20 m
   p["transfer"]["shaft_source"] = source;

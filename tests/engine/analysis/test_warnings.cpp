@@ -45,7 +45,8 @@ const char* kFhwa = "FHWA coefficients left at 0";
 const char* kUsace = "USACE coefficients left at 0";
 const char* USACE_SHIFT = "USACE critical depth in SPT sand";
 const char* kK0 = "Sand K left blank uses";
-const char* FUGRO = "Fugro compression shaft";
+const char* FUGRO_SHAFT = "Fugro compression shaft";
+const char* TOE = "Tip averaging radius (capacity.tip_average) is None";
 const char* ETA = "ICP sand: the CPT modulus correlation";
 const char* SENSITIVITY = "ICP clay law: where su is below";
 const char* kNgi = "NGI clay with a blank or low PI";
@@ -95,17 +96,14 @@ TEST(CapacityWarnings, OnAndOffEdges) {
       {"no FHWA", {"API", "USACE"}, [](Json&) {}, kFhwa, false},
       {"USACE", {"USACE"}, [](Json&) {}, kUsace, true},
       {"no USACE", {"API"}, [](Json&) {}, kUsace, false},
-      {"Fugro in compression", {"Fugro"}, [](Json&) {}, FUGRO, true},
-      {"Fugro signed",
+      {"Fugro without toe averaging", {"Fugro"}, [](Json&) {}, TOE, true},
+      {"Fugro averaging 1.5 D",
        {"Fugro"},
-       [](Json& p) { p["loading"]["direction"] = "Signed"; },
-       FUGRO,
-       true},
-      {"Fugro in uplift",
-       {"Fugro"},
-       [](Json& p) { p["loading"]["direction"] = "Uplift"; },
-       FUGRO,
+       [](Json& p) { p["capacity"]["tip_average"] = 1.5; },
+       TOE,
        false},
+      {"API without toe averaging", {"API"}, [](Json&) {}, TOE, false},
+      {"Fugro near the toe reads as published", {"Fugro"}, [](Json&) {}, FUGRO_SHAFT, false},
       {"NGI, clay PI 10", {"NGI"}, [](Json& p) { p["materials"][0]["pi"] = 10.0; }, kNgi, true},
       {"NGI, clay PI 10.5", {"NGI"}, [](Json& p) { p["materials"][0]["pi"] = 10.5; }, kNgi, false},
       {"API, clay PI 0", {"API"}, [](Json&) {}, kNgi, false},
@@ -200,11 +198,10 @@ TEST(CapacityWarnings, NoteRecordsAndTexts) {
   EXPECT_NE(result["note_quantities"][fhwa]["template"].get<std::string>().find("(su < {0})"),
             std::string::npos);
   EXPECT_EQ(find(result, kUsace),
-            "USACE coefficients left at 0: sand Nq from the Terzaghi-Peck chart (0-50 deg), K from "
-            "the layer K0 (0.8 when blank), critical depth 10/15/20 B by friction angle.");
-  EXPECT_EQ(find(result, FUGRO),
-            "Fugro compression shaft within 4 R* of the toe uses (h/R*)^-0.9 h/4R*; Kolk et al. "
-            "(2005) hold 4^-0.9 there, about 9-11 % less shaft.");
+            "USACE coefficients left at 0: sand Nq from the Terzaghi-Peck chart (0-50 deg; 56 at "
+            "36 deg, 68 at 38 deg), K from the layer K0 (0.8 when blank), critical depth 10/15/20 "
+            "B by friction angle, B the toe diameter (of equal perimeter for a section that is "
+            "not round).");
   EXPECT_EQ(
       find(result, "Fugro/NGI/ICP: no CPT readings"),
       "Fugro/NGI/ICP: no CPT readings; qc is estimated from the layer SPT N60 (qc = 2.8 N pa with "
@@ -289,8 +286,8 @@ TEST(CapacityWarnings, Order) {
   const Json result =
       capacity_warnings(p, {"icp_eta"}, [](CapacityRun&) { return std::vector<double>{5.0}; });
   const std::vector<std::string> order{
-      AUTO_PLUG, CPT_PLUG, kFhwa, kUsace, kK0,     FUGRO,
-      ETA,       kNgi,     DELTA, LAMBDA, CARRIED, "Fugro/NGI/ICP: no CPT readings"};
+      AUTO_PLUG, CPT_PLUG, kFhwa, kUsace,  kK0, ETA, kNgi, DELTA, LAMBDA, CARRIED,
+      TOE,       "Fugro/NGI/ICP: no CPT readings"};
   const Json& w = result["warnings"];
   ASSERT_EQ(w.size(), order.size()) << w.dump(1);
   for (std::size_t i = 0; i < order.size(); ++i)

@@ -333,7 +333,6 @@ TEST_F(CptLaws, Fugro) {
   };
   const Case cases[] = {
       {"closed", false, false, 10.0, 53.971313906942534, 8500.0},
-      {"closed within 4 R*", false, false, 1.0, 214.35469250725862, 8500.0},
       {"closed at the tip", false, false, 0.0, 0.0, 8500.0},
       {"closed uplift", false, true, 10.0, 35.26444209741929, 8500.0},
       {"open", true, false, 10.0, 18.932809625076867, 4749.742652945969},  // area ratio 0.0975
@@ -344,6 +343,39 @@ TEST_F(CptLaws, Fugro) {
     const Resistance r = fugro_sand(pt);
     EXPECT_EQ(r.fs, c.fs) << c.name;
     EXPECT_EQ(r.qb, c.qb) << c.name;
+  }
+}
+
+// Near the toe the fatigue term stays at its 4 R* value and the shaft falls
+// linearly to the tip. Closed pile D = 1 m, so R* = 0.5 m; σ'v = pa, so the
+// stress term is 1 and fs = 0.08 qc · max(h/R*, 4)^-0.9 · min(1, h/4R*).
+TEST_F(CptLaws, FugroNearTheToe) {
+  SoilState sand = state(SoilFamily::sand);
+  const double qc = 10000;
+  struct Case {
+    double h_over_rstar, factor;
+  };
+  const Case compression[] = {
+      {1.0, std::pow(4.0, -0.9) * 0.25},  // 0.0717936: not (1)^-0.9 · 1/4 = 0.25
+      {2.0, std::pow(4.0, -0.9) * 0.5},
+      {4.0, std::pow(4.0, -0.9)},
+      {8.0, std::pow(8.0, -0.9)},
+  };
+  for (const Case& c : compression) {
+    LawPoint pt = at(pile(false), "Fugro", sand, qc);
+    pt.h = c.h_over_rstar * 0.5;
+    EXPECT_NEAR(fugro_sand(pt).fs, 0.08 * qc * c.factor, 1e-9) << "h/R* " << c.h_over_rstar;
+  }
+  // The tension law holds max(h/R*, 4) alone, as published.
+  const Case tension[] = {
+      {1.0, std::pow(4.0, -0.85)},
+      {4.0, std::pow(4.0, -0.85)},
+      {8.0, std::pow(8.0, -0.85)},
+  };
+  for (const Case& c : tension) {
+    LawPoint pt = at(pile(false), "Fugro", sand, qc, true);
+    pt.h = c.h_over_rstar * 0.5;
+    EXPECT_NEAR(fugro_sand(pt).fs, 0.045 * qc * c.factor, 1e-9) << "h/R* " << c.h_over_rstar;
   }
 }
 

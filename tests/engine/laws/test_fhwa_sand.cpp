@@ -135,35 +135,54 @@ class FhwaSand : public ::testing::Test {
   SoilState sand = state(SoilFamily::sand);
 };
 
-TEST_F(FhwaSand, ClosedRectangleDisplacesTheCircleOfItsPerimeter) {
-  auto profile = ProjectBuilder()
-                     .section(20.0, 0.4, {{"shape", "Rectangular"}, {"width", 0.3}})
-                     .layer(30.0, "Sand", {{"phi", 35.0}})
-                     .build();
-  LawPoint pt = point(*profile, "FHWA", 5.0, sand);
+// The displaced volume per metre is the section's own gross area (its steel
+// alone for an open pipe that does not plug), worked out here by hand.
+TEST_F(FhwaSand, DisplacedVolumeIsTheSectionsOwnArea) {
+  const double pi = std::numbers::pi;
+  const Json pipe{{"shape", "Pipe"}, {"wall", 0.025}, {"material", "Steel"}};
+  struct Case {
+    const char* name;
+    double diameter;
+    Json fields;
+    const char* tip;
+    const char* kind;
+    double volume;  // m³/m
+  };
+  const Case cases[] = {
+      {"circle 0.5 m", 0.5, Json::object(), "Closed end", "concrete", pi / 4 * 0.25},
+      {"pipe 1 m plugged", 1.0, pipe, "Open \u00b7 plugged", "pipe", pi / 4 * 1.0},
+      {"pipe 1 m unplugged", 1.0, pipe, "Open \u00b7 unplugged", "pipe",
+       pi / 4 * (1.0 - 0.95 * 0.95)},
+      {"pipe 1 m on automatic plug", 1.0, pipe, "Open \u00b7 automatic plug", "pipe",
+       pi / 4 * (1.0 - 0.95 * 0.95)},
+      {"square 0.45 m", 0.45, {{"shape", "Rectangular"}, {"width", 0.45}}, "Closed end",
+       "concrete", 0.45 * 0.45},  // 0.2025, not π/4 of the equal-perimeter 0.573 m
+      {"rectangle 0.4 x 0.3 m", 0.4, {{"shape", "Rectangular"}, {"width", 0.3}}, "Closed end",
+       "concrete", 0.4 * 0.3},
+  };
+  for (const Case& c : cases) {
+    auto profile = ProjectBuilder()
+                       .section(20.0, c.diameter, c.fields)
+                       .layer(30.0, "Sand", {{"phi", 35.0}})
+                       .set("pile", "tip", c.tip)
+                       .build();
+    LawPoint pt = point(*profile, "FHWA", 5.0, sand);
+    pt.phi = 35.0;
+    pt.stress = 100.0;
+    const double fs = fhwa_sand(pt).fs;
+    EXPECT_NEAR(fs, nordlund_fs(nordlund(35.0, c.volume, c.kind), 100.0), 1e-9 * fs) << c.name;
+  }
+  // The fault this guards against: a square read as the circle of its perimeter.
+  auto square = ProjectBuilder()
+                    .section(20.0, 0.45, {{"shape", "Rectangular"}, {"width", 0.45}})
+                    .layer(30.0, "Sand", {{"phi", 35.0}})
+                    .build();
+  LawPoint pt = point(*square, "FHWA", 5.0, sand);
   pt.phi = 35.0;
   pt.stress = 100.0;
-  ASSERT_EQ(pt.sec.diameter, 0.44563384065730693);
-  ASSERT_NEAR(pt.sec.base, 0.12, 1e-15);
-  const double volume = 0.15597184423005742;  // π/4 d², 1.6789 ft³/ft
-  EXPECT_NEAR(volume / FT2, 1.6789, 1e-4);
-  const Resistance r = fhwa_sand(pt);
-  EXPECT_EQ(r.fs, nordlund_fs(nordlund(35.0, volume, "concrete"), 100.0));
-  EXPECT_NE(r.fs, nordlund_fs(nordlund(35.0, 0.12, "concrete"), 100.0));
-}
-
-TEST_F(FhwaSand, OpenPipeDisplacesItsRingUnlessPlugged) {
-  for (const char* tip : {"Open · unplugged", "Open · automatic plug", "Open · plugged"}) {
-    auto profile =
-        ProjectBuilder().steel_pipe(20.0).layer(30.0, "Sand").set("pile", "tip", tip).build();
-    LawPoint pt = point(*profile, "FHWA", 5.0, sand);
-    pt.phi = 32.0;
-    pt.stress = 80.0;
-    ASSERT_TRUE(pt.opened);
-    const bool plugged = std::string(tip) == "Open · plugged";
-    const double volume = plugged ? pt.sec.base : pt.sec.area;
-    EXPECT_EQ(fhwa_sand(pt).fs, nordlund_fs(nordlund(32.0, volume, "pipe"), 80.0)) << tip;
-  }
+  const double circle = pi / 4 * pt.sec.diameter * pt.sec.diameter;
+  EXPECT_NEAR(circle, 0.2578, 1e-4);
+  EXPECT_NE(fhwa_sand(pt).fs, nordlund_fs(nordlund(35.0, circle, "concrete"), 100.0));
 }
 
 TEST_F(FhwaSand, HPileKeepsItsBaseWhenPlugged) {

@@ -50,7 +50,9 @@ TEST(HeadLoad, RoundTripOverMovements) {
   const Profile profile(loaded_project(1e-10));
   const AxialSolver solver(profile, sand_with_depth(),
                            tip_law("USACE", 0.6, 800.0, Json{{"family", "Sand"}}));
-  for (double w : {-0.003, -0.0008, -0.0001, 0.00005, 0.0006, 0.002, 0.005, 0.012}) {
+  // In tension the toe carries nothing and the sand shaft is flat beyond its
+  // 2.54 mm peak, so the tip movements in tension stay short of it.
+  for (double w : {-0.002, -0.0008, -0.0001, 0.00005, 0.0006, 0.002, 0.005, 0.012}) {
     const double load = solver.at_tip(w, false).head_load;
     const Solution s = solver.at_load(load);
     const double allowed = 1e-10 * std::max(1.0, std::fabs(load));

@@ -59,22 +59,52 @@ TEST(ShaftLaw, Api) {
        0.5,
        blank_x,
        {0, 15, 25, 37.5, 45, 50, 35, 35, 35, 35}},
-      {"sand never softens",
+      {"sand: linear to 0.1 in, then constant, whatever t_res",
        {{"family", "Sand"}, {"t_res", 0.7}},
        0.5,
-       blank_x,
-       {0, 15, 25, 37.5, 45, 50, 50, 50, 50, 50}},
-      {"own peak movement, any diameter",
-       {{"family", "Sand"}, {"z_peak", 0.0025}},
+       {0, 0.00254, 0.0508},
+       {0, 50, 50}},
+      {"silt takes the sand curve",
+       {{"family", "Silt"}},
+       2.0,
+       {0, 0.00254, 0.0508},
+       {0, 50, 50}},
+      {"sand, own peak movement",
+       {{"family", "Sand"}, {"z_peak", 0.004}},
        3.0,
-       {0, 0.0004, 0.000775, 0.001425, 0.002, 0.0025, 0.005, 0.0075, 0.0125, 0.05},
-       {0, 15, 25, 37.5, 45, 50, 50, 50, 50, 50}},
+       {0, 0.004, 0.08},
+       {0, 50, 50}},
   };
   for (const auto& c : cases) {
     const Curve curve = shaft_law("API", c.diameter, 50.0, c.soil);
     EXPECT_EQ(curve.label(), "API") << c.name;
     expect_points(curve, c.x, c.y, c.name);
   }
+}
+
+// The sand curve by hand: t = t_max z / 2.54 mm up to 2.54 mm, then t_max;
+// the clay curve's peak at 0.01 D would be 6 mm on this 0.6 m pile.
+TEST(ShaftLaw, ApiSandByHand) {
+  const double t_max = 40.0;
+  const Curve sand = shaft_law("API", 0.6, t_max, Json{{"family", "Sand"}});
+  struct Point {
+    double z, t;
+  };
+  const Point points[] = {
+      {0.0005, t_max * 0.5 / 2.54},
+      {0.001, t_max * 1.0 / 2.54},
+      {0.00254, t_max},
+      {0.010, t_max},
+  };
+  for (const Point& p : points) EXPECT_NEAR(sand.value(p.z), p.t, 1e-12) << p.z;
+  // A peak movement the user gives is kept: 5 mm.
+  const Curve own = shaft_law("API", 0.6, t_max, Json{{"family", "Sand"}, {"z_peak", 0.005}});
+  EXPECT_NEAR(own.value(0.00254), t_max * 2.54 / 5.0, 1e-12);
+  EXPECT_NEAR(own.value(0.010), t_max, 1e-12);
+  // Clay keeps its own curve: the peak at 0.01 D = 6 mm, 0.9 t_max beyond.
+  const Curve clay = shaft_law("API", 0.6, t_max, Json{{"family", "Clay"}});
+  EXPECT_NEAR(clay.value(0.006), t_max, 1e-12);
+  EXPECT_NEAR(clay.value(0.020), 0.9 * t_max, 1e-12);
 }
 
 TEST(ShaftLaw, CoyleReese) {
@@ -226,7 +256,7 @@ TEST(TransferSoil, FromProfileSoilState) {
   EXPECT_EQ(soil.e50, 0.01);
   EXPECT_EQ(soil.t_res, 0.9);
   EXPECT_EQ(transfer_friction_angle(soil), 37.0);
-  EXPECT_EQ(shaft_law("API", 0.6, 50.0, soil).x()[5], 0.003);
+  EXPECT_EQ(shaft_law("API", 0.6, 50.0, soil).x()[1], 0.003);
 }
 
 TEST(ManualShaft, TablesHoldAboveBlendBetweenHoldBelow) {

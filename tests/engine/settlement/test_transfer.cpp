@@ -441,10 +441,11 @@ TEST(TransferCapacityShaft, NodalValuesOfApiAndRevisedLambda) {
     EXPECT_NEAR(t.capacity_shaft(c.depth, Method::api), c.api, 1e-12 * c.api);
     EXPECT_NEAR(t.capacity_shaft(c.depth, Method::revised_lambda), c.lambda, 1e-9 * c.lambda);
   }
-  // The curve's peak is the reference value at the depth.
+  // The curve's peak (the sand curve's second point) is the reference value at the depth.
   const Curve c = t.shaft(4.0);
   EXPECT_EQ(c.label(), "API");
-  EXPECT_NEAR(c.y()[5], 80.0, 1e-12 * 80.0);
+  ASSERT_EQ(c.y().size(), 3u);
+  EXPECT_NEAR(c.y()[1], 80.0, 1e-12 * 80.0);
 }
 
 TEST(TransferCapacityShaft, TablesAreKeptPerMethod) {
@@ -528,8 +529,9 @@ TEST(TransferCapacityShaft, ModifiersActOnceOnTheRevisedLambdaCurve) {
   Transfer t(*profile);
   EXPECT_NEAR(t.capacity_shaft(4.0), 80.0, 80.0 * 1e-9);
   const Curve c = t.shaft(4.0);
-  EXPECT_NEAR(c.y()[5], 40.0, 40.0 * 1e-9);
-  EXPECT_DOUBLE_EQ(c.x()[5], 2.0 * 0.005);
+  ASSERT_EQ(c.y().size(), 3u);
+  EXPECT_NEAR(c.y()[1], 40.0, 40.0 * 1e-9);
+  EXPECT_DOUBLE_EQ(c.x()[1], 2.0 * 0.00254);  // the sand curve's peak at 0.1 in
 }
 
 TEST(TransferTip, CombinedModeTakesTheToeForce) {

@@ -3,6 +3,7 @@
 // report through the report worker in every format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -240,6 +241,52 @@ std::vector<std::string> numbered_titles(const report::Document& report) {
   for (const auto& s : report)
     if (s.key != "project") out.push_back(std::to_string(++n) + ". " + s.title);
   return out;
+}
+
+// The text after the last table block whose title starts with `title`, or
+// "" when a table or nothing follows it.
+std::string after_table(const Document& report, const std::string& title) {
+  std::string found;
+  for (const auto& s : report)
+    for (std::size_t i = 0; i < s.blocks.size(); ++i) {
+      const auto* t = std::get_if<report::Table>(&s.blocks[i]);
+      if (!t || !t->title.starts_with(title)) continue;
+      const auto* p = i + 1 < s.blocks.size() ? std::get_if<Paragraph>(&s.blocks[i + 1]) : nullptr;
+      found = p ? p->text : "";
+    }
+  return found;
+}
+
+// Revised Lambda's unit shaft column is explained under every table that
+// shows it, and the toe advice of a CPT method stands among the run's notes.
+TEST(ReportAssembly, NotesUnderTheLambdaUnitShaftTablesAndTheToeAdvice) {
+  Json p = model::example_project("driven");
+  p["capacity"]["methods"] = {"API", "Revised Lambda", "Fugro"};
+  p["materials"][0]["su_remolded"] = 10.0;
+  ReportInput in = input_of(p);
+  in.result = engine::analyze(p).shared();
+  const Document report = testing::document_of(in, nullptr);
+  const std::string note = results::LAMBDA_UNIT_SHAFT;
+  EXPECT_EQ(after_table(report, "Revised Lambda capacity profile"), note);
+  EXPECT_EQ(after_table(report, "Capacity at pile tip"), note);
+  EXPECT_EQ(after_table(report, "API capacity profile"), "");
+  EXPECT_EQ(after_table(report, "Fugro capacity profile"), "");
+
+  const std::vector<std::string> notes = testing::paragraphs_of(report, "Computed results");
+  EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const std::string& t) {
+    return t.starts_with("Tip averaging radius (capacity.tip_average) is None: with Fugro qc");
+  }));
+  // Without Revised Lambda no table carries the note.
+  p["capacity"]["methods"] = {"API", "Fugro"};
+  p["capacity"]["tip_average"] = 1.5;
+  ReportInput other = input_of(p);
+  other.result = engine::analyze(p).shared();
+  const Document plain = testing::document_of(other, nullptr);
+  EXPECT_EQ(after_table(plain, "Capacity at pile tip"), "");
+  const std::vector<std::string> plain_notes = testing::paragraphs_of(plain, "Computed results");
+  EXPECT_TRUE(std::none_of(plain_notes.begin(), plain_notes.end(), [](const std::string& t) {
+    return t.starts_with("Tip averaging radius");
+  }));
 }
 
 TEST(ReportAssembly, TheDrivenReportThroughTheWorkerInEveryFormat) {

@@ -208,7 +208,7 @@ TEST_F(BatchCommand, ReplyTableAndCsvFile) {
       "capacity method  nominal capacity  design capacity  force unit  max head movement  "
       "movement unit  load cases\n"
       "1  a.tvxp        OK                                                                       "
-      "API              1944.17           1944.17          kN          4.79979            "
+      "API              1944.17           1944.17          kN          3.60757            "
       "mm             2         \n"
       "2  b.tvxp        Input error: Section 1: length and modulus must be positive.             "
       "                                                                                   "
@@ -220,7 +220,7 @@ TEST_F(BatchCommand, ReplyTableAndCsvFile) {
       "                                                                                   "
       "                         \n"
       "5  a.tvxp        OK                                                                       "
-      "API              1944.17           1944.17          kN          4.79979            "
+      "API              1944.17           1944.17          kN          3.60757            "
       "mm             2         \n"
       "CSV written to " +
           csv);
@@ -237,13 +237,13 @@ TEST_F(BatchCommand, ReplyTableAndCsvFile) {
       "file,status,capacity method,nominal capacity,design capacity,force unit,"
       "max head movement,movement unit,load cases,seconds,path\r\n";
   const char* tails[] = {
-      "a.tvxp,OK,API,1944.17,1944.17,kN,4.79979,mm,2,{s},designs/a.tvxp",
+      "a.tvxp,OK,API,1944.17,1944.17,kN,3.60757,mm,2,{s},designs/a.tvxp",
       "b.tvxp,Input error: Section 1: length and modulus must be positive.,,,,,,,,{s},"
       "designs/b.tvxp",
       "missing.tvxp,Cannot open: missing.tvxp could not be read: No such file or directory.,,,,,,,"
       ",{s},missing.tvxp",
       "notes.txt,Unsupported file (Tarvex projects: *.tvxp),,,,,,,,{s},notes.txt",
-      "a.tvxp,OK,API,1944.17,1944.17,kN,4.79979,mm,2,{s},designs/a.tvxp"};
+      "a.tvxp,OK,API,1944.17,1944.17,kN,3.60757,mm,2,{s},designs/a.tvxp"};
   for (std::size_t i = 0; i < 5; ++i) {
     std::string row = tails[i];
     row.replace(row.find("{s}"), 3, base::format_f(files[i].at("seconds").get<double>(), 2));

@@ -31,16 +31,16 @@ const std::string SI_CAPACITY =
 const std::string SI_CASES =
     "Load cases [kN, mm]\n"
     "#  name     head_load  head_movement  tip_load  tip_movement  max_force\n"
-    "1  Service  800.001    2.68561        146.332   1.43159       800.001  \n"
-    "2  Test     1200.01    4.79979        178.43    2.93006       1200.01  ";
+    "1  Service  800        2.30611        124.092   1.05333       800      \n"
+    "2  Test     1200       3.60757        152.551   1.72192       1200     ";
 const std::string US_RESULTS =
     "Capacity at the toe [kip]\n"
     "#  method  depth    shaft   tip      weight  nominal  design \n"
     "1  API     65.6168  309.94  127.126  0       437.067  437.067\n"
     "Load cases [kip, in]\n"
     "#  name     head_load  head_movement  tip_load  tip_movement  max_force\n"
-    "1  Service  179.847    0.105732       32.8968   0.0563617     179.847  \n"
-    "2  Test     269.772    0.188968       40.1126   0.115357      269.772  ";
+    "1  Service  179.847    0.0907917      27.897    0.0414696     179.847  \n"
+    "2  Test     269.771    0.14203        34.2949   0.0677922     269.771  ";
 
 const std::string SIGNED_NOTE =
     "Note: Signed loading: the uplift shaft factor (0.8) is not applied; t-z curves are "
@@ -138,39 +138,39 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"Combined", nullptr,
                 "Analysis complete.\n"
                 "capacity at the toe (kN): API nominal 1944.17, design 1944.17\n"
-                "load cases (kN, mm): Service 800.001 -> 2.68561; Test 1200.01 -> 4.79979"},
+                "load cases (kN, mm): Service 800 -> 2.30611; Test 1200 -> 3.60757"},
         RunCase{"CombinedUS", us_units,
                 "Analysis complete.\n"
                 "capacity at the toe (kip): API nominal 437.067, design 437.067\n"
-                "load cases (kip, in): Service 179.847 -> 0.105732; Test 269.772 -> 0.188968"},
+                "load cases (kip, in): Service 179.847 -> 0.0907917; Test 269.771 -> 0.14203"},
         RunCase{"CapacityOnly", capacity_only,
                 "Analysis complete.\n"
                 "capacity at the toe (kN): API nominal 1944.17, design 1944.17"},
         RunCase{"SettlementOnly", settlement_only,
                 "Analysis complete.\n"
-                "load cases (kN, mm): Service 800.003 -> 1.66778; Test 1200 -> 2.6883"},
+                "load cases (kN, mm): Service 800 -> 1.56499; Test 1200 -> 2.43189"},
         RunCase{"SettlementWithWarning", signed_settlement,
                 "Analysis complete.\n"
-                "load cases (kN, mm): Service 800.003 -> 1.66778; Test 1200 -> 2.6883\n" +
+                "load cases (kN, mm): Service 800 -> 1.56499; Test 1200 -> 2.43189\n" +
                     SIGNED_NOTE},
         RunCase{"MethodsWithWarnings", three_methods,
                 "Analysis complete.\n"
                 "capacity at the toe (kN): API nominal 1944.17, design 1944.17; FHWA nominal "
                 "2208.5, design 2208.5; Revised Lambda nominal 2170.46, design 2170.46\n"
-                "load cases (kN, mm): Service 800.001 -> 2.68561; Test 1200.01 -> 4.79979\n" +
+                "load cases (kN, mm): Service 800 -> 2.30611; Test 1200 -> 3.60757\n" +
                     FHWA_NOTE + "\n" + LAMBDA_NOTE},
         // Notes speak the project's units, as the window's results page does.
         RunCase{"MethodsWithWarningsUS", three_methods_us,
                 "Analysis complete.\n"
                 "capacity at the toe (kip): API nominal 437.067, design 437.067; FHWA nominal "
                 "496.491, design 496.491; Revised Lambda nominal 487.939, design 487.939\n"
-                "load cases (kip, in): Service 179.847 -> 0.105732; Test 269.772 -> 0.188968\n" +
+                "load cases (kip, in): Service 179.847 -> 0.0907917; Test 269.771 -> 0.14203\n" +
                     FHWA_NOTE_US + "\n" + LAMBDA_NOTE},
         // The empty name still takes its blank before the head load.
         RunCase{"UnnamedLoadCase", first_case_unnamed,
                 "Analysis complete.\n"
                 "capacity at the toe (kN): API nominal 1944.17, design 1944.17\n"
-                "load cases (kN, mm):  800.001 -> 2.68561; Test 1200.01 -> 4.79979"}),
+                "load cases (kN, mm):  800 -> 2.30611; Test 1200 -> 3.60757"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(RunCommand, ARefusedProjectKeepsTheEarlierResult) {
@@ -384,8 +384,8 @@ TEST_F(ResultsCommand, ModesWithoutSomeResults) {
   const std::string signed_cases =
       "Load cases [kN, mm]\n"
       "#  name     head_load  head_movement  tip_load  tip_movement  max_force\n"
-      "1  Service  800.003    1.66778        85.4656   0.725455      800.003  \n"
-      "2  Test     1200       2.6883         142.015   1.23003       1200     \n" +
+      "1  Service  800        1.56499        72.1814   0.612695      800      \n"
+      "2  Test     1200       2.43189        113.222   0.961058      1200     \n" +
       SIGNED_NOTE;
   const std::string no_profile = "This analysis mode computes no capacity profile.";
   const struct {
@@ -425,8 +425,8 @@ TEST_F(ResultsCommand, UnnamedLoadCase) {
   expect_lines(s, {{"results cases", true,
                     "Load cases [kN, mm]\n"
                     "#  name  head_load  head_movement  tip_load  tip_movement  max_force\n"
-                    "1        800.001    2.68561        146.332   1.43159       800.001  \n"
-                    "2  Test  1200.01    4.79979        178.43    2.93006       1200.01  "}});
+                    "1        800        2.30611        124.092   1.05333       800      \n"
+                    "2  Test  1200       3.60757        152.551   1.72192       1200     "}});
 }
 
 TEST_F(ResultsCommand, UnitsSwitchWithoutANewRun) {

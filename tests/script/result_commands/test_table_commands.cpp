@@ -93,6 +93,26 @@ TEST_F(TableCommands, EveryExampleHasTablesToPrint) {
   }
 }
 
+// A table that shows Revised Lambda's unit shaft column prints what that
+// column holds under it; the API profile prints no such line.
+TEST_F(TableCommands, RevisedLambdaUnitShaftTablesEndInTheirNote) {
+  auto s = session_with_result("driven");
+  ASSERT_TRUE(s->run_line("set capacity.methods \"API,Revised Lambda\"").ok);
+  ASSERT_TRUE(s->run_line("run").ok);
+  const std::string note = results::LAMBDA_UNIT_SHAFT;
+  for (const char* key : {"capacity-summary", "capacity-1"}) {
+    SCOPED_TRACE(key);
+    const Reply r = s->run_line(std::string("table ") + key);
+    ASSERT_TRUE(r.ok) << r.text;
+    EXPECT_EQ(lines_of(r.text).back(), note);
+    EXPECT_EQ(r.data.value("note", ""), note);
+  }
+  const Reply api = s->run_line("table capacity-0");
+  ASSERT_TRUE(api.ok) << api.text;
+  EXPECT_EQ(api.text.find("Revised Lambda:"), std::string::npos);
+  EXPECT_FALSE(api.data.contains("note"));
+}
+
 TEST_F(TableCommands, KeysAreMatchedExactlyBeforeEveryIsRead) {
   auto s = session_with_result("driven");
   const std::vector<std::string> k = keys(*s);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "engine/analysis/notes.h"
 #include "engine/checks/checks.h"
 #include "model/drafts.h"
 #include "ui/dialogs/step_window.h"
@@ -43,7 +44,8 @@ void run_window_analysis(StepWindow& win) { win.start_analysis(); }
 
 void AnalysisStep::build() {
   // Checked once, on the draft as opened: the page edits nothing.
-  const model::Findings findings = analysis_check()(model::convert(draft, system, false));
+  const Json project = model::convert(draft, system, false);
+  const model::Findings findings = analysis_check()(project);
   body->addWidget(plain_label("Input check"));
   if (!findings.empty()) {
     QList<QVariantList> rows;
@@ -100,6 +102,15 @@ void AnalysisStep::build() {
     });
   });
   layout->addWidget(run);
+  // Advice the run will repeat, shown before it: only a project that passes
+  // the checks holds every field the advice reads.
+  if (findings.empty()) {
+    if (const auto note = engine::cpt_toe_averaging(project)) {
+      QLabel* advice = caption(QString::fromStdString(note->text));
+      advice->setObjectName("AnalysisAdvice");
+      layout->addWidget(advice);
+    }
+  }
   layout->addWidget(
       caption("Input complete means the form is ready. It does not establish design capacity, "
               "settlement, or numerical validity."));

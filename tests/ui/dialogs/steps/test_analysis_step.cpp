@@ -237,5 +237,36 @@ TEST_F(AnalysisStep, ResultsWithoutCurrentResultsShowTheEmptyState) {
   EXPECT_EQ(runs, std::vector<bool>{false});
 }
 
+// A CPT method without toe averaging: the step shows the advice the run
+// will give, before it runs; with averaging on it shows none.
+TEST_F(AnalysisStep, AdviceOnTheCptToeWithoutAveraging) {
+  Json p = model::example_project("driven");
+  p["capacity"]["methods"] = {"API", "Fugro"};
+  p["materials"][0]["su_remolded"] = 10.0;  // the ICP clay law of Fugro needs it
+  for (double averaging : {0.0, 1.5}) {
+    SCOPED_TRACE(averaging);
+    p["capacity"]["tip_average"] = averaging;
+    MainWindow w(p);
+    w.show();
+    auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("analysis"));
+    ASSERT_NE(d, nullptr);
+    auto* run = d->findChild<QPushButton*>("RunAnalysis");
+    ASSERT_NE(run, nullptr);
+    ASSERT_TRUE(run->isEnabled());
+    auto* advice = d->findChild<QLabel*>("AnalysisAdvice");
+    if (averaging == 0.0) {
+      ASSERT_NE(advice, nullptr);
+      EXPECT_TRUE(advice->text().startsWith(
+          "Tip averaging radius (capacity.tip_average) is None: with Fugro qc is taken at the "
+          "toe alone"));
+      EXPECT_TRUE(advice->text().contains(QString::fromUtf8("Fugro-05 over \u00b1 1.5 D")));
+      EXPECT_TRUE(testing::save_artifact(*d, "analysis-step-toe-advice.png"));
+    } else {
+      EXPECT_EQ(advice, nullptr);
+    }
+    d->reject();
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::ui
