@@ -182,7 +182,8 @@ void soil_blank_rules(Entry e, std::string_view key) {
     e.blank("usace", "USACE: 0.05 D")
         .blank("vijayvergiya", "Vijayvergiya: 0.05 D")
         .blank("mosher", "Mosher: 6.35 mm");
-  else if (key == "usace_nq") e.blank("usace", "USACE chart by \u03c6").blank("silt", "USACE: 1 for silt without \u03c6");
+  else if (key == "usace_nq")
+    e.blank("usace", "USACE chart by \u03c6").blank("silt", "USACE: 1 for silt without \u03c6");
   else if (key == "critical_depth")
     e.blank("usace", "USACE: 10, 15 or 20 B by \u03c6").blank("stress", "USACE: depth of 3500 psf");
   else if (key == "fhwa_nq" || key == "fhwa_tip_limit") e.blank("fhwa", "FHWA chart by \u03c6");

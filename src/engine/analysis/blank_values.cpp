@@ -83,8 +83,8 @@ std::pair<double, double> api_curve_shape(const SoilState& state, double diamete
 }
 
 // The rules at one depth of the material's layer.
-void collect_at(LawRun& run, const model::field_use::Context& ctx, const std::string& shaft_law_kind,
-                double z, Collected& c) {
+void collect_at(LawRun& run, const model::field_use::Context& ctx,
+                const std::string& shaft_law_kind, double z, Collected& c) {
   const Profile& profile = run.profile;
   const SoilState state = profile.soil(z);
   const double stress = profile.stress(z);
@@ -155,7 +155,8 @@ void collect_at(LawRun& run, const model::field_use::Context& ctx, const std::st
   if (clay) {
     if (has(methods, "ICP") || has(methods, "UWA") || has(methods, "Fugro"))
       add("delta", "icp_clay", [&] { return icp_clay_delta(state); });
-    if (has(methods, "FHWA")) add("alpha", "tomlinson", [&] { return fhwa_clay_alpha(at(Method::fhwa)); });
+    if (has(methods, "FHWA"))
+      add("alpha", "tomlinson", [&] { return fhwa_clay_alpha(at(Method::fhwa)); });
   }
   if (ctx.shaft_auto && shaft_law_kind == "API" && (c.wants("z_peak") || c.wants("t_res"))) {
     const double diameter = profile.section(profile.free + z / profile.cos).diameter;
@@ -175,7 +176,7 @@ void collect_toe(const Profile& profile, const std::string& toe_kind, std::size_
   if (state.material == nullptr || state.material->row != row) return;
   const TransferSoil soil = transfer_soil(state);
   const double d = profile.toe_section(profile.length).diameter;
-  const std::string rule = toe_kind == "USACE"                       ? "usace"
+  const std::string rule = toe_kind == "USACE"                            ? "usace"
                            : soil.sand_tip_model == "Vijayvergiya (1977)" ? "vijayvergiya"
                                                                           : "mosher";
   if (toe_kind == "USACE" || toe_kind == "Mosher (1984)")
@@ -215,9 +216,8 @@ BlankValues material_values(LawRun& run, const model::field_use::Context& ctx, c
 }  // namespace
 
 std::vector<BlankValues> blank_values(const Json& project) {
-  const Json* materials = project.is_object() && project.contains("materials")
-                              ? &project["materials"]
-                              : nullptr;
+  const Json* materials =
+      project.is_object() && project.contains("materials") ? &project["materials"] : nullptr;
   const std::size_t count = materials && materials->is_array() ? materials->size() : 0;
   std::vector<BlankValues> out(count);
   try {

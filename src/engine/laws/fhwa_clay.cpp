@@ -106,7 +106,8 @@ double tomlinson_alpha(char graph, double su, double ratio) {
 
 double fhwa_clay_alpha(const LawPoint& pt) {
   if (pt.m.alpha != 0) return pt.m.alpha;
-  const TomlinsonChoice choice = tomlinson_graph(pt.profile, pt.z, pt.depth, &pt.run.laws.tomlinson);
+  const TomlinsonChoice choice =
+      tomlinson_graph(pt.profile, pt.z, pt.depth, &pt.run.laws.tomlinson);
   return tomlinson_alpha(choice.graph, pt.su, choice.ratio);
 }
 
