@@ -158,7 +158,8 @@ constexpr std::string_view ONE_TO_TEN_THOUSAND = "{label}: enter an integer betw
 // What a blank soil coefficient of a material row means to the analysis.
 void soil_blank_rules(Entry e, std::string_view key) {
   constexpr std::string_view API_DELTA_TABLE = "API table by \u03b4 = \u03c6 \u2212 5\u00b0";
-  if (key == "phi") e.blank("spt", "SPT correlation from N60");
+  if (key == "phi")
+    e.blank("spt", "SPT correlation from N60").blank("mosher", "Mosher: N60 table");
   else if (key == "k0") e.blank("default", "API default");
   else if (key == "usace_k") e.blank("k0", "K\u2080 of this soil").blank("default", "API default");
   else if (key == "nq") e.blank("api", std::string(API_DELTA_TABLE));

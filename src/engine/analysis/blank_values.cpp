@@ -109,8 +109,11 @@ void collect_at(LawRun& run, const model::field_use::Context& ctx,
     }
   };
 
-  if (granular && state.phi == 0 && state.n60 > 0 && state.family != SoilFamily::silt)
+  if (granular && state.phi == 0 && state.n60 > 0 && state.family != SoilFamily::silt &&
+      !methods.empty())
     add("phi", "spt", [&] { return sand_phi(state, stress); });
+  if (granular && state.phi == 0 && ctx.shaft_auto && shaft_law_kind == "Mosher (1984)")
+    add("phi", "mosher", [&] { return transfer_friction_angle(transfer_soil(state)); });
   add("k0", "default", [] { return K0_DEFAULT; });
   add("usace_k", state.k0 != 0 ? "k0" : "default", [&] { return usace_k(state); });
   const bool api = has(methods, "API") || has(methods, "Revised Lambda");
@@ -171,7 +174,7 @@ void collect_at(LawRun& run, const model::field_use::Context& ctx,
 // The toe law's critical movement when the material is at the toe.
 void collect_toe(const Profile& profile, const std::string& toe_kind, std::size_t row,
                  Collected& c) {
-  if (!c.wants("zc") || profile.layers.empty()) return;
+  if ((!c.wants("zc") && !c.wants("phi")) || profile.layers.empty()) return;
   const SoilState state = profile.soil(profile.depth);
   if (state.material == nullptr || state.material->row != row) return;
   const TransferSoil soil = transfer_soil(state);
@@ -181,6 +184,8 @@ void collect_toe(const Profile& profile, const std::string& toe_kind, std::size_
                                                                           : "mosher";
   if (toe_kind == "USACE" || toe_kind == "Mosher (1984)")
     c.add("zc", rule, toe_critical_movement(toe_kind, d, soil));
+  if (toe_kind == "Mosher (1984)" && state.phi == 0 && state.family != SoilFamily::clay)
+    c.add("phi", "mosher", transfer_friction_angle(soil));
 }
 
 BlankValues material_values(LawRun& run, const model::field_use::Context& ctx, const Json& project,

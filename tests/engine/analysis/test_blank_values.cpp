@@ -143,6 +143,12 @@ TEST(BlankValues, DepthAndPileRulesAndTheirTexts) {
   const auto own = rule_of(blank_values(mosher)[SAND], "zc", "mosher");
   ASSERT_TRUE(own.has_value());
   EXPECT_DOUBLE_EQ(own->low, 0.00635);
+  // Without φ the Mosher laws read their own N60 table: 45° from N60 = 20 on.
+  mosher["materials"][SAND]["phi"] = 0.0;
+  const auto table = rule_of(blank_values(mosher)[SAND], "phi", "mosher");
+  ASSERT_TRUE(table.has_value());
+  EXPECT_DOUBLE_EQ(table->low, 45.0);
+  EXPECT_DOUBLE_EQ(table->high, 45.0);
 
   // Texts: the display value, a range with a dash, the rule's words, rules joined.
   const auto number = [](double x) { return base::format_g(x, 6); };
