@@ -77,6 +77,10 @@ class Entry {
     r_.brings.push_back({std::move(choice), std::move(values)});
     return *this;
   }
+  Entry& blank(std::string rule, std::string words) {
+    r_.blank.push_back({std::move(rule), std::move(words)});
+    return *this;
+  }
   Entry& brings_choice(std::string choice, std::string key, std::string value) {
     r_.brings.push_back({std::move(choice), {}, {{std::move(key), std::move(value)}}});
     return *this;
@@ -151,6 +155,46 @@ constexpr std::string_view CPT_SETTINGS =
 constexpr std::string_view CPT_READINGS = "CPT qc and fs cannot be negative.";
 constexpr std::string_view ONE_TO_TEN_THOUSAND = "{label}: enter an integer between 1 and 10000.";
 
+// What a blank soil coefficient of a material row means to the analysis.
+void soil_blank_rules(Entry e, std::string_view key) {
+  constexpr std::string_view API_DELTA_TABLE = "API table by \u03b4 = \u03c6 \u2212 5\u00b0";
+  if (key == "phi")
+    e.blank("spt", "SPT correlation from N60").blank("mosher", "Mosher: N60 table");
+  else if (key == "k0") e.blank("default", "API default");
+  else if (key == "usace_k") e.blank("k0", "K\u2080 of this soil").blank("default", "API default");
+  else if (key == "nq") e.blank("api", std::string(API_DELTA_TABLE));
+  else if (key == "shaft_limit")
+    e.blank("api", std::string(API_DELTA_TABLE))
+        .blank("none", "no limit")
+        .blank("others", "no limit in the other methods");
+  else if (key == "tip_limit")
+    e.blank("api", "API table by Nq")
+        .blank("none", "no limit")
+        .blank("others", "no limit in the other methods");
+  else if (key == "delta")
+    e.blank("cpt", "ICP, UWA: \u03c6 \u2212 5\u00b0")
+        .blank("usace", "USACE: \u03b4/\u03c6 of the pile material")
+        .blank("fhwa", "FHWA: Nordlund \u03b4/\u03c6 chart")
+        .blank("icp_clay", "ICP, UWA, Fugro: chart by plasticity index");
+  else if (key == "alpha") e.blank("tomlinson", "Tomlinson");
+  else if (key == "z_peak") e.blank("api_clay", "API: 0.01 D").blank("api", "API t-z law");
+  else if (key == "t_res") e.blank("api", "API default");
+  else if (key == "zc")
+    e.blank("usace", "USACE: 0.05 D")
+        .blank("vijayvergiya", "Vijayvergiya: 0.05 D")
+        .blank("mosher", "Mosher: 6.35 mm");
+  else if (key == "usace_nq")
+    e.blank("usace", "USACE chart by \u03c6").blank("silt", "USACE: 1 for silt without \u03c6");
+  else if (key == "critical_depth")
+    e.blank("usace", "USACE: 10, 15 or 20 B by \u03c6").blank("stress", "USACE: depth of 3500 psf");
+  else if (key == "fhwa_nq" || key == "fhwa_tip_limit") e.blank("fhwa", "FHWA chart by \u03c6");
+  else if (key == "fhwa_alpha_tip") e.blank("fhwa", "FHWA chart by \u03c6 and embedment");
+  else if (key == "nordlund_k") e.blank("fhwa", "Nordlund chart by \u03c6, taper and volume");
+  else if (key == "nordlund_cf") e.blank("fhwa", "Nordlund chart by \u03c6 and \u03b4/\u03c6");
+  else if (key == "rf_shaft") e.blank("project", "LRFD shaft resistance factor");
+  else if (key == "rf_tip") e.blank("project", "LRFD tip resistance factor");
+}
+
 // The soil fields of a material row, or of its bottom block (prefix
 // "materials.bottom"), that share their meaning and range.
 void soil_number(Records& v, const std::string& prefix, const char* key, bool engine) {
@@ -182,6 +226,7 @@ void soil_number(Records& v, const std::string& prefix, const char* key, bool en
            k == "su_remolded" || k == "fhwa_tip_limit" || k == "user_shaft" || k == "user_tip")
     n("stress").at_least(0);
   else n("").at_least(0);  // n60, k0, nq and the chart factors
+  if (prefix == "materials") soil_blank_rules(Entry(v.out.back()), k);
 }
 
 std::vector<FieldRecord> build() {
@@ -574,6 +619,12 @@ std::string_view FieldRecord::key() const {
 
 const std::string& FieldRecord::reported_label() const {
   return report_label.empty() ? label : report_label;
+}
+
+const std::string& FieldRecord::blank_words(std::string_view rule) const {
+  for (const BlankRule& b : blank)
+    if (b.rule == rule) return b.words;
+  throw LookupError(pattern + " has no blank rule " + std::string(rule) + ".");
 }
 
 bool FieldRecord::converts() const {

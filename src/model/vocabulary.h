@@ -86,6 +86,14 @@ struct FieldRecord {
     std::vector<std::pair<std::string, std::string>> texts = {};  // field key, choice
   };
   std::vector<Brought> brings;
+  // What the analysis takes for a blank (0) value, one entry per rule: the
+  // rule's name as the engine gives it, and the words a reader sees after
+  // "blank: " ("API default"). Empty: a blank is simply 0.
+  struct BlankRule {
+    std::string rule;
+    std::string words;
+  };
+  std::vector<BlankRule> blank;
 
   // The last key of the pattern ("diameter").
   std::string_view key() const;
@@ -93,6 +101,8 @@ struct FieldRecord {
   const std::string& reported_label() const;
   // Whether unit names a quantity of the unit table (which the display converts).
   bool converts() const;
+  // The words of a blank rule; LookupError for a rule the record lacks.
+  const std::string& blank_words(std::string_view rule) const;
 };
 
 // Every record, in document order.

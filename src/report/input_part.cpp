@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "base/unicode_space.h"
+#include "engine/analysis/blank_values.h"
 #include "engine/analysis/preview.h"
 #include "engine/checks/checks.h"
 #include "model/drafts.h"
@@ -314,16 +315,32 @@ void write_loading(const ReportContext& c, DocumentOutput& out) {
   out.paragraph(control + " " + std::string(DOT) + " " + text_of(loading, "direction"));
 }
 
+std::string report_number(double x) { return number_cell(x).text; }
+
+// A material as its table shows it: each blank coefficient the analysis
+// fills by a rule as the value it used and the rule.
+Json with_blank_values(const Json& m, const engine::BlankValues& blanks, std::string_view system) {
+  Json shown = m;
+  // A field the row lacks is blank as well; it joins the end of the table.
+  for (const engine::BlankValue& b : blanks)
+    shown[b.key] = engine::blank_text(blanks, b.key, system, report_number);
+  return shown;
+}
+
 // One table per material, and one of its layer bottom when it varies
 // through the layer; without the keys the analysis does not read for it.
 void write_soil_parameters(const ReportContext& c, DocumentOutput& out) {
   const std::string label_header = "Parameter (" + c.system + ")";
-  for (const Json& m : need(c.draft, "materials")) {
+  const std::vector<engine::BlankValues> blanks = engine::blank_values(c.stored);
+  const Json& materials = need(c.draft, "materials");
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    const Json& m = materials[i];
     std::vector<std::string> skip;
     for (const auto& [key, reason] : model::field_use::soil_unused(m, c.draft)) skip.push_back(key);
     const std::string name = text_of(m, "name");
+    const Json shown = i < blanks.size() ? with_blank_values(m, blanks[i], c.system) : m;
     write_named_values(out, "Soil parameters " + std::string(DOT) + " " + name, label_header,
-                       "Value", named_values(m, skip, c.system));
+                       "Value", named_values(shown, skip, c.system));
     if (base::truthy(m.value("gradient", Json(false))))
       write_named_values(out, name + " " + std::string(DOT) + " Layer bottom", label_header, "Value",
                          named_values(need(m, "bottom"), skip, c.system));

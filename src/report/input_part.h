@@ -15,7 +15,9 @@
 //   settings" and "Soil Layers".
 // Numbers become numeric cells printed as report/precision.h says, except
 // in the project's information and in columns of names (report/cells.h),
-// where they stay text.
+// where they stay text. A soil table shows a blank coefficient that the
+// analysis fills by a rule as the value it used and the rule, as text
+// (engine/analysis/blank_values.h).
 //
 // Everything here reads the context only, never a window: an export may
 // build its report on any thread.

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <utility>
 
 #include "base/json.h"
 #include "base/unicode_space.h"
+#include "engine/analysis/blank_values.h"
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "script/arguments.h"
@@ -100,6 +102,33 @@ std::string block_of(const Json& d, std::string_view word) {
                      ". Blocks: " + blocks + ".");
 }
 
+// The row of the materials table a location names, or none.
+std::optional<std::size_t> material_row(const Location& location) {
+  if (location.size() < 2) return std::nullopt;
+  const auto* table = std::get_if<std::string>(&location[0]);
+  const auto* row = std::get_if<std::size_t>(&location[1]);
+  if (table == nullptr || row == nullptr || *table != "materials") return std::nullopt;
+  return *row;
+}
+
+// What the analysis takes for the blank fields of one material row.
+engine::BlankValues blanks_of(const Session& s, std::size_t row) {
+  std::vector<engine::BlankValues> all = engine::blank_values(s.project);
+  return row < all.size() ? std::move(all[row]) : engine::BlankValues{};
+}
+
+// A blank soil field's value as show and list write it: the value the
+// analysis used, its unit, and the rule ("0.8 (blank: API default)");
+// empty when the field is not blank or the analysis takes it as 0.
+std::string blank_shown(const Session& s, const engine::BlankValues& blanks, std::size_t row,
+                        const std::string& key) {
+  Location at{std::string("materials"), row, key};
+  const std::string unit = s.unit_label(at);
+  return engine::blank_text(blanks, key, s.system(), [&unit](double x) {
+    return unit.empty() ? num(Json(x)) : num(Json(x)) + " " + unit;
+  });
+}
+
 std::string kind_of(const Json& v) {
   if (v.is_boolean()) return "true/false";
   if (v.is_number()) return "number";
@@ -149,7 +178,22 @@ Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
       footer += (footer.empty() ? "" : "  ") + key + " [" + unit + "]";
     }
   }
-  std::string text = fmt_rows(rows, keys);
+  std::string text;
+  if (name == "materials") {
+    // The cells of blank coefficients say what the analysis used; the data
+    // keeps the stored values.
+    Json cells = rows;
+    const std::vector<engine::BlankValues> blanks = engine::blank_values(s.project);
+    for (std::size_t r = 0; r < cells.size() && r < blanks.size(); ++r)
+      for (const std::string& key : keys) {
+        const std::string used =
+            engine::blank_text(blanks[r], key, s.system(), [](double x) { return num(Json(x)); });
+        if (!used.empty() && cells[r].is_object()) cells[r][key] = used;
+      }
+    text = fmt_rows(cells, keys);
+  } else {
+    text = fmt_rows(rows, keys);
+  }
   if (!footer.empty()) text += "\nunits: " + footer;
   return Reply{true, std::move(text), std::move(rows)};
 }
@@ -160,13 +204,19 @@ Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   const Resolved found = s.resolve(d, pos[0]);
   Json v = std::move(found.value());
 
+  const std::optional<std::size_t> material = material_row(found.location);
   if (v.is_object()) {
+    const bool soil = material && found.location.size() == 2;
+    const engine::BlankValues blanks = soil ? blanks_of(s, *material) : engine::BlankValues{};
     std::string text;
     for (auto it = v.begin(); it != v.end(); ++it) {
       const std::string& key = it.key();
       if ((!key.empty() && key.front() == '_') || key == "id") continue;
       std::string line = key + ": " + shown(it.value());
-      if (it.value().is_number()) {
+      if (const std::string used = soil ? blank_shown(s, blanks, *material, key) : std::string();
+          !used.empty()) {
+        line = key + ": " + used;
+      } else if (it.value().is_number()) {
         Location at = found.location;
         at.emplace_back(key);
         const std::string unit = s.unit_label(at);
@@ -181,7 +231,14 @@ Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
     return Reply{true, std::move(text), std::move(v)};
   }
   std::string text = shown(v);
-  if (v.is_number()) {
+  const auto* key = material && found.location.size() == 3
+                        ? std::get_if<std::string>(&found.location[2])
+                        : nullptr;
+  if (const std::string used =
+          key ? blank_shown(s, blanks_of(s, *material), *material, *key) : std::string();
+      !used.empty()) {
+    text = used;
+  } else if (v.is_number()) {
     const std::string unit = s.unit_label(found.location);
     if (!unit.empty()) text += " " + unit;
   }

@@ -18,6 +18,18 @@ double api_alpha(double su, double stress) {
   return std::min(1.0, 0.5 * std::pow(psi, e));
 }
 
+double api_sand_delta(const SoilState& m, double stress) {
+  return std::max(0.0, sand_phi(m, stress) - 5.0);
+}
+
+ApiSandChart api_sand_chart(const SoilState& m, double delta) {
+  ApiSandChart out;
+  out.nq = or_default(m.nq, lerp(delta, API_DELTA, API_NQ));
+  out.shaft_cap = or_default(m.shaft_limit, lerp(delta, API_DELTA, API_FS));
+  out.tip_cap = or_default(m.tip_limit, lerp(out.nq, API_NQ, API_QB));
+  return out;
+}
+
 Resistance api_resistance(const SoilState& m, double stress, ApiSandTable* table) {
   double fs, qb;
   switch (m.family) {
@@ -29,15 +41,12 @@ Resistance api_resistance(const SoilState& m, double stress, ApiSandTable* table
     case SoilFamily::user_defined:
       return {m.shaft_limit, m.tip_limit};
     default: {
-      const double phi = sand_phi(m, stress);
-      const double delta = std::max(0.0, phi - 5.0);
+      const double delta = api_sand_delta(m, stress);
       const double k = or_default(m.k0, K0_DEFAULT);
       // Nq, the two caps and tan δ depend on δ and the layer's entries alone.
       const auto values = [&] {
-        const double nq = or_default(m.nq, lerp(delta, API_DELTA, API_NQ));
-        const double fs_cap = or_default(m.shaft_limit, lerp(delta, API_DELTA, API_FS));
-        const double qb_cap = or_default(m.tip_limit, lerp(nq, API_NQ, API_QB));
-        return std::array<double, 4>{nq, fs_cap, qb_cap, tan(delta)};
+        const ApiSandChart chart = api_sand_chart(m, delta);
+        return std::array<double, 4>{chart.nq, chart.shaft_cap, chart.tip_cap, tan(delta)};
       };
       const std::array<double, 4> kept =
           table ? table->get({delta, m.nq, m.shaft_limit, m.tip_limit}, {}, values) : values();

@@ -17,9 +17,15 @@ constexpr double CONE_DIAMETER = 0.036;
 // Sensitivity at which 2 - 0.625 log10 St vanishes (10^3.2).
 constexpr double ICP_SENSITIVITY_MAX = 1584.893192461114;
 
-double interface_angle(const LawPoint& pt) { return pt.m.delta != 0 ? pt.m.delta : pt.phi - 5; }
+double interface_angle(const LawPoint& pt) { return cpt_sand_delta(pt.m, pt.phi); }
 
 }  // namespace
+
+double cpt_sand_delta(const SoilState& m, double phi) { return m.delta != 0 ? m.delta : phi - 5; }
+
+double icp_clay_delta(const SoilState& m) {
+  return m.delta != 0 ? m.delta : lerp(m.pi, ICP_PI, ICP_DELTA_F);
+}
 
 // ---- NGI-05 ----
 
@@ -97,7 +103,7 @@ Resistance icp_clay(const LawPoint& pt) {
         model::message_number(ICP_SENSITIVITY_MAX, ".4g") +
         ". Check the remoulded strength of this layer.");
   }
-  const double delta_f = m.delta != 0 ? m.delta : lerp(m.pi, ICP_PI, ICP_DELTA_F);
+  const double delta_f = icp_clay_delta(m);
   // The same in compression and in uplift.
   const double fs = 0.8 * kc * pt.stress * tan(pt.run, delta_f);
   const bool drained = drained_clay_toe(pt.profile, pt.method);

@@ -30,6 +30,13 @@ double ngi_fdr(double dr, bool clamp = NGI_DR_CLAMP);
 // project's capacity record chooses the "Drained" clay toe.
 bool drained_clay_toe(const Profile& profile, Method method);
 
+// The interface angle of the ICP and UWA sand laws, degrees: the layer's own
+// δ, else φ - 5.
+double cpt_sand_delta(const SoilState& m, double phi);
+// The interface angle of the ICP clay law, degrees: the layer's own δ, else
+// the ICP chart by the plasticity index.
+double icp_clay_delta(const SoilState& m);
+
 // The laws on a point prepared by prepare_cpt.
 Resistance ngi_law(const LawPoint& pt);
 // Throws AnalysisError without a positive remolded strength, or when the

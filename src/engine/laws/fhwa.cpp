@@ -95,6 +95,13 @@ namespace {
 
 // Thurman's toe in sand, kPa.
 double fhwa_sand_toe(const LawPoint& pt) {
+  const FhwaTip tip = fhwa_used_tip(pt);
+  return std::min(std::min(pt.stress, FHWA_TIP_STRESS) * tip.nq * tip.alpha_t, tip.q_limit);
+}
+
+}  // namespace
+
+FhwaTip fhwa_used_tip(const LawPoint& pt) {
   const SoilState& m = pt.m;
   // Embedded length along the axis over the toe width; 0 above the ground.
   const double embedment = std::max(0.0, pt.depth / pt.profile.cos) / pt.toe.diameter;
@@ -102,17 +109,11 @@ double fhwa_sand_toe(const LawPoint& pt) {
     const FhwaTip t = fhwa_tip(pt.phi, embedment);
     return std::array<double, 3>{t.nq, t.alpha_t, t.q_limit};
   });
-  const FhwaTip tip{tip_kept[0], tip_kept[1], tip_kept[2]};
-  const double nq = or_default(m.fhwa_nq, tip.nq);
-  const double alpha_t = or_default(m.fhwa_alpha_tip, tip.alpha_t);
-  const double q_limit = or_default(m.fhwa_tip_limit, tip.q_limit);
-  return std::min(std::min(pt.stress, FHWA_TIP_STRESS) * nq * alpha_t, q_limit);
+  return {or_default(m.fhwa_nq, tip_kept[0]), or_default(m.fhwa_alpha_tip, tip_kept[1]),
+          or_default(m.fhwa_tip_limit, tip_kept[2])};
 }
 
-}  // namespace
-
-Resistance fhwa_sand(const LawPoint& pt) {
-  if (pt.toe_only) return {0.0, fhwa_sand_toe(pt)};
+Nordlund nordlund_used(const LawPoint& pt) {
   const Section& sec = pt.sec;
   const SoilState& m = pt.m;
   const std::string_view kind = nordlund_kind(sec);
@@ -128,9 +129,15 @@ Resistance fhwa_sand(const LawPoint& pt) {
     const Nordlund n = nordlund(pt.phi, volume, kind, m.delta, omega);
     return std::array<double, 3>{n.kd, n.cf, n.delta};
   });
-  const Nordlund chart{kept[0], kept[1], kept[2]};
-  const double kd = or_default(m.nordlund_k, chart.kd);
-  const double cf = or_default(m.nordlund_cf, chart.cf);
+  return {or_default(m.nordlund_k, kept[0]), or_default(m.nordlund_cf, kept[1]), kept[2]};
+}
+
+Resistance fhwa_sand(const LawPoint& pt) {
+  if (pt.toe_only) return {0.0, fhwa_sand_toe(pt)};
+  const Nordlund chart = nordlund_used(pt);
+  const double kd = chart.kd;
+  const double cf = chart.cf;
+  const double omega = pt.sec.omega;
   const auto& angles = pt.run.laws.nordlund_angles.get({chart.delta, omega}, {}, [&] {
     return std::array<double, 2>{std::sin(radians(chart.delta + omega)), std::cos(radians(omega))};
   });

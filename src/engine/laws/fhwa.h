@@ -60,6 +60,15 @@ TomlinsonChoice tomlinson_graph(const Profile& profile, double z,
 // the penetration ratio.
 double tomlinson_alpha(char graph, double su, double ratio);
 
+// ---- What the FHWA law takes at a point ----
+
+// Kd, Cf and δ of the Nordlund shaft in sand (the layer's own Kd and Cf where
+// entered), and N'q, αt and the toe limit of Thurman's toe (likewise).
+Nordlund nordlund_used(const LawPoint& pt);
+FhwaTip fhwa_used_tip(const LawPoint& pt);
+// The adhesion factor of the clay shaft: the layer's own α, else Tomlinson's.
+double fhwa_clay_alpha(const LawPoint& pt);
+
 // ---- The FHWA branch of unit_resistance ----
 
 // Sand (every family but clay): Nordlund shaft, Thurman toe.

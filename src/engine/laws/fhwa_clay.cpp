@@ -104,15 +104,16 @@ double tomlinson_alpha(char graph, double su, double ratio) {
   return lerp(ratio, std::span(ratios.data(), n), std::span(alphas.data(), n));
 }
 
+double fhwa_clay_alpha(const LawPoint& pt) {
+  if (pt.m.alpha != 0) return pt.m.alpha;
+  const TomlinsonChoice choice =
+      tomlinson_graph(pt.profile, pt.z, pt.depth, &pt.run.laws.tomlinson);
+  return tomlinson_alpha(choice.graph, pt.su, choice.ratio);
+}
+
 Resistance fhwa_clay(const LawPoint& pt) {
   if (pt.toe_only) return {0.0, 9 * pt.su};
-  double alpha = pt.m.alpha;
-  if (alpha == 0) {
-    const TomlinsonChoice choice =
-        tomlinson_graph(pt.profile, pt.z, pt.depth, &pt.run.laws.tomlinson);
-    alpha = tomlinson_alpha(choice.graph, pt.su, choice.ratio);
-  }
-  return {alpha * pt.su, 9 * pt.su};
+  return {fhwa_clay_alpha(pt) * pt.su, 9 * pt.su};
 }
 
 double fhwa_shaft_fixed_from(const Profile& profile, double z, const SoilState& m) {

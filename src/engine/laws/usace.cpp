@@ -107,6 +107,24 @@ double usace_stress_depth(LawRun& run) {
   return z;
 }
 
+double usace_used_dc(const LawPoint& pt) {
+  const double dc = usace_explicit_dc(pt.run, pt.m);
+  return dc != 0 ? dc : usace_critical_depth(pt.phi, pt.toe.diameter);
+}
+
+double usace_used_nq(const LawPoint& pt) {
+  const SoilState& m = pt.m;
+  if (m.usace_nq != 0) return m.usace_nq;
+  if (pt.family == SoilFamily::silt && pt.phi == 0) return 1.0;
+  return usace_nq(pt.phi).value_or(0.0);
+}
+
+double usace_delta(const LawPoint& pt) {
+  return or_default(pt.m.delta, delta_ratio(pt.sec) * pt.phi);
+}
+
+double usace_k(const SoilState& m) { return or_default(or_default(m.usace_k, m.k0), K0_DEFAULT); }
+
 Resistance usace_law(const LawPoint& pt) {
   const SoilState& m = pt.m;
   const double width = pt.toe.diameter;
@@ -126,17 +144,13 @@ Resistance usace_law(const LawPoint& pt) {
 
   // Sand and silt. Each part of the shaft keeps the critical depth of the
   // soil it lies in, not that of the soil at the tip.
-  double dc = usace_explicit_dc(pt.run, m);
-  if (dc == 0) dc = usace_critical_depth(pt.phi, width);
+  const double dc = usace_used_dc(pt);
   // Above the critical depth that is the stress at the point, already known.
   const double vertical = dc < pt.z ? pt.profile.stress(dc) : pt.stress;
-  double nq = m.usace_nq;
-  if (nq == 0) nq = usace_nq(pt.phi).value_or(0.0);
-  if (pt.family == SoilFamily::silt && pt.phi == 0 && m.usace_nq == 0) nq = 1.0;
-  const double qb = nq * vertical;
+  const double qb = usace_used_nq(pt) * vertical;
   if (pt.toe_only) return {0.0, qb};
-  const double delta = or_default(m.delta, delta_ratio(pt.sec) * pt.phi);
-  const double ko = or_default(or_default(m.usace_k, m.k0), K0_DEFAULT);
+  const double delta = usace_delta(pt);
+  const double ko = usace_k(m);
   const double c = pt.profile.cos;
   // K cos θ + sin θ for a pile battered by θ.
   const double batter_k = ko * c + std::sqrt(std::max(0.0, 1 - c * c));

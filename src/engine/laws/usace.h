@@ -29,6 +29,16 @@ double usace_explicit_dc(LawRun& run, const SoilState& m);
 // and AnalysisCancelled when the run is cancelled meanwhile.
 double usace_stress_depth(LawRun& run);
 
+// What the USACE law in sand and silt takes at a point: the critical depth
+// (m; the layer's own, the 3500 psf depth or the class of φ times the toe
+// width), Nq (the layer's own, else the chart; 1 for a silt without φ), the
+// interface angle (degrees; the layer's own, else δ/φ of the pile material
+// times φ) and K (USACE K, else K₀, else the default).
+double usace_used_dc(const LawPoint& pt);
+double usace_used_nq(const LawPoint& pt);
+double usace_delta(const LawPoint& pt);
+double usace_k(const SoilState& m);
+
 // The USACE branch of unit_resistance.
 Resistance usace_law(const LawPoint& pt);
 

@@ -120,8 +120,7 @@ Curve mosher_shaft(double maximum, const TransferSoil& soil) {
 Curve usace_tip(double diameter, double maximum, const TransferSoil& soil) {
   std::vector<double> xs;
   for (double inches : USACE_QW_INCHES) xs.push_back(inches * INCH);
-  double knee = (soil.family == "Clay" ? 0.04 : 0.05) * diameter;
-  if (soil.family == "Sand" && soil.zc > 0.0) knee = soil.zc;
+  const double knee = toe_critical_movement(USACE, diameter, soil);
   if (knee > xs.back()) {
     const std::vector<double> more = geometric(xs.back(), knee, 7);
     xs.insert(xs.end(), more.begin() + 1, more.end());
@@ -146,10 +145,9 @@ Curve skempton_tip(double diameter, double maximum, const TransferSoil& soil) {
 Curve mosher_tip(double diameter, double maximum, const TransferSoil& soil) {
   const double phi = transfer_friction_angle(soil);
   const std::string_view model = soil.sand_tip_model;
-  const double soil_zc = soil.zc;
+  const double zc = toe_critical_movement(MOSHER, diameter, soil);
   if (model == VIJAYVERGIYA) {
     const double n = phi <= 31.0 ? 0.5 : (phi <= 38.0 ? 1.0 / 3.0 : 0.25);
-    const double zc = soil_zc != 0.0 ? soil_zc : 0.05 * diameter;
     std::array<double, 10> xs{};
     std::array<double, 10> ys{};
     for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -159,7 +157,6 @@ Curve mosher_tip(double diameter, double maximum, const TransferSoil& soil) {
     return Curve(xs, ys, std::string(VIJAYVERGIYA));
   }
   const double n = phi <= 31.0 ? 0.5 : (phi <= 34.0 ? 1.0 / 3.0 : 0.25);
-  const double zc = soil_zc != 0.0 ? soil_zc : 0.00635;
   std::vector<double> xs;
   xs.reserve(142);
   xs.push_back(0.0);
@@ -172,6 +169,16 @@ Curve mosher_tip(double diameter, double maximum, const TransferSoil& soil) {
 }
 
 }  // namespace
+
+double toe_critical_movement(std::string_view kind, double diameter, const TransferSoil& soil) {
+  if (kind == USACE) {
+    if (soil.family == "Sand" && soil.zc > 0.0) return soil.zc;
+    return (soil.family == "Clay" ? 0.04 : 0.05) * diameter;
+  }
+  if (kind != MOSHER) return 0.0;
+  if (soil.zc != 0.0) return soil.zc;
+  return soil.sand_tip_model == VIJAYVERGIYA ? 0.05 * diameter : 0.00635;
+}
 
 TransferSoil transfer_soil(const Json& soil) {
   TransferSoil out;

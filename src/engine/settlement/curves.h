@@ -102,6 +102,12 @@ TransferSoil transfer_soil(const SoilState& soil);
 Curve shaft_law(std::string_view kind, double diameter, double maximum, const TransferSoil& soil);
 Curve shaft_law(std::string_view kind, double diameter, double maximum, const Json& soil);
 
+// The movement at which the toe law `kind` reaches its full resistance, m:
+// for "USACE" the knee of its curve (a sand's zc, else 0.04 D in clay and
+// 0.05 D otherwise), for "Mosher (1984)" the zc of its toe model (the soil's
+// own, else 0.05 D by Vijayvergiya or 6.35 mm by Mosher); 0 for any other law.
+double toe_critical_movement(std::string_view kind, double diameter, const TransferSoil& soil);
+
 // The friction angle (degrees) the Mosher laws use: the soil's own angle, or
 // a fixed correlation with N60.
 double transfer_friction_angle(const TransferSoil& soil);

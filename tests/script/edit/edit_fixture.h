@@ -37,7 +37,9 @@ using script::Reply;
 //   three-loads: the driven example with a third load case "Extreme";
 //   us-settlement: us-elevations with one settlement row at 10 ft depth
 //     moving 1 in;
-//   full-loads: the driven example with 10,000 load cases.
+//   full-loads: the driven example with 10,000 load cases;
+//   blank-sand: the driven example whose sand leaves K₀ and the unit shaft
+//     limit blank.
 inline Json start_project(const std::string& name) {
   if (name == "blank") return model::new_project();
   if (name == "blank-us" || name == "no-loads" || name == "dangling") {
@@ -82,6 +84,9 @@ inline Json start_project(const std::string& name) {
     // A third layer without thickness: the project already has a finding.
     p["layers"].push_back({{"thickness", 0.0}, {"material_id", p["materials"][0]["id"]}});
     p["layers"].push_back({{"thickness", 20.0}, {"material_id", p["materials"][0]["id"]}});
+  } else if (name == "blank-sand") {
+    p["materials"][1]["k0"] = 0.0;
+    p["materials"][1]["shaft_limit"] = 0.0;
   } else if (name == "three-loads") {
     p["loads"].push_back({{"name", "Extreme"}, {"load", 1500.0}, {"tip_movement", 0.0}});
   } else if (name == "full-loads") {

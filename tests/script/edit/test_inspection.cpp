@@ -47,6 +47,43 @@ auto data_is(Json expected) {
   return [expected](const Reply& r, const Session&) { EXPECT_EQ(r.data, expected); };
 }
 
+// A blank coefficient is shown as what the analysis used, with its rule
+// (the API sand of the driven example: φ = 36°, δ = 31°, so the shaft
+// limit 95.6 + 19.12 / 5 kPa, and Nq 40 + 10 / 5); the data keeps what is
+// stored, and a typed value shows as typed.
+TEST(InspectionOfBlanks, ShowsTheValueUsedAndItsRule) {
+  const std::string api_table = " (blank: API table by \u03b4 = \u03c6 \u2212 5\u00b0)";
+  expect_cases({
+      {"blank-sand", "show materials.2.k0", true, "0.8 (blank: API default)", false, data_is(0.0)},
+      {"driven", "show materials.2.k0", true, "0.5", false, data_is(0.5)},
+      {"blank-sand", "show materials.2.shaft_limit", true, "99.424 kPa" + api_table},
+      {"blank-sand", "show materials.2.tip_limit", true, "2000 kPa"},
+      // Clay under API reads no Nq: its blank is only a 0.
+      {"blank-sand", "show materials.1.nq", true, "0"},
+      {"blank-sand", "list materials", true,
+       "#  name        family  gamma  gamma_sat  su_top  su_bottom  phi  n60  shaft_limit"
+       "                              tip_limit\n"
+       "1  Soft clay   Clay    18     20         25      40         32   20   60"
+       "                                       2000     \n"
+       "2  Dense sand  Sand    20     20         25      40         36   35   99.424" +
+           api_table +
+           "  2000     \n"
+           "units: gamma [kN/m\u00b3]  gamma_sat [kN/m\u00b3]  su_top [kPa]  su_bottom [kPa]  "
+           "shaft_limit [kPa]  tip_limit [kPa]",
+       false, [](const Reply& r, const Session&) { EXPECT_EQ(r.data[1]["shaft_limit"], 0.0); }},
+  });
+  // A whole material: the unit follows the number, the rule the unit.
+  const std::unique_ptr<Session> s = prepared("blank-sand");
+  const Reply r = s->run_line("show materials.2");
+  ASSERT_TRUE(r.ok);
+  for (const std::string& line : std::vector<std::string>{
+           "k0: 0.8 (blank: API default)", "shaft_limit: 99.424 kPa" + api_table,
+           "nq: 42" + api_table, "z_peak: 6 mm (blank: API t-z law)", "delta: 25",
+           "tip_limit: 2000 kPa"})
+    EXPECT_NE(("\n" + r.text + "\n").find("\n" + line + "\n"), std::string::npos) << line;
+  EXPECT_EQ(r.data["k0"], 0.0);
+}
+
 TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
   const std::string loads_si = "#  name  load  tip_movement\n1  LC 1  0     0           ";
   expect_cases({
