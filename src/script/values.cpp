@@ -198,7 +198,6 @@ std::optional<std::string> one_value_refusal(const Json& value, const std::strin
          "; units are those of the project (units SI / units US).";
 }
 
-
 std::string num(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   // As the command language takes them back.

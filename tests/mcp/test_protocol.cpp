@@ -336,18 +336,38 @@ TEST(McpMessageSplitter, LinesAndRefusals) {
       {"TwoInARow", {ten + "yy", "\n" + ten + "zz\n", "ok"}, {"!null", "!null", "ok"}},
       // The id where a message names it: first (answered before its end),
       // last (as the official client writes it), as a text, after blanks.
-      {"IdFirst", {R"({"id": 7, "jsonrpc": "2.0", "params": ")" + pad, pad, "\"}\nok\n"},
+      {"IdFirst",
+       {R"({"id": 7, "jsonrpc": "2.0", "params": ")" + pad, pad, "\"}\nok\n"},
        {"!7", "ok"}},
-      {"IdAfterSmallMembers", {R"({"method":"m","p":{"a":[1,"}"]},"id":"r-1","x":")" + pad + "\"}\n"},
+      {"IdAfterSmallMembers",
+       {R"({"method":"m","p":{"a":[1,"}"]},"id":"r-1","x":")" + pad + "\"}\n"},
        {"!\"r-1\""}},
-      {"IdLast", {R"({"method":"tools/call","params":{"text":")" + pad, pad, R"("},"jsonrpc":"2.0","id":12})", "\n"},
+      {"IdLast",
+       {R"({"method":"tools/call","params":{"text":")" + pad, pad, R"("},"jsonrpc":"2.0","id":12})",
+        "\n"},
        {"!12"}},
-      {"IdLastAsText", {R"({"params":")" + pad + R"(", "id" : "a\"b" } )" "\n"}, {"!\"a\\\"b\""}},
+      {"IdLastAsText",
+       {R"({"params":")" + pad +
+        R"(", "id" : "a\"b" } )"
+        "\n"},
+       {"!\"a\\\"b\""}},
       {"IdLastAtTheEndOfInput", {R"({"params":")" + pad + R"(","id":3})"}, {"!3"}},
       // No id, or only inside a member: null.
-      {"IdInsideParams", {R"({"params":{"id":5,"t":")" + pad + R"("}})" "\n"}, {"!null"}},
-      {"IdInsideAText", {R"({"params":")" + pad + R"(,\"id\":5}"})" "\n"}, {"!null"}},
-      {"IdNotAnId", {R"({"params":")" + pad + R"(","id":true})" "\n"}, {"!null"}},
+      {"IdInsideParams",
+       {R"({"params":{"id":5,"t":")" + pad +
+        R"("}})"
+        "\n"},
+       {"!null"}},
+      {"IdInsideAText",
+       {R"({"params":")" + pad +
+        R"(,\"id\":5}"})"
+        "\n"},
+       {"!null"}},
+      {"IdNotAnId",
+       {R"({"params":")" + pad +
+        R"(","id":true})"
+        "\n"},
+       {"!null"}},
       {"Notification", {R"({"jsonrpc":"2.0","method":"x","params":")" + pad + "\"}\n"}, {"!null"}},
   };
   for (const SplitCase& c : cases) {
