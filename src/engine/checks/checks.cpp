@@ -89,14 +89,25 @@ std::optional<std::pair<double, double>> reading_gap(const base::Json& readings,
   return std::nullopt;
 }
 
+// A depth in a sentence, in the project's display length ("20.9 m").
+struct DisplayLength {
+  explicit DisplayLength(const base::Json& p)
+      : system(text(block(p, "options"), "units") == "US" ? "US" : "SI"),
+        f(model::factor(system, "length")),
+        unit(" " + model::u(system, "length")) {}
+  std::string operator()(double depth) const {
+    return model::message_number(depth * f, ".6g") + unit;
+  }
+  std::string system;
+  double f;  // display units per metre
+  std::string unit;
+};
+
 // Which end of the sounding falls short, by how much, and what to do, in the
 // project's display units. A sounding rarely starts at the surface, so the
 // sentence names the command that adds the missing reading.
 std::string coverage_message(const CptCoverage& c, const base::Json& p) {
-  const std::string system(text(block(p, "options"), "units") == "US" ? "US" : "SI");
-  const double f = model::factor(system, "length");
-  const std::string unit = " " + model::u(system, "length");
-  const auto length = [&](double depth) { return model::message_number(depth * f, ".6g") + unit; };
+  const DisplayLength length(p);
   const bool top = c.first > SAME_PLACE;
   const bool bottom = c.last < c.needed - SAME_PLACE;
 
@@ -110,7 +121,8 @@ std::string coverage_message(const CptCoverage& c, const base::Json& p) {
   // The command takes the depth as the CPT table shows it: an elevation where
   // the project shows elevations.
   const model::ElevationSetting elevation = model::elevation(p);
-  const std::string surface = base::format_g(elevation.use ? elevation.surface * f : 0.0, 12);
+  const std::string surface =
+      base::format_g(elevation.use ? elevation.surface * length.f : 0.0, 12);
   const std::string add_top = "a reading at " +
                               (elevation.use ? std::string("the ground surface") : length(0.0)) +
                               " (add cpt depth=" + surface + " qc=\u2026)";
@@ -129,10 +141,7 @@ std::string coverage_message(const CptCoverage& c, const base::Json& p) {
 // coverage_message words the short ends.
 std::string gap_message(const CptCoverage& c, std::pair<double, double> gap, double spacing,
                         const base::Json& p) {
-  const std::string system(text(block(p, "options"), "units") == "US" ? "US" : "SI");
-  const double f = model::factor(system, "length");
-  const std::string unit = " " + model::u(system, "length");
-  const auto length = [&](double depth) { return model::message_number(depth * f, ".6g") + unit; };
+  const DisplayLength length(p);
   return "The CPT readings skip from " + length(gap.first) + " to " + length(gap.second) +
          "; the CPT methods need readings at most " + length(spacing) + " apart from " +
          length(0.0) + " to " + length(c.needed) +
