@@ -492,7 +492,7 @@ std::optional<Json> leading_id(std::string_view s) {
 
 // Whether the quote at s[i] ends or starts a text: no odd run of
 // backslashes before it.
-bool unescaped(std::string_view s, std::size_t i) {
+bool real_quote(std::string_view s, std::size_t i) {
   std::size_t slashes = 0;
   while (i > slashes && s[i - slashes - 1] == '\\') ++slashes;
   return slashes % 2 == 0;
@@ -511,7 +511,7 @@ std::optional<Json> trailing_id(std::string_view s) {
   back_over_blanks();
   const std::size_t value_stop = j;
   if (j > 0 && s[j - 1] == '"') {
-    for (--j; j > 0 && !(s[j - 1] == '"' && unescaped(s, j - 1));) --j;
+    for (--j; j > 0 && !(s[j - 1] == '"' && real_quote(s, j - 1));) --j;
     if (j == 0) return std::nullopt;
     --j;
   } else {
@@ -522,7 +522,7 @@ std::optional<Json> trailing_id(std::string_view s) {
   if (j == 0 || s[j - 1] != ':') return std::nullopt;
   --j;
   back_over_blanks();
-  if (j < 4 || s.substr(j - 4, 4) != "\"id\"" || !unescaped(s, j - 4)) return std::nullopt;
+  if (j < 4 || s.substr(j - 4, 4) != "\"id\"" || !real_quote(s, j - 4)) return std::nullopt;
   j -= 4;
   back_over_blanks();
   if (j == 0 || (s[j - 1] != ',' && s[j - 1] != '{')) return std::nullopt;
