@@ -64,10 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sorted.now && sorted.later) std::abort();
     if (sorted.later && answered_here(*sorted.later)) check_reply(protocol.answer(*sorted.later));
   };
-  const auto too_large = [] {};
+  // A refusal names a request id a reply may carry, or none.
+  const auto too_large = [](const Json& id) {
+    if (!id.is_null() && !id.is_string() && !id.is_number_integer() && !id.is_number_unsigned())
+      std::abort();
+  };
   for (std::size_t at = 0; at < input.size(); at += piece)
     splitter.add(input.substr(at, piece), take, too_large);
-  splitter.finish(take);
+  splitter.finish(take, too_large);
   if (delivered > input.size() + 1) std::abort();  // no byte is handed on twice
   return 0;
 }

@@ -184,6 +184,72 @@ class FieldCutter {
   std::vector<std::string_view> multi_;
 };
 
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// An optional sign, digits, one comma, digits, an optional exponent: a
+// number written with a decimal comma ("-2,5", "1,2e3").
+bool decimal_comma_number(std::string_view s) {
+  std::size_t i = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
+  const auto digits = [&] {
+    const std::size_t start = i;
+    while (i < s.size() && is_digit(s[i])) ++i;
+    return i > start;
+  };
+  if (!digits() || i >= s.size() || s[i] != ',') return false;
+  ++i;
+  if (!digits()) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    if (!digits()) return false;
+  }
+  return i == s.size();
+}
+
+// The parts of s between any of the characters of separators, trimmed of
+// spaces; runs of separators give empty parts.
+std::vector<std::string_view> parts(std::string_view s, std::string_view separators) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= s.size(); ++i) {
+    if (i < s.size() && separators.find(s[i]) == std::string_view::npos) continue;
+    out.push_back(trim(s.substr(start, i - start), " "));
+    start = i + 1;
+  }
+  return out;
+}
+
+enum class LineForm { neutral, points, commas, unclear };
+
+// How one line that begins with a number writes its numbers.
+LineForm line_form(std::string_view line) {
+  const bool hard = line.find_first_of(";\t") != std::string_view::npos;
+  bool comma = false;
+  bool point = false;
+  bool numbers = true;
+  // With semicolons or tabs the cells between them; else the words between
+  // blanks, where a comma may as well part two columns.
+  for (std::string_view cell : parts(line, hard ? ";\t" : " ")) {
+    if (cell.empty()) continue;
+    if (decimal_comma_number(cell)) {
+      comma = true;
+    } else if (cell.find(',') == std::string_view::npos && field_number(cell)) {
+      point = point || cell.find('.') != std::string_view::npos;
+    } else {
+      numbers = false;
+    }
+  }
+  if (!hard) {
+    if (line.find(',') == std::string_view::npos)
+      return point ? LineForm::points : LineForm::neutral;
+    return numbers && comma && line.find(' ') != std::string_view::npos ? LineForm::unclear
+                                                                        : LineForm::points;
+  }
+  if (comma && point) return LineForm::unclear;
+  if (comma) return LineForm::commas;
+  return point || line.find(',') != std::string_view::npos ? LineForm::points : LineForm::neutral;
+}
+
 struct ChosenColumn {
   std::size_t index;  // 0-based field index
   double factor;
@@ -208,6 +274,57 @@ std::optional<double> field_number(std::string_view field) {
     return std::nullopt;  // a second sign, a bare exponent, or no number at all
   }
   return negative ? -value : value;
+}
+
+bool looks_like_reading(std::string_view line) {
+  const std::string_view s = trim(line, " \t");
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+  if (i < s.size() && s[i] == '.') ++i;
+  return i < s.size() && is_digit(s[i]);
+}
+
+NumberForm number_form(std::string_view text, long long first_row,
+                       std::optional<long long> last_row) {
+  NumberForm out;
+  std::optional<NumberedLine> commas;
+  std::optional<NumberedLine> points;
+  bool semicolon = false;
+  bool tab = false;
+  Lines lines(text);
+  std::string_view line;
+  for (long long number = 1; lines.next(line); ++number) {
+    if (number < first_row) continue;
+    if (last_row && number > *last_row) break;
+    if (!looks_like_reading(line)) continue;
+    const std::string_view content = trim(line, " ");
+    switch (line_form(content)) {
+      case LineForm::unclear:
+        out.kind = NumberForm::unclear;
+        out.line = {number, std::string(content)};
+        return out;
+      case LineForm::commas:
+        if (!commas) commas = NumberedLine{number, std::string(content)};
+        semicolon = semicolon || content.find(';') != std::string_view::npos;
+        tab = tab || content.find('\t') != std::string_view::npos;
+        break;
+      case LineForm::points:
+        if (!points) points = NumberedLine{number, std::string(content)};
+        break;
+      case LineForm::neutral:
+        break;
+    }
+  }
+  if (commas && points) {
+    out.kind = NumberForm::mixed;
+    out.line = *commas;
+    out.other = *points;
+  } else if (commas) {
+    out.kind = NumberForm::commas;
+    out.line = *commas;
+    out.delimiters = std::string(semicolon ? ";" : "") + (tab ? "\t" : "");
+  }
+  return out;
 }
 
 long long line_count(std::string_view text) {
@@ -256,6 +373,16 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
     if (number < settings.first_row) continue;
     if (settings.last_row && number > *settings.last_row) break;
 
+    const bool data = looks_like_reading(line);
+    result.data_lines += data ? 1 : 0;
+    const auto skip = [&] {
+      ++result.skipped;
+      if (!result.first_skipped) result.first_skipped = NumberedLine{number, std::string(line)};
+      if (!data) return;
+      ++result.skipped_data;
+      if (!result.first_skipped_data)
+        result.first_skipped_data = NumberedLine{number, std::string(line)};
+    };
     cutter.cut(line, needed, fields);
     std::array<double, 4> value{0.0, 0.0, 0.0, 0.0};
     bool reading = fields.size() >= needed;
@@ -271,7 +398,7 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
       if (reading) value[k] = *v;
     }
     if (!reading || value[0] < 0) {
-      ++result.skipped;
+      skip();
       continue;
     }
 
@@ -283,7 +410,7 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
     r.u2 = columns.size() > 3 ? value[3] * columns[3].factor : 0.0;
     // A huge number times its unit factor can leave the double range.
     if (!std::isfinite(qc) || !std::isfinite(fs) || !std::isfinite(r.u2)) {
-      ++result.skipped;
+      skip();
       continue;
     }
     if (!depths.insert(base::round_to(r.depth, 9)).second) continue;  // first record wins

@@ -57,12 +57,26 @@ struct ReadSettings {
   std::string delimiters = ", ;\t";                  // each character separates fields
 };
 
+// A line of the text by its number (from 1) and its content.
+struct NumberedLine {
+  long long number = 0;
+  std::string text;
+};
+
 struct ReadResult {
   // Ascending depth, no two at the same depth to 9 decimals of a metre, at
   // most model::MAX_TABLE_ROWS; qc in MPa, fs and u2 in kPa.
   std::vector<Reading> rows;
   // Lines of the range that gave no reading (repeated depths not counted).
   long long skipped = 0;
+  // The lines of the range that begin with a number (looks_like_reading)
+  // and how many of them gave no reading.
+  long long data_lines = 0;
+  long long skipped_data = 0;
+  // The first line of the range that gave no reading, and the first of
+  // those that begins with a number.
+  std::optional<NumberedLine> first_skipped;
+  std::optional<NumberedLine> first_skipped_data;
 };
 
 // The readings of the chosen lines of text. Throws ValueError with a sentence
@@ -70,6 +84,30 @@ struct ReadResult {
 // more readings than a project table holds. A line that gives no reading is
 // only counted.
 ReadResult read(std::string_view text, const ReadSettings& settings = {});
+
+// How the numbers of a text's lines that begin with a number are written,
+// within the lines first_row to last_row (none: to the end):
+// - points: with decimal points, or without decimals (also commas between
+//   columns);
+// - commas: with decimal commas between semicolons or tabs ("2,5;10,2;35");
+//   delimiters holds the ones the lines use, semicolon before tab;
+// - mixed: some lines one way, some the other: line is the first with
+//   decimal commas, other the first with decimal points or column commas;
+// - unclear: line reads either way, such as numbers with a comma between
+//   blanks ("1,5 2,3 45"), or a decimal comma and point side by side.
+struct NumberForm {
+  enum Kind { points, commas, mixed, unclear };
+  Kind kind = points;
+  std::string delimiters;
+  NumberedLine line;
+  NumberedLine other;
+};
+NumberForm number_form(std::string_view text, long long first_row,
+                       std::optional<long long> last_row);
+
+// Whether a line begins, after blanks and tabs, with a digit, or with a
+// sign or point before one: a line meant as a reading, not a header.
+bool looks_like_reading(std::string_view line);
 
 // The lines read splits text into, counted as it counts them: a break at
 // the very end starts no further line.

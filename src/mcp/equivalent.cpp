@@ -88,29 +88,14 @@ std::string quote_token(const Json& value) {
   return script::text_token(text);
 }
 
-namespace {
-
-// A value as typed: a text as it is, a list or record as one quoted word.
-std::string as_typed(const Json& value) {
-  if (value.is_array() || value.is_object()) return quote_token(value);
-  return text_form(value);
-}
-
-}  // namespace
-
 std::string assignments(const Json& values) {
   if (!values.is_object()) return {};
   std::string out;
   for (const auto& [name, v] : values.items()) {
     if (!out.empty()) out += ' ';
-    out += name + "=" + as_typed(v);
+    out += name + "=" + quote_token(v);
   }
   return out;
-}
-
-std::string typed_words(const Json& value) {
-  const std::string text = as_typed(value);
-  return text.empty() ? "\"\"" : text;
 }
 
 std::string equivalent_command(std::string_view tool, const Json& args) {
@@ -143,7 +128,7 @@ std::string equivalent_command(std::string_view tool, const Json& args) {
     if (a == "edit") return std::string(base::trim_space("edit " + target + " " + row + " " + kv));
     if (a == "delete") return "delete " + target + " " + row;
     const Json* value = base::find_member(args, "value");
-    if (a == "set") return "set " + target + " " + typed_words(value ? *value : Json(""));
+    if (a == "set") return "set " + target + " " + quote_token(value ? *value : Json(""));
     return "# " + name + " " + a;
   }
   if (tool == "tarvex_check") return "check";

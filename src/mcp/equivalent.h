@@ -27,15 +27,10 @@ std::string row_text(const base::Json& row);
 std::string quote_token(const base::Json& value);
 
 // The field=value assignments of a values object, joined by blanks; "" for
-// null or an empty object. Each text is written as the client typed it, so
-// the line reads it as the Command Line reads the same words (quotes, "#"
-// notes, one word per value); a list or record as one quoted word; other
-// values by text_form.
+// null or an empty object. Each value is one token by quote_token, so the
+// line gives the handler the JSON value itself: a text whole (quotes, "#"
+// and blanks at its ends included), a list or record as one-line JSON.
 std::string assignments(const base::Json& values);
-
-// A value typed as the words after a command: a text as the client typed it
-// (the empty text as the empty word ""), anything else by text_form.
-std::string typed_words(const base::Json& value);
 
 // The equivalent command of one call; args holds every parameter (given or
 // default).

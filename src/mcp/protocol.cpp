@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -244,12 +245,12 @@ std::string Protocol::answer(const Json& request) {
     if (!args.is_null() && !args.is_object()) {
       return protocol_line(error_reply(id, -32602, "Invalid params: arguments must be an object."));
     }
-    return protocol_line(result_reply(id, call_tool(params)));
+    return protocol_line(result_reply(id, call_tool(params, id)));
   }
   return protocol_line(error_reply(id, -32601, "Method not found: " + method));
 }
 
-Json Protocol::call_tool(const Json& params) {
+Json Protocol::call_tool(const Json& params, const Json& id) {
   const Tool& tool = *find_tool(params.at("name").get<std::string>());
   Json args = base::child(params, "arguments");
   if (args.is_null()) args = Json::object();
@@ -268,10 +269,28 @@ Json Protocol::call_tool(const Json& params) {
       reply = failed("The tool failed.");
     }
   }
-  return tool_result(reply, structured());
+  // The cut leaves room for the envelope the result is sent in, whose id
+  // may be a long text.
+  const std::size_t envelope = protocol_line(result_reply(id, Json::object())).size();
+  return tool_result(reply, structured(),
+                     MAX_RESULT_BYTES - std::min(envelope, MAX_RESULT_BYTES / 2));
 }
 
 namespace {
+
+// The reply with a "text" after its "error" when it has none, so that a
+// client reading the text of every reply reads a refusal too.
+Json with_text(const Json& reply) {
+  if (!reply.is_object() || reply.contains("text")) return reply;
+  const Json* error = base::find_member(reply, "error");
+  if (error == nullptr || !error->is_string()) return reply;
+  Json out = Json::object();
+  for (const auto& [key, value] : reply.items()) {
+    out[key] = value;
+    if (key == "error") out["text"] = value;
+  }
+  return out;
+}
 
 Json whole_result(const Json& reply, bool structured) {
   const Json* ok = reply.is_object() ? base::find_member(reply, "ok") : nullptr;
@@ -288,7 +307,8 @@ std::string megabytes(std::size_t bytes) {
 
 }  // namespace
 
-Json tool_result(const Json& reply, bool structured, std::size_t max_bytes) {
+Json tool_result(const Json& given, bool structured, std::size_t max_bytes) {
+  const Json reply = with_text(given);
   Json result = whole_result(reply, structured);
   std::size_t size = protocol_line(result).size();
   if (size <= max_bytes || !reply.is_object()) return result;
@@ -303,7 +323,8 @@ Json tool_result(const Json& reply, bool structured, std::size_t max_bytes) {
   }
   const char* shortened = nullptr;
   std::size_t longest = 0;
-  for (const char* key : {"text", "error"}) {
+  // A refusal's error first: its text says it again.
+  for (const char* key : {"error", "text"}) {
     const Json* value = base::find_member(reply, key);
     if (value && value->is_string() && value->get_ref<const std::string&>().size() > longest) {
       shortened = key;
@@ -321,7 +342,8 @@ Json tool_result(const Json& reply, bool structured, std::size_t max_bytes) {
                base::grouped_integer(static_cast<long long>(kept_chars)) + " of its " +
                base::grouped_integer(static_cast<long long>(all_chars)) + " characters";
     if (!parts.empty()) {
-      cut["cut"] = "This reply was cut to what an MCP client reads at once (10 MB): " + parts +
+      cut["cut"] = "This reply was cut to what an MCP client reads at once (" +
+                   megabytes(MAX_RESULT_BYTES) + "): " + parts +
                    " left out. Ask for less (a table by its rows: table <key> every=<n>) or for "
                    "a file (tarvex_export).";
       result = whole_result(cut, structured);
@@ -331,7 +353,11 @@ Json tool_result(const Json& reply, bool structured, std::size_t max_bytes) {
     if (shortened == nullptr || kept_chars == 0) break;
     const double share = 0.9 * static_cast<double>(max_bytes) / static_cast<double>(size);
     kept_chars = static_cast<std::size_t>(static_cast<double>(kept_chars) * share);
-    cut[shortened] = std::string(base::first_chars(whole, kept_chars)) + " \u2026";
+    const std::string kept = std::string(base::first_chars(whole, kept_chars)) + " \u2026";
+    // A refusal's text is its error again: both are cut alike.
+    for (const char* key : {"text", "error"})
+      if (const Json* value = base::find_member(reply, key); value && *value == whole)
+        cut[key] = kept;
   }
   // Nothing more to cut (a reply of other large members): the sentence alone.
   Json bare = Json::object();
@@ -382,38 +408,191 @@ class Output {
 
 }  // namespace
 
+namespace {
+
+// Bytes of a dropped message kept from its end, where the official client
+// writes the id.
+constexpr std::size_t TAIL_BYTES = 256;
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::size_t skip_blanks(std::string_view s, std::size_t i) {
+  while (i < s.size() && blank(s[i])) ++i;
+  return i;
+}
+
+// The end of the JSON text starting at s[i] == '"', or npos when cut off.
+std::size_t text_end(std::string_view s, std::size_t i) {
+  for (++i; i < s.size(); ++i) {
+    if (s[i] == '\\') {
+      ++i;
+    } else if (s[i] == '"') {
+      return i + 1;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// The end of the JSON value starting at s[i], or npos when cut off.
+std::size_t value_end(std::string_view s, std::size_t i) {
+  constexpr std::size_t none = std::string_view::npos;
+  if (i >= s.size()) return none;
+  if (s[i] == '"') return text_end(s, i);
+  if (s[i] == '{' || s[i] == '[') {
+    std::size_t depth = 0;
+    while (i < s.size()) {
+      const char c = s[i];
+      if (c == '"') {
+        i = text_end(s, i);
+        if (i == none) return none;
+        continue;
+      }
+      if (c == '{' || c == '[') ++depth;
+      if ((c == '}' || c == ']') && --depth == 0) return i + 1;
+      ++i;
+    }
+    return none;
+  }
+  while (i < s.size() && s[i] != ',' && s[i] != '}' && s[i] != ']' && !blank(s[i])) ++i;
+  return i < s.size() ? i : none;
+}
+
+std::optional<Json> id_of(std::string_view text) {
+  try {
+    Json id = base::read_message_json(std::string(text));
+    if (valid_id(id)) return id;
+  } catch (const std::exception&) {
+    // no id there
+  }
+  return std::nullopt;
+}
+
+// The id of a message from its first bytes: a member "id" of the top level
+// before any member that is cut off.
+std::optional<Json> leading_id(std::string_view s) {
+  std::size_t i = skip_blanks(s, 0);
+  if (i >= s.size() || s[i] != '{') return std::nullopt;
+  i = skip_blanks(s, i + 1);
+  while (i < s.size() && s[i] == '"') {
+    const std::size_t key_end = text_end(s, i);
+    if (key_end == std::string_view::npos) return std::nullopt;
+    const std::string_view key = s.substr(i, key_end - i);
+    i = skip_blanks(s, key_end);
+    if (i >= s.size() || s[i] != ':') return std::nullopt;
+    i = skip_blanks(s, i + 1);
+    const std::size_t end = value_end(s, i);
+    if (end == std::string_view::npos) return std::nullopt;
+    if (key == "\"id\"") return id_of(s.substr(i, end - i));
+    i = skip_blanks(s, end);
+    if (i >= s.size() || s[i] != ',') return std::nullopt;
+    i = skip_blanks(s, i + 1);
+  }
+  return std::nullopt;
+}
+
+// Whether the quote at s[i] ends or starts a text: no odd run of
+// backslashes before it.
+bool real_quote(std::string_view s, std::size_t i) {
+  std::size_t slashes = 0;
+  while (i > slashes && s[i - slashes - 1] == '\\') ++slashes;
+  return slashes % 2 == 0;
+}
+
+// The id of a message from its last bytes: its last member, when that is
+// "id" (the official client writes it there).
+std::optional<Json> trailing_id(std::string_view s) {
+  std::size_t j = s.size();
+  const auto back_over_blanks = [&] {
+    while (j > 0 && blank(s[j - 1])) --j;
+  };
+  back_over_blanks();
+  if (j == 0 || s[j - 1] != '}') return std::nullopt;
+  --j;
+  back_over_blanks();
+  const std::size_t value_stop = j;
+  if (j > 0 && s[j - 1] == '"') {
+    for (--j; j > 0 && !(s[j - 1] == '"' && real_quote(s, j - 1));) --j;
+    if (j == 0) return std::nullopt;
+    --j;
+  } else {
+    while (j > 0 && s[j - 1] != ':' && !blank(s[j - 1])) --j;
+  }
+  const std::size_t value_start = j;
+  back_over_blanks();
+  if (j == 0 || s[j - 1] != ':') return std::nullopt;
+  --j;
+  back_over_blanks();
+  if (j < 4 || s.substr(j - 4, 4) != "\"id\"" || !real_quote(s, j - 4)) return std::nullopt;
+  j -= 4;
+  back_over_blanks();
+  if (j == 0 || (s[j - 1] != ',' && s[j - 1] != '{')) return std::nullopt;
+  return id_of(s.substr(value_start, value_stop - value_start));
+}
+
+}  // namespace
+
+std::optional<Json> oversized_message_id(std::string_view start, std::string_view end) {
+  if (std::optional<Json> id = leading_id(start)) return id;
+  return trailing_id(end);
+}
+
 void MessageSplitter::add(std::string_view bytes, const std::function<void(std::string_view)>& take,
-                          const std::function<void()>& too_large) {
+                          const Refusal& too_large) {
   pending_.append(bytes);
   std::size_t start = 0;
   // Only the new bytes are searched: a long message is scanned once.
   for (std::size_t nl; (nl = pending_.find('\n', std::max(start, scanned_))) != std::string::npos;
        start = nl + 1) {
+    const std::string_view line = std::string_view(pending_).substr(start, nl - start);
     if (discarding_) {
-      discarding_ = false;  // the end of the message already answered
-    } else if (nl - start > max_bytes_) {
-      too_large();
+      keep_tail(line);
+      end_dropped(too_large);
+    } else if (line.size() > max_bytes_) {
+      too_large(oversized_message_id(line, line).value_or(Json(nullptr)));
     } else {
-      take(std::string_view(pending_).substr(start, nl - start));
+      take(line);
     }
   }
   pending_.erase(0, start);
   scanned_ = pending_.size();
-  if (pending_.size() > max_bytes_) {
-    // Answered now, so that a client never waits for the end of a message
-    // that may not come; the rest of it is dropped as it arrives.
-    if (!discarding_) too_large();
+  if (!discarding_ && pending_.size() > max_bytes_) {
+    // Answered now when the id comes first, so that the client never waits
+    // for the end of a message that may not come; else at its end.
+    if (std::optional<Json> id = leading_id(pending_)) {
+      too_large(*id);
+      answered_ = true;
+    }
     discarding_ = true;
+  }
+  if (discarding_) {
+    keep_tail(pending_);
     pending_.clear();
     scanned_ = 0;
   }
 }
 
-void MessageSplitter::finish(const std::function<void(std::string_view)>& take) {
-  if (!discarding_ && !pending_.empty()) take(pending_);
+void MessageSplitter::finish(const std::function<void(std::string_view)>& take,
+                             const Refusal& too_large) {
+  if (discarding_) {
+    keep_tail(pending_);
+    end_dropped(too_large);
+  } else if (!pending_.empty()) {
+    take(pending_);
+  }
   pending_.clear();
   scanned_ = 0;
+}
+
+void MessageSplitter::keep_tail(std::string_view bytes) {
+  tail_.append(bytes.substr(bytes.size() - std::min(bytes.size(), TAIL_BYTES)));
+  if (tail_.size() > TAIL_BYTES) tail_.erase(0, tail_.size() - TAIL_BYTES);
+}
+
+void MessageSplitter::end_dropped(const Refusal& too_large) {
+  if (!answered_) too_large(trailing_id(tail_).value_or(Json(nullptr)));
   discarding_ = false;
+  answered_ = false;
+  tail_.clear();
 }
 
 int serve(State& state, int in_fd, int out_fd) {
@@ -476,6 +655,9 @@ int serve(State& state, int in_fd, int out_fd) {
         ready.notify_one();
       }
     };
+    const auto too_large = [&](const Json& id) {
+      output.write_line(protocol_line(error_reply(id, -32600, TOO_LARGE)));
+    };
     MessageSplitter lines(MAX_MESSAGE_BYTES);
     char buf[65536];
     for (;;) {
@@ -486,11 +668,10 @@ int serve(State& state, int in_fd, int out_fd) {
       const ssize_t n = ::read(in_fd, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
-      lines.add(std::string_view(buf, static_cast<std::size_t>(n)), take,
-                [&] { output.write_line(protocol_line(error_reply(nullptr, -32600, TOO_LARGE))); });
+      lines.add(std::string_view(buf, static_cast<std::size_t>(n)), take, too_large);
       if (output.broken()) break;
     }
-    lines.finish(take);
+    lines.finish(take, too_large);
     std::lock_guard<std::mutex> hold(mutex);
     ended = true;
     ready.notify_one();

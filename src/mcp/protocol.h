@@ -25,15 +25,16 @@ std::string negotiated_version(const base::Json& requested);
 // required = the parameters without one.
 base::Json input_schema(const Tool& tool);
 
-// The longest tool result the server writes, in bytes of its line: the
-// official client reads one message into a buffer of at most 10 MiB and
-// closes the connection beyond it.
+// The longest reply line the server writes for a tool call, envelope and
+// all: the official client reads one message into a buffer of at most
+// 10 MiB and closes the connection beyond it.
 inline constexpr std::size_t MAX_RESULT_BYTES = 8'000'000;
 
 // The result of a tool call for its reply object (content, structuredContent
-// from 2025-06-18 on, isError), within max_bytes once written: a reply that
-// would be longer loses its data, then the end of its text and error, and
-// gains "cut", a sentence saying what was left out and how to get it.
+// from 2025-06-18 on, isError), within max_bytes once written. A refusal
+// without a "text" gets its "error" as its text too. A reply that would be
+// longer loses its data, then the end of its text and error, and gains
+// "cut", a sentence saying what was left out and how to get it.
 base::Json tool_result(const base::Json& reply, bool structured,
                        std::size_t max_bytes = MAX_RESULT_BYTES);
 
@@ -65,7 +66,7 @@ class Protocol {
   bool structured() const { return version_ >= "2025-06-18"; }
 
  private:
-  base::Json call_tool(const base::Json& params);
+  base::Json call_tool(const base::Json& params, const base::Json& id);
   State& state_;
   std::string version_ = LATEST_VERSION;
 };
@@ -78,24 +79,37 @@ std::string protocol_line(const base::Json& message);
 // JSON-RPC error -32600 and skipped to its line end.
 inline constexpr std::size_t MAX_MESSAGE_BYTES = 4'000'000;
 
+// The request id of a message too long to read, from its first bytes (a
+// member "id" of the top level before any member they cut off) or else its
+// last (a last member "id", where the official client writes it); none when
+// neither holds one.
+std::optional<base::Json> oversized_message_id(std::string_view start, std::string_view end);
+
 // Splits the bytes a client sends into messages, one a line. Time is linear
 // in the bytes and memory bounded by max_bytes: a line longer than that is
-// reported to too_large once, as soon as it is known, and the rest of it is
-// dropped up to its line end.
+// reported to too_large once with its request id (null when it names none)
+// and the rest of it is dropped up to its line end. It is reported as soon
+// as its first bytes name the id, else at its end, where the id may be.
 class MessageSplitter {
  public:
+  using Refusal = std::function<void(const base::Json& id)>;
   explicit MessageSplitter(std::size_t max_bytes) : max_bytes_(max_bytes) {}
   // Adds bytes read; hands every complete line (without its LF) to take.
   void add(std::string_view bytes, const std::function<void(std::string_view)>& take,
-           const std::function<void()>& too_large);
-  // The end of input: a last line without a LF goes to take.
-  void finish(const std::function<void(std::string_view)>& take);
+           const Refusal& too_large);
+  // The end of input: a last line without a LF goes to take, or to
+  // too_large when it was too long.
+  void finish(const std::function<void(std::string_view)>& take, const Refusal& too_large);
 
  private:
+  void keep_tail(std::string_view bytes);
+  void end_dropped(const Refusal& too_large);
   std::size_t max_bytes_;
   std::string pending_;
   std::size_t scanned_ = 0;  // bytes of pending_ searched for a LF already
   bool discarding_ = false;  // the current line was too large and is being dropped
+  bool answered_ = false;    // and was refused already
+  std::string tail_;         // the last bytes of the line being dropped
 };
 
 // What may wait behind the running call: at most this many requests and

@@ -73,9 +73,9 @@ Json model_body(Session& s, const Json& a) {
   }
   if (action == "delete")
     return reply_object(call_handler("delete", s, {target, row_text(a.at("row"))}));
-  // A value is read as the Command Line reads the same words (quotes, "#"
-  // notes, one word per value): the call runs as its equivalent command
-  // line, which a line break would end.
+  // The call runs as its equivalent command line, each value quoted as one
+  // word: the handler gets the JSON value itself, and the history records
+  // the line that ran. A line break would end that line.
   if (holds_several_commands("tarvex_model", a)) throw CommandError(ONE_LINE_VALUES);
   if (action == "add" || action == "edit" || action == "set")
     return reply_object(s.run_line(equivalent_command("tarvex_model", a)));
@@ -83,9 +83,12 @@ Json model_body(Session& s, const Json& a) {
 }
 
 Json check_body(Session& s, const Json&) {
+  // The findings as check says them, and as data of their own.
+  Reply checked = call_handler("check", s, {});
   Json out = Json::object();
   out["ok"] = true;
-  out["findings"] = s.check();
+  out["text"] = std::move(checked.text);
+  out["findings"] = std::move(checked.data);
   return out;
 }
 
@@ -178,9 +181,9 @@ std::vector<Tool> make_tools() {
           "\"capacity.methods\"\n"
           "      \"set\"     target = path, value (display units; lists such as "
           "capacity.methods as \"API,FHWA\").\n"
-          "    A value is read as the same words typed in the Command Line: quotes and \"#\" "
-          "notes alike,\n"
-          "    one word, or quoted (\"'Soft clay'\"), on one line; a text holds at most " +
+          "    A value is taken as sent: a text whole (\"Soft clay\", \"Pile #3\", blanks "
+          "included), a number,\n"
+          "    true/false or choice as its field reads it; on one line; a text holds at most " +
           base::grouped_integer(static_cast<long long>(model::MAX_TEXT_LENGTH)) + " characters.",
       {required("action"), text("target"), Param{"row", ParamKind::integer, Json(0)}, text("value"),
        Param{"values", ParamKind::object_or_null, Json(nullptr)}},

@@ -40,8 +40,8 @@ struct Tool {
 // command language reads one line, and the break would be read as a blank.
 inline constexpr char ONE_COMMAND_PER_CALL[] =
     "tarvex_command takes one command; send each command as its own call.";
-// The refusal of a model tool value holding a line break: it is read as the
-// words typed on one command line.
+// The refusal of a model tool value holding a line break: the call runs as
+// its equivalent command line, which the break would end.
 inline constexpr char ONE_LINE_VALUES[] =
     "A value of tarvex_model is read as one line of the Command Line: send it without line "
     "breaks.";

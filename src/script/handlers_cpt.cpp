@@ -10,6 +10,8 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "base/utf8.h"
+#include "base/visible_text.h"
 #include "cpt/cpt_import.h"
 #include "cpt/cpt_layers.h"
 #include "model/drafts.h"
@@ -94,13 +96,80 @@ std::string delimiters_of(const KeywordArgs& kv) {
   return out;
 }
 
+// A line of the file in a sentence: its number and at most its first 60
+// characters, control characters escaped.
+std::string line_text(const cpt::NumberedLine& line) {
+  constexpr std::size_t SHOWN = 60;
+  std::string text(base::first_chars(line.text, SHOWN));
+  if (text.size() < line.text.size()) text += "\u2026";
+  return "line " + std::to_string(line.number) + ": \"" + base::shown_name(text) + "\"";
+}
+
+// The delimiters as the option writes them: a tab as "tab".
+std::string delimiter_words(std::string_view delimiters) {
+  std::string out;
+  for (const char c : delimiters) out += c == '\t' ? std::string("tab") : std::string(1, c);
+  return out;
+}
+
+// The decimal mark and delimiters of the file where the options leave them
+// open: decimal commas between semicolons or tabs are read as such; a file
+// that reads either way is refused, naming the options that settle it.
+// Returns how the file was read when that was not as given, for the reply.
+std::string settle_number_form(std::string_view text, const KeywordArgs& kv,
+                               cpt::ReadSettings& settings) {
+  const bool decimal_given = kv.find("decimal") != nullptr;
+  if (kv.find("delimiters") != nullptr || (decimal_given && settings.decimal != ".")) return {};
+  const cpt::NumberForm form = cpt::number_form(text, settings.first_row, settings.last_row);
+  const std::string give =
+      " Give decimal= and delimiters= for this file, e.g. decimal=, delimiters=;tab or decimal=. "
+      "delimiters=,.";
+  switch (form.kind) {
+    case cpt::NumberForm::points:
+      return {};
+    case cpt::NumberForm::unclear:
+      throw CommandError("The numbers of " + line_text(form.line) +
+                         " read one way with a decimal comma and another with commas between "
+                         "columns." +
+                         give);
+    case cpt::NumberForm::mixed:
+      throw CommandError("The file writes numbers with a decimal comma (" + line_text(form.line) +
+                         ") and with a decimal point or commas between columns (" +
+                         line_text(form.other) + ")." + give);
+    case cpt::NumberForm::commas:
+      break;
+  }
+  const std::string named = delimiter_words(form.delimiters);
+  if (decimal_given)
+    throw CommandError("The numbers of " + line_text(form.line) +
+                       " have decimal commas, which decimal=. reads as columns. Give decimal=, "
+                       "delimiters=" +
+                       named + ".");
+  settings.decimal = ",";
+  settings.delimiters = form.delimiters;
+  const std::string between = form.delimiters == "\t"  ? "tabs"
+                              : form.delimiters == ";" ? "semicolons"
+                                                       : "semicolons and tabs";
+  return "Read with decimal commas and " + between +
+         " between columns (decimal=, delimiters=" + named + ").";
+}
+
+// The file read as the options choose them, and how its numbers were read
+// when the options left that open.
+struct Sounding {
+  cpt::ReadResult read;
+  cpt::ReadSettings settings;
+  std::string form;
+};
+
 // The readings of the file as the options choose them. The file reader's and
 // the CPT reader's failures, and a first or last that is no whole number,
 // become the whole reply text.
-cpt::ReadResult read_sounding(const std::string& file, const KeywordArgs& kv) {
+Sounding read_sounding(const std::string& file, const KeywordArgs& kv) {
   try {
     const std::string text = model::read_data_file(file, file);
-    cpt::ReadSettings settings;
+    Sounding out;
+    cpt::ReadSettings& settings = out.settings;
     settings.delimiters = delimiters_of(kv);
     settings.depth = *column(kv, "depth", "1:m");
     settings.tip = *column(kv, "tip", "2:MPa");
@@ -113,7 +182,11 @@ cpt::ReadResult read_sounding(const std::string& file, const KeywordArgs& kv) {
       if (number != 0) settings.last_row = number;
     }
     if (const std::string* decimal = kv.find("decimal")) settings.decimal = *decimal;
-    return cpt::read(text, settings);
+    // Bad row settings are the reader's to refuse, before anything is read.
+    if (settings.first_row >= 1 && (!settings.last_row || *settings.last_row >= settings.first_row))
+      out.form = settle_number_form(text, kv, settings);
+    out.read = cpt::read(text, settings);
+    return out;
   } catch (const ValueError& e) {
     throw CommandError(e.what());
   } catch (const OSError& e) {
@@ -123,6 +196,39 @@ cpt::ReadResult read_sounding(const std::string& file, const KeywordArgs& kv) {
   } catch (const std::system_error& e) {
     throw CommandError(e.what());
   }
+}
+
+// The option that chose a column ("tip=2:MPa").
+std::string column_option(std::string_view name, const cpt::Column& c) {
+  return std::string(name) + "=" + std::to_string(c.number) + ":" + c.unit;
+}
+
+// Refuses readings that cannot be what the file means: most lines that
+// begin with a number gave none, or a column is 0 in every reading (decimal
+// commas cut at commas, the wrong column).
+void refuse_misread(const Sounding& s) {
+  const cpt::ReadResult& r = s.read;
+  if (r.first_skipped_data && 2 * r.skipped_data > r.data_lines)
+    throw CommandError(std::to_string(r.skipped_data) + " of the " + std::to_string(r.data_lines) +
+                       " lines that begin with a number give no reading, the first " +
+                       line_text(*r.first_skipped_data) +
+                       ". Check the columns (depth=, tip=, friction=, pore=), decimal= and "
+                       "delimiters=.");
+  const auto all_zero = [&](double cpt::Reading::*field) {
+    return std::all_of(r.rows.begin(), r.rows.end(),
+                       [&](const cpt::Reading& reading) { return reading.*field == 0.0; });
+  };
+  const auto refuse = [&](std::string_view quantity, std::string_view option, const cpt::Column& c,
+                          std::string_view instead) {
+    throw CommandError("Every " + std::string(quantity) + " read is 0 (" +
+                       column_option(option, c) + "). Check " + std::string(option) +
+                       "=, decimal= and delimiters=" + std::string(instead) + ".");
+  };
+  if (all_zero(&cpt::Reading::qc)) refuse("tip resistance", "tip", s.settings.tip, "");
+  if (all_zero(&cpt::Reading::fs)) refuse("sleeve friction", "friction", s.settings.friction, "");
+  if (s.settings.pore && all_zero(&cpt::Reading::u2))
+    refuse("pore pressure", "pore", *s.settings.pore,
+           ", or give pore=none for a sounding without pore pressure");
 }
 
 Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
@@ -140,9 +246,15 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
                        ".");
   }
 
-  const cpt::ReadResult read = read_sounding(named_file(pos, 1, "cpt"), kv);
-  if (read.rows.empty())
-    throw CommandError("No CPT records were read; check the columns, rows and delimiters.");
+  const Sounding sounding = read_sounding(named_file(pos, 1, "cpt"), kv);
+  const cpt::ReadResult& read = sounding.read;
+  if (read.rows.empty()) {
+    std::string why = "No CPT records were read; check the columns, rows and delimiters.";
+    if (read.first_skipped)
+      why += " The first line without one is " + line_text(*read.first_skipped) + ".";
+    throw CommandError(why);
+  }
+  refuse_misread(sounding);
 
   const std::string system = s.system();
   const double length = model::factor(system, "length");
@@ -160,9 +272,15 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
   }
   Json draft = s.display_draft();
   draft["cpt"] = std::move(table);
-  return Reply{true, s.commit_draft(draft, "Imported " + std::to_string(read.rows.size()) +
-                                               " CPT record(s), " + std::to_string(read.skipped) +
-                                               " line(s) skipped.")};
+  std::string label = "Imported " + std::to_string(read.rows.size()) + " CPT record(s), " +
+                      std::to_string(read.skipped) + " line(s) skipped.";
+  if (read.first_skipped) label += " First skipped: " + line_text(*read.first_skipped) + ".";
+  if (!sounding.form.empty()) label += "\n" + sounding.form;
+  std::string text = s.commit_draft(draft, label);
+  if (!base::flag(base::child(s.project, "options"), "cpt"))
+    text +=
+        "\nThe readings are not in use while CPT is off: turn them on with set options.cpt true.";
+  return Reply{true, std::move(text)};
 }
 
 // The project's readings interpreted; a bad option or row is the whole reply text.

@@ -62,39 +62,6 @@ std::string label_value(const Json& v) {
   return out;
 }
 
-// Whether text holds white space between two words.
-bool holds_blank(std::string_view text) {
-  text = base::trim_space(text);
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (base::space_at(text, i) != 0) return true;
-  return false;
-}
-
-// The refusal of a number, true/false or list value given more than one
-// word, where value is the field's value now, path names it ("sections.1.
-// length") and unit is its display unit: "22 ft" would otherwise store 22
-// in the project's own unit whatever the word after it says. A number or
-// true/false never holds a blank, also when it was quoted or came as one MCP
-// value; a list item may ("API,Revised Lambda" in quotes). Texts take every
-// word. set and edit alike.
-std::optional<std::string> one_value_refusal(const Json& value, const std::string& path,
-                                             const std::string& unit) {
-  if (value.is_array()) {
-    // A table of rows is refused by parse with its own sentence.
-    const bool texts =
-        std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_string(); });
-    if (!texts) return std::nullopt;
-    return path +
-           " takes one list: names separated by commas without blanks (API,FHWA), or "
-           "the whole list in quotes.";
-  }
-  if (value.is_boolean()) return path + " takes one word: true or false.";
-  if (!value.is_number()) return std::nullopt;
-  if (unit.empty()) return path + " takes one number.";
-  return path + " takes one number in " + unit +
-         "; units are those of the project (units SI / units US).";
-}
-
 std::optional<std::string> surplus_words(const Session& s, const Resolved& found,
                                          const std::vector<std::string>& pos) {
   const Json& value = found.value();

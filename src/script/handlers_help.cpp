@@ -99,7 +99,8 @@ inline constexpr std::array<CommandHelp, 27> DETAILS{{
     {"cpt",
      "import <file>  read CPT records from delimited text; depth=, tip=, friction=, pore= give "
      "column:unit (pore=none without pore pressure), first= and last= the lines, decimal= and "
-     "delimiters= the characters\n"
+     "delimiters= the characters (left out, decimal commas between semicolons or tabs are "
+     "read as such)\n"
      "  table          the interpreted readings; every=n prints every n-th\n"
      "  fill           unit weight and strength of the clay and sand layers from the sounding",
      {"cpt import examples/sounding.csv", "cpt table every=50"}},

@@ -10,6 +10,8 @@
 #include "base/errors.h"
 #include "base/unicode_space.h"
 #include "model/section_inputs.h"
+#include "model/units.h"
+#include "script/location.h"
 #include "script/session.h"
 #include "script/tables.h"
 #include "script/values.h"
@@ -83,6 +85,20 @@ std::string listed_keys(const Json& object, bool hide_underscored,
 // A material name as the material list shows it.
 std::string name_text(const Json& name) {
   return name.is_string() ? name.get<std::string>() : num(name);
+}
+
+// Whether raw is a value of old's kind followed by more words.
+bool leads_one_value(std::string_view raw, const Json& old) {
+  const std::string_view text = base::trim_space(raw);
+  std::size_t end = 0;
+  while (end < text.size() && base::space_at(text, end) == 0) ++end;
+  if (end == text.size()) return false;
+  try {
+    parse(text.substr(0, end), old, "");
+    return true;
+  } catch (const CommandError&) {
+    return false;
+  }
 }
 
 }  // namespace
@@ -192,7 +208,16 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
                          "; fields: " + listed_keys(row, false, {"id", "points"}) +
                          (layers ? ", material" : "") + ".");
     }
-    *it = typed_value(raw, *it, where + field, model::find_field(row_pattern(name) + "." + field));
+    const model::FieldRecord* record = model::find_field(row_pattern(name) + "." + field);
+    // A value with a blank in it came quoted or as one MCP value: a number
+    // or true/false followed by more words is refused as set refuses "22 ft".
+    if ((it->is_number() || it->is_boolean()) && leads_one_value(raw, *it)) {
+      const std::string unit =
+          record != nullptr && record->converts() ? model::u(system(), record->unit) : "";
+      const Location at{std::string(name), number - 1, field};
+      throw CommandError(*one_value_refusal(*it, shown_location(at), unit));
+    }
+    *it = typed_value(raw, *it, where + field, record);
   }
   if (name == "sections") model::follow_section_inputs(row, system(), typed);
 }

@@ -173,6 +173,31 @@ Json typed_value(std::string_view raw, const Json& old, std::string_view where,
   return value;
 }
 
+bool holds_blank(std::string_view text) {
+  text = base::trim_space(text);
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (base::space_at(text, i) != 0) return true;
+  return false;
+}
+
+std::optional<std::string> one_value_refusal(const Json& value, const std::string& path,
+                                             const std::string& unit) {
+  if (value.is_array()) {
+    // A table of rows is refused by parse with its own sentence.
+    const bool texts =
+        std::all_of(value.begin(), value.end(), [](const Json& item) { return item.is_string(); });
+    if (!texts) return std::nullopt;
+    return path +
+           " takes one list: names separated by commas without blanks (API,FHWA), or "
+           "the whole list in quotes.";
+  }
+  if (value.is_boolean()) return path + " takes one word: true or false.";
+  if (!value.is_number()) return std::nullopt;
+  if (unit.empty()) return path + " takes one number.";
+  return path + " takes one number in " + unit +
+         "; units are those of the project (units SI / units US).";
+}
+
 std::string num(const Json& v) {
   if (v.is_string()) return v.get<std::string>();
   // As the command language takes them back.

@@ -2,6 +2,7 @@
 // Typed values of the command language: a typed text read in the kind of the
 // field it replaces, and the short number text of replies and listings. Pure
 // functions; any thread.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,19 @@ base::Json parse(std::string_view raw, const base::Json& old, std::string_view w
 // may be null (no record: parse alone).
 base::Json typed_value(std::string_view raw, const base::Json& old, std::string_view where,
                        const model::FieldRecord* record);
+
+// Whether text holds white space between two words.
+bool holds_blank(std::string_view text);
+
+// The refusal of a number, true/false or list value given more than one
+// word, where value is the field's value now, path names it ("sections.1.
+// length") and unit is its display unit: "22 ft" would otherwise store 22
+// in the project's own unit whatever the word after it says. A number or
+// true/false never holds a blank, also when it was quoted or came as one MCP
+// value; a list item may ("API,Revised Lambda" in quotes). None for a text,
+// which takes every word.
+std::optional<std::string> one_value_refusal(const base::Json& value, const std::string& path,
+                                             const std::string& unit);
 
 // The short text of a value in replies: numbers as "0" for a zero of either
 // sign, six significant digits in general form for 0.0001 <= |v| < 1e7

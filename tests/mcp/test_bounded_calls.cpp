@@ -3,6 +3,7 @@
 // runs none, and a call the client cancels stops and goes unanswered.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,7 +29,7 @@ Written written(const Json& result) {
 const std::string ASK_FOR_LESS =
     " left out. Ask for less (a table by its rows: table <key> every=<n>) or for a file "
     "(tarvex_export).";
-const std::string CUT_TO = "This reply was cut to what an MCP client reads at once (10 MB): ";
+const std::string CUT_TO = "This reply was cut to what an MCP client reads at once (8 MB): ";
 
 TEST(ToolResult, AReplyTooLongLosesItsDataThenTheEndOfItsText) {
   const std::string name(6'000'000, 'n');
@@ -94,6 +95,40 @@ TEST(ToolResult, ALongMessageOfEscapedCharactersIsCutToo) {
     EXPECT_TRUE(
         sent["cut"].get<std::string>().starts_with(CUT_TO + "its message after the first "));
   }
+}
+
+// A refusal carries its sentence as its text too; a reply with a text of
+// its own keeps it.
+TEST(ToolResult, ARefusalCarriesItsErrorAsItsText) {
+  const Json refused = mcp::tool_result(Json{{"ok", false}, {"error", "No."}, {"note", "n"}}, true);
+  EXPECT_EQ(refused["structuredContent"],
+            (Json{{"ok", false}, {"error", "No."}, {"text", "No."}, {"note", "n"}}));
+  const std::vector<std::string> order{"ok", "error", "text", "note"};
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : refused["structuredContent"].items()) keys.push_back(key);
+  EXPECT_EQ(keys, order) << "the note stays last";
+  const Json kept = Json{{"ok", true}, {"text", "fine"}, {"data", nullptr}};
+  EXPECT_EQ(mcp::tool_result(kept, true)["structuredContent"], kept);
+}
+
+// The whole reply line, with an id as long as a message may hold, stays
+// within what the client reads; the cut sentence says how much that is.
+TEST_F(McpTest, TheCutLeavesRoomForTheEnvelope) {
+  state.session->project["info"]["name"] = std::string(6'000'000, 'n');
+  mcp::Protocol protocol{state};
+  const std::string id(1'500'000, 'i');
+  const std::optional<std::string> line = protocol.handle(
+      Json{{"jsonrpc", "2.0"},
+           {"id", id},
+           {"method", "tools/call"},
+           {"params", {{"name", "tarvex_command"}, {"arguments", {{"command", "info"}}}}}}
+          .dump());
+  ASSERT_TRUE(line);
+  EXPECT_LE(line->size(), mcp::MAX_RESULT_BYTES);
+  const Json reply = Json::parse(*line);
+  EXPECT_EQ(reply["id"], id);
+  const std::string note = reply["result"]["structuredContent"]["cut"];
+  EXPECT_TRUE(note.starts_with(CUT_TO)) << note;
 }
 
 using SeveralCommands = McpTest;
@@ -181,7 +216,9 @@ TEST_F(Cancelled, TheCallUnderWayStopsAndAWaitingOneIsDropped) {
   ASSERT_EQ(answered.size(), 1u);
   EXPECT_EQ(answered[0]["id"], 3);
   EXPECT_EQ(answered[0]["result"]["structuredContent"],
-            (Json{{"ok", false}, {"error", "No results: run the analysis first (run)."}}));
+            (Json{{"ok", false},
+                  {"error", "No results: run the analysis first (run)."},
+                  {"text", "No results: run the analysis first (run)."}}));
   EXPECT_EQ(state.session->result, nullptr);
 }
 

@@ -83,9 +83,11 @@ TEST(McpTextForms, TokensReadBackAsOneWord) {
   }
   EXPECT_EQ(mcp::assignments(nullptr), "");
   EXPECT_EQ(mcp::assignments(Json::object()), "");
-  // Values go in as the client typed them, to be read as the same words are.
+  // Each value one word that the line reads back as sent.
   EXPECT_EQ(mcp::assignments(Json{{"name", "'Pile A'"}, {"load", 900.0}, {"on", true}, {"e", ""}}),
-            "name='Pile A' load=900.0 on=true e=");
+            "name=\"'Pile A'\" load=900.0 on=true e=\"\"");
+  EXPECT_EQ(mcp::assignments(Json{{"material", "Soft clay"}, {"name", "Pile #3"}, {"n", "  x  "}}),
+            "material=\"Soft clay\" name=\"Pile #3\" n=\"  x  \"");
 }
 
 TEST(McpEquivalents, EveryToolAndAction) {
@@ -118,10 +120,13 @@ TEST(McpEquivalents, EveryToolAndAction) {
       {"tarvex_model", {{"action", "delete"}, {"target", "loads"}, {"row", 0}}, "delete loads 0"},
       {"tarvex_model",
        {{"action", "set"}, {"target", "name"}, {"value", "Pier 4"}},
-       "set name Pier 4"},
+       "set name \"Pier 4\""},
       {"tarvex_model",
        {{"action", "set"}, {"target", "name"}, {"value", "'Pier 4' # quay"}},
-       "set name 'Pier 4' # quay"},
+       "set name \"'Pier 4' # quay\""},
+      {"tarvex_model",
+       {{"action", "set"}, {"target", "water.depth"}, {"value", 2.5}},
+       "set water.depth 2.5"},
       {"tarvex_model", {{"action", "set"}, {"target", "name"}, {"value", ""}}, "set name \"\""},
       {"tarvex_model", {{"action", "move"}}, "# tarvex_model move"},
       {"tarvex_check", Json::object(), "check"},
@@ -175,24 +180,35 @@ TEST_F(McpTest, CallsAreRecordedAsTheirCommands) {
   ASSERT_EQ(h.size(), 3u);
   EXPECT_EQ(h[0]["src"], "mcp");
   EXPECT_EQ(h[0]["cmd"], "check");
-  EXPECT_EQ(h[0]["out"], R"({"ok": true, "findings": []})");
+  EXPECT_EQ(h[0]["out"], "The input is complete: no findings.");
   EXPECT_EQ(h[1]["cmd"], "# tarvex_project frob");
   EXPECT_EQ(h[1]["ok"], false);
   EXPECT_EQ(h[1]["out"], "action must be new | open | save | info | units");
-  EXPECT_EQ(h[2]["cmd"], "add loads name='Big one' load=900.0");
+  EXPECT_EQ(h[2]["cmd"], "add loads name=\"'Big one'\" load=900.0");
   EXPECT_EQ(h[2]["ok"], true);
 }
 
 TEST_F(McpTest, ARecordedCallReplaysAlike) {
-  // Quotes, a "#" inside a word and a note: the history line reads back alike.
-  const std::string typed = "'say \"hi\"' a#b # a note";
+  // Quotes of both kinds, a "#" and blanks at the ends: stored as sent, and
+  // the history line stores the same again.
+  const std::string sent = " 'say \"hi\"' a#b # a note ";
   ASSERT_EQ(
-      call("tarvex_model", {{"action", "set"}, {"target", "info.notes"}, {"value", typed}})["ok"],
+      call("tarvex_model", {{"action", "set"}, {"target", "info.notes"}, {"value", sent}})["ok"],
       true);
+  EXPECT_EQ(state.session->project["info"]["notes"], sent);
+  ASSERT_EQ(call("tarvex_model", {{"action", "edit"},
+                                  {"target", "loads"},
+                                  {"row", 1},
+                                  {"values", {{"name", sent}, {"load", " 900 "}}}})["ok"],
+            true);
   script::Session replay;
-  const auto cmd = history().back()["cmd"].get<std::string>();
-  ASSERT_TRUE(replay.command(cmd).ok) << cmd;
-  EXPECT_EQ(replay.project["info"]["notes"], "say \"hi\" a#b");
+  for (const Json& entry : history()) {
+    const auto cmd = entry["cmd"].get<std::string>();
+    ASSERT_TRUE(replay.command(cmd).ok) << cmd;
+  }
+  EXPECT_EQ(replay.project["info"]["notes"], sent);
+  EXPECT_EQ(replay.project["loads"][0]["name"], sent);
+  EXPECT_EQ(replay.project["loads"][0]["load"], 900.0);
 }
 
 TEST_F(McpTest, HistoryIsOffUntilSwitchedOn) {

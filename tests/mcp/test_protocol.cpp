@@ -22,6 +22,11 @@
 namespace tarvex::testing {
 namespace {
 
+// A refusal as the client gets it: its sentence as error and as text.
+Json refused(const std::string& sentence) {
+  return Json{{"ok", false}, {"error", sentence}, {"text", sentence}};
+}
+
 class McpProtocol : public McpTest {
  protected:
   // The reply of one message, parsed; null when there is none.
@@ -61,11 +66,12 @@ TEST_F(McpProtocol, StructuredContentFromTheVersionThatHasIt) {
   request(1, "initialize", {{"protocolVersion", "2025-03-26"}});
   Json r = tool("tarvex_check", Json::object());
   EXPECT_FALSE(r.contains("structuredContent"));
-  EXPECT_EQ(r["content"][0]["text"], R"({"ok":true,"findings":[]})");
+  EXPECT_EQ(r["content"][0]["text"],
+            R"({"ok":true,"text":"The input is complete: no findings.","findings":[]})");
   EXPECT_EQ(r["isError"], false);
   request(1, "initialize", {{"protocolVersion", "2025-06-18"}});
   r = tool("tarvex_project", {{"action", "nope"}});
-  EXPECT_EQ(r["structuredContent"], mcp::failed("action must be new | open | save | info | units"));
+  EXPECT_EQ(r["structuredContent"], refused("action must be new | open | save | info | units"));
   EXPECT_EQ(r["isError"], true);
 }
 
@@ -124,7 +130,7 @@ TEST_F(McpProtocol, SchemaCheckFailsBeforeTheGuard) {
   for (const auto& c : cases) {
     const Json r = tool(c.tool, c.args);
     EXPECT_EQ(r["isError"], true) << c.args.dump();
-    EXPECT_EQ(r["structuredContent"], mcp::failed(c.error)) << c.args.dump();
+    EXPECT_EQ(r["structuredContent"], refused(c.error)) << c.args.dump();
   }
   // Only the call that reached the guard (the unexpected name) is a call at all.
   EXPECT_TRUE(history().empty());
@@ -312,30 +318,76 @@ TEST_F(McpProtocol, WordedFailuresAreTheirSentenceAlone) {
 struct SplitCase {
   const char* name;
   std::vector<std::string> reads;  // the bytes of each read, in order
-  std::vector<std::string> lines;  // what reaches take, "!" for each refusal
+  std::vector<std::string> lines;  // what reaches take, "!<id>" for each refusal
 };
 
 TEST(McpMessageSplitter, LinesAndRefusals) {
   const std::string ten(10, 'x');
+  const std::string pad(20, 'x');
   const SplitCase cases[] = {
       {"Plain", {"a\nb\n"}, {"a", "b"}},
       {"SplitAcrossReads", {"ab", "c\nd", "e\n"}, {"abc", "de"}},
       {"LastLineWithoutEnd", {"a\nb"}, {"a", "b"}},
       {"AtTheLimit", {ten + "\n"}, {ten}},
-      {"OverTheLimitInOneRead", {ten + "y\nok\n"}, {"!", "ok"}},
-      // Refused once, as soon as it is known, then dropped to its end.
-      {"OverTheLimitAcrossReads", {"xxxxxx", "xxxxxx", "xxxxxx", "x\nok\n"}, {"!", "ok"}},
-      {"NeverEnds", {ten, ten, ten}, {"!"}},
-      {"TwoInARow", {ten + "yy", "\n" + ten + "zz\n", "ok"}, {"!", "!", "ok"}},
+      {"OverTheLimitInOneRead", {ten + "y\nok\n"}, {"!null", "ok"}},
+      // Refused once, then dropped to its end.
+      {"OverTheLimitAcrossReads", {"xxxxxx", "xxxxxx", "xxxxxx", "x\nok\n"}, {"!null", "ok"}},
+      {"NeverEnds", {ten, ten, ten}, {"!null"}},
+      {"TwoInARow", {ten + "yy", "\n" + ten + "zz\n", "ok"}, {"!null", "!null", "ok"}},
+      // The id where a message names it: first (answered before its end),
+      // last (as the official client writes it), as a text, after blanks.
+      {"IdFirst",
+       {R"({"id": 7, "jsonrpc": "2.0", "params": ")" + pad, pad, "\"}\nok\n"},
+       {"!7", "ok"}},
+      {"IdAfterSmallMembers",
+       {R"({"method":"m","p":{"a":[1,"}"]},"id":"r-1","x":")" + pad + "\"}\n"},
+       {"!\"r-1\""}},
+      {"IdLast",
+       {R"({"method":"tools/call","params":{"text":")" + pad, pad, R"("},"jsonrpc":"2.0","id":12})",
+        "\n"},
+       {"!12"}},
+      {"IdLastAsText",
+       {R"({"params":")" + pad +
+        R"(", "id" : "a\"b" } )"
+        "\n"},
+       {"!\"a\\\"b\""}},
+      {"IdLastAtTheEndOfInput", {R"({"params":")" + pad + R"(","id":3})"}, {"!3"}},
+      // No id, or only inside a member: null.
+      {"IdInsideParams",
+       {R"({"params":{"id":5,"t":")" + pad +
+        R"("}})"
+        "\n"},
+       {"!null"}},
+      {"IdInsideAText",
+       {R"({"params":")" + pad +
+        R"(,\"id\":5}"})"
+        "\n"},
+       {"!null"}},
+      {"IdNotAnId",
+       {R"({"params":")" + pad +
+        R"(","id":true})"
+        "\n"},
+       {"!null"}},
+      {"Notification", {R"({"jsonrpc":"2.0","method":"x","params":")" + pad + "\"}\n"}, {"!null"}},
   };
   for (const SplitCase& c : cases) {
     mcp::MessageSplitter splitter(10);
     std::vector<std::string> got;
     const auto take = [&](std::string_view line) { got.emplace_back(line); };
-    for (const std::string& bytes : c.reads) splitter.add(bytes, take, [&] { got.push_back("!"); });
-    splitter.finish(take);
+    const auto refuse = [&](const Json& id) { got.push_back("!" + id.dump()); };
+    for (const std::string& bytes : c.reads) splitter.add(bytes, take, refuse);
+    splitter.finish(take, refuse);
     EXPECT_EQ(got, c.lines) << c.name;
   }
+}
+
+// A message whose id comes first is refused before the rest of it arrives.
+TEST(McpMessageSplitter, LeadingIdIsAnsweredAtOnce) {
+  mcp::MessageSplitter splitter(10);
+  std::vector<Json> ids;
+  splitter.add(R"({"id": 4, "params": "xxxxxxxxxx)", [](std::string_view) {},
+               [&](const Json& id) { ids.push_back(id); });
+  EXPECT_EQ(ids, std::vector<Json>{Json(4)});
 }
 
 std::string cli() { return std::string(TARVEX_BINARY_DIR) + "/src/tarvex-cli"; }
@@ -388,7 +440,7 @@ TEST_F(McpTest, MessageOverTheLimitIsRefusedAndTheNextAnswered) {
   std::vector<Json> got;
   for (std::string line; std::getline(replies, line);) got.push_back(Json::parse(line));
   ASSERT_EQ(got.size(), 2u) << out.output;
-  EXPECT_EQ(got[0]["id"], nullptr);
+  EXPECT_EQ(got[0]["id"], 1);
   EXPECT_EQ(got[0]["error"]["code"], -32600);
   EXPECT_EQ(got[0]["error"]["message"], "Invalid Request: a message may hold at most 4 MB.");
   EXPECT_EQ(got[1], Json::parse(R"({"jsonrpc": "2.0", "id": 2, "result": {}})"));

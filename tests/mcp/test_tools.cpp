@@ -184,7 +184,16 @@ TEST_F(McpTest, SaveAndExportRepliesNameTheAbsolutePath) {
 }
 
 TEST_F(McpTest, CheckRunResultsAndExports) {
-  EXPECT_EQ(call("tarvex_check"), Json::parse(R"({"ok": true, "findings": []})"));
+  EXPECT_EQ(call("tarvex_check"),
+            Json::parse(R"({"ok": true, "text": "The input is complete: no findings.", )"
+                        R"("findings": []})"));
+  // A finding in words and as data.
+  state.session->project["solver"]["increments"] = 0;
+  const Json found = call("tarvex_check");
+  ASSERT_EQ(found["findings"].size(), 1u) << found.dump();
+  EXPECT_EQ(found["text"], "[" + found["findings"][0]["step"].get<std::string>() + "] " +
+                               found["findings"][0]["message"].get<std::string>());
+  state.session->project["solver"]["increments"] = 100;
   const Json run = call("tarvex_run");
   ASSERT_EQ(run["ok"], true) << run.dump();
   EXPECT_EQ(run["text"].get<std::string>().rfind("Analysis complete.", 0), 0u);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 #include <set>
+#include <utility>
 
 #include "base/numtext.h"
 #include "engine/checks/check_run.h"
@@ -65,18 +67,47 @@ using detail::text;
 struct CptCoverage {
   double first;   // the shallowest reading
   double last;    // the deepest reading
-  double needed;  // the pile tip and its averaging interval, or the soil's bottom when shallower
+  double needed;  // the pile tip and its averaging interval, or the soil's bottom above the tip
   bool to_soil_bottom;
+};
+
+// The smallest averaging the analysis offers, in toe diameters on each side
+// of the tip: the gap allowed between readings where no averaging is asked.
+constexpr double SMALLEST_AVERAGE = 1.5;
+
+// The first two readings inside 0 .. needed that lie farther apart than
+// spacing: the depths of both, or none.
+std::optional<std::pair<double, double>> reading_gap(const base::Json& readings, double needed,
+                                                     double spacing) {
+  for (std::size_t i = 1; i < readings.size(); ++i) {
+    const double above = number(readings[i - 1], "depth");
+    if (above >= needed) break;
+    const double below = number(readings[i], "depth");
+    if (std::min(below, needed) - std::max(above, 0.0) > spacing + SAME_PLACE)
+      return std::pair{above, below};
+  }
+  return std::nullopt;
+}
+
+// A depth in a sentence, in the project's display length ("20.9 m").
+struct DisplayLength {
+  explicit DisplayLength(const base::Json& p)
+      : system(text(block(p, "options"), "units") == "US" ? "US" : "SI"),
+        f(model::factor(system, "length")),
+        unit(" " + model::u(system, "length")) {}
+  std::string operator()(double depth) const {
+    return model::message_number(depth * f, ".6g") + unit;
+  }
+  std::string system;
+  double f;  // display units per metre
+  std::string unit;
 };
 
 // Which end of the sounding falls short, by how much, and what to do, in the
 // project's display units. A sounding rarely starts at the surface, so the
 // sentence names the command that adds the missing reading.
 std::string coverage_message(const CptCoverage& c, const base::Json& p) {
-  const std::string system(text(block(p, "options"), "units") == "US" ? "US" : "SI");
-  const double f = model::factor(system, "length");
-  const std::string unit = " " + model::u(system, "length");
-  const auto length = [&](double depth) { return model::message_number(depth * f, ".6g") + unit; };
+  const DisplayLength length(p);
   const bool top = c.first > SAME_PLACE;
   const bool bottom = c.last < c.needed - SAME_PLACE;
 
@@ -90,7 +121,8 @@ std::string coverage_message(const CptCoverage& c, const base::Json& p) {
   // The command takes the depth as the CPT table shows it: an elevation where
   // the project shows elevations.
   const model::ElevationSetting elevation = model::elevation(p);
-  const std::string surface = base::format_g(elevation.use ? elevation.surface * f : 0.0, 12);
+  const std::string surface =
+      base::format_g(elevation.use ? elevation.surface * length.f : 0.0, 12);
   const std::string add_top = "a reading at " +
                               (elevation.use ? std::string("the ground surface") : length(0.0)) +
                               " (add cpt depth=" + surface + " qc=\u2026)";
@@ -103,6 +135,19 @@ std::string coverage_message(const CptCoverage& c, const base::Json& p) {
     out += " Add readings down to " + length(c.needed) + " or shorten the pile.";
   }
   return out;
+}
+
+// A gap between readings longer than the averaging interval, worded as
+// coverage_message words the short ends.
+std::string gap_message(const CptCoverage& c, std::pair<double, double> gap, double spacing,
+                        const base::Json& p) {
+  const DisplayLength length(p);
+  return "The CPT readings skip from " + length(gap.first) + " to " + length(gap.second) +
+         "; the CPT methods need readings at most " + length(spacing) + " apart from " +
+         length(0.0) + " to " + length(c.needed) +
+         (c.to_soil_bottom ? " (the bottom of the soil layers)."
+                           : " (the pile tip and its averaging interval).") +
+         " Add readings between " + length(gap.first) + " and " + length(gap.second) + ".";
 }
 
 // Where the field of pattern in block is out of its range: its refusal,
@@ -322,12 +367,19 @@ void cpt_methods(CheckRun& run) {
   if (present) {
     double soil = 0.0;
     for (const base::Json& layer : table(p, "layers")) soil += number(layer, "thickness");
-    const double needed =
-        model::embedded_depth(p) + number(run.c, "tip_average") * model::toe_diameter(p);
+    // The averaging interval reaches below the tip whether or not the soil
+    // layers do yet (their own finding says so).
+    const double tip = model::embedded_depth(p);
+    const double average = number(run.c, "tip_average");
+    const double diameter = model::toe_diameter(p);
+    const double reach = tip + average * diameter;
     const CptCoverage coverage{number(readings.front(), "depth"), number(readings.back(), "depth"),
-                               std::min(soil, needed), soil < needed};
+                               soil < tip ? soil : reach, soil < tip};
     if (coverage.first > SAME_PLACE || coverage.last < coverage.needed - SAME_PLACE)
       run.issue("options", coverage_message(coverage, p));
+    const double spacing = 2 * (average > 0 ? average : SMALLEST_AVERAGE) * diameter;
+    if (const auto gap = reading_gap(readings, coverage.needed, spacing))
+      run.issue("options", gap_message(coverage, *gap, spacing, p));
   } else {
     detail::spt_in_place_of_cpt(run);
   }

@@ -406,6 +406,11 @@ TEST(EngineChecks, CapacityCombinations) {
   run_cases(cases, testing::fixed_example("driven"));
 }
 
+// Takes n rows out of rows from index first on.
+void drop(Json& rows, std::ptrdiff_t first, std::ptrdiff_t n) {
+  rows.erase(rows.begin() + first, rows.begin() + first + n);
+}
+
 // An open pipe with CPT readings from the surface to 26 m.
 Json cpt_project() {
   Json p = testing::fixed_example("driven");
@@ -482,10 +487,66 @@ TEST(EngineChecks, CptMethods) {
          p["pile"]["tip"] = "Closed end";
          p["sections"][0]["diameter"] = 0.7;  // the reach 22.1 m: the soil ends first
        },
+       // The readings too must reach through the averaging interval, not
+       // only to where the soil layers end so far.
        {{"geometry", "Extend the soil profile through the full toe averaging interval."},
         {"options",
-         "The CPT readings end at 21 m; the CPT methods need readings from 0 m to 21.8 m (the "
-         "bottom of the soil layers). Add readings down to 21.8 m or shorten the pile."}}},
+         "The CPT readings end at 21 m; the CPT methods need readings from 0 m to 22.1 m (the "
+         "pile tip and its averaging interval). Add readings down to 22.1 m or shorten the "
+         "pile."}}},
+      {"readings end at the tip, the averaging interval below it, the soil with it",
+       [](Json& p) {
+         p["capacity"]["tip_average"] = 1.5;
+         p["layers"][1]["thickness"] = 12.0;  // soil to the tip at 20 m
+         drop(p["cpt"], 21, 6);               // readings to 20 m
+       },
+       {{"geometry", "Extend the soil profile through the full toe averaging interval."},
+        {"options",
+         "The CPT readings end at 20 m; the CPT methods need readings from 0 m to 20.9 m (the "
+         "pile tip and its averaging interval). Add readings down to 20.9 m or shorten the "
+         "pile."}}},
+      {"a gap from 15 to 21 m",
+       [](Json& p) {
+         p["capacity"]["tip_average"] = 1.5;
+         drop(p["cpt"], 16, 5);
+       },
+       {{"options",
+         "The CPT readings skip from 15 m to 21 m; the CPT methods need readings at most 1.8 m "
+         "apart from 0 m to 20.9 m (the pile tip and its averaging interval). Add readings "
+         "between 15 m and 21 m."}}},
+      {"a gap of 2 m, longer than 2 x 1.5 toe diameters",
+       [](Json& p) {
+         p["capacity"]["tip_average"] = 1.5;
+         drop(p["cpt"], 5, 1);
+       },
+       {{"options",
+         "The CPT readings skip from 4 m to 6 m; the CPT methods need readings at most 1.8 m "
+         "apart from 0 m to 20.9 m (the pile tip and its averaging interval). Add readings "
+         "between 4 m and 6 m."}}},
+      {"the same gap inside 2 x 3 toe diameters",
+       [](Json& p) {
+         p["capacity"]["tip_average"] = 3;
+         drop(p["cpt"], 5, 1);
+       },
+       {}},
+      {"a gap of 2 m without averaging, over the smallest interval offered",
+       [](Json& p) { drop(p["cpt"], 5, 1); },
+       {{"options",
+         "The CPT readings skip from 4 m to 6 m; the CPT methods need readings at most 1.8 m "
+         "apart from 0 m to 20 m (the pile tip and its averaging interval). Add readings "
+         "between 4 m and 6 m."}}},
+      {"a gap that only starts inside the reach, counted to the reach",
+       [](Json& p) {
+         drop(p["cpt"], 20, 4);  // from 19 m to 24 m, 1 m of it above the tip
+       },
+       {}},
+      {"a gap below the reach", [](Json& p) { drop(p["cpt"], 22, 3); }, {}},
+      {"a gap reaching the tip",
+       [](Json& p) { drop(p["cpt"], 18, 4); },
+       {{"options",
+         "The CPT readings skip from 17 m to 22 m; the CPT methods need readings at most 1.8 m "
+         "apart from 0 m to 20 m (the pile tip and its averaging interval). Add readings "
+         "between 17 m and 22 m."}}},
       {"a US project, and one that shows elevations",
        [](Json& p) {
          p["cpt"][0]["depth"] = 0.5;

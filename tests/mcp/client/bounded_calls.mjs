@@ -5,7 +5,8 @@
 //   cut with a note, and the connection goes on;
 // - a tarvex_command text with a line break: refused, nothing runs;
 // - a long run given up by the client (an abort signal): the server stops
-//   it, and the next call finds no result.
+//   it, and the next call finds no result;
+// - a request longer than a message may be: refused under its own id.
 // node bounded_calls.mjs <path of tarvex-cli> <driven.tvxp> <scratch folder>
 import assert from "node:assert/strict";
 import fs from "node:fs";
@@ -22,7 +23,9 @@ fs.rmSync(scratch, { recursive: true, force: true });
 fs.mkdirSync(scratch, { recursive: true });
 
 const ONE_COMMAND = "tarvex_command takes one command; send each command as its own call.";
-const CUT = "This reply was cut to what an MCP client reads at once (10 MB): ";
+const CUT = "This reply was cut to what an MCP client reads at once (8 MB): ";
+const refused = (error) => ({ ok: false, error, text: error });
+const NO_RESULTS = "No results: run the analysis first (run).";
 
 const example = JSON.parse(fs.readFileSync(driven, "utf8"));
 function project(file, edit) {
@@ -90,13 +93,13 @@ assert.equal(transportError, undefined, String(transportError));
 r = await call("tarvex_project", { action: "new", kind: "driven" });
 assert.equal(r.ok, true);
 for (const command of ["set info.name A\nset info.name B", "info\nrun", "run\r\n"]) {
-  assert.deepEqual(await call("tarvex_command", { command }), { ok: false, error: ONE_COMMAND });
+  assert.deepEqual(await call("tarvex_command", { command }), refused(ONE_COMMAND));
 }
 r = await call("tarvex_model", { action: "show", target: "info.name" });
 assert.notEqual(r.text, "A set info.name B");
 assert.notEqual(r.text, "A");
 r = await call("tarvex_results", {});
-assert.deepEqual(r, { ok: false, error: "No results: run the analysis first (run)." });
+assert.deepEqual(r, refused(NO_RESULTS));
 
 // A long run the client gives up: stopped, so no result; the server goes on.
 r = await call("tarvex_project", { action: "open", path: manyCases });
@@ -107,9 +110,31 @@ await assert.rejects(
   (error) => String(error).includes("abort") || String(error).includes("Abort"),
 );
 r = await call("tarvex_results", {});
-assert.deepEqual(r, { ok: false, error: "No results: run the analysis first (run)." });
+assert.deepEqual(r, refused(NO_RESULTS));
 console.log(`the run given up after 300 ms; the next call answered after ${Date.now() - started} ms`);
 r = await call("tarvex_check", {});
-assert.deepEqual(r, { ok: true, findings: [] });
+assert.deepEqual(r, { ok: true, text: "The input is complete: no findings.", findings: [] });
+assert.equal(transportError, undefined, String(transportError));
+
+// A request over the 4 MB a message may hold: the client writes its id
+// last, and the refusal names it, so the call fails at once instead of
+// waiting for a reply that never matches.
+const asked = Date.now();
+await assert.rejects(
+  client.callTool(
+    { name: "tarvex_command", arguments: { command: "set info.notes " + "x".repeat(4_500_000) } },
+    undefined,
+    { timeout: 20_000 },
+  ),
+  (error) => {
+    assert.equal(error.code, -32600, String(error));
+    assert.ok(String(error).includes("a message may hold at most 4 MB"), String(error));
+    return true;
+  },
+);
+assert.ok(Date.now() - asked < 15_000, `refused after ${Date.now() - asked} ms`);
+r = await call("tarvex_model", { action: "show", target: "info.notes" });
+assert.equal(r.ok, true);
+assert.ok(!r.text.includes("xxxx"), "nothing of the refused request ran");
 assert.equal(transportError, undefined, String(transportError));
 await client.close();

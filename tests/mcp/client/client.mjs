@@ -47,8 +47,8 @@ const DESCRIPTIONS = [
       '      "delete"  target = table, row = row number',
       '      "show"    target = path, e.g. "options", "sections.1", "capacity.methods"',
       '      "set"     target = path, value (display units; lists such as capacity.methods as "API,FHWA").',
-      '    A value is read as the same words typed in the Command Line: quotes and "#" notes alike,',
-      '    one word, or quoted ("\'Soft clay\'"), on one line; a text holds at most 10,000 characters.',
+      '    A value is taken as sent: a text whole ("Soft clay", "Pile #3", blanks included), a number,',
+      "    true/false or choice as its field reads it; on one line; a text holds at most 10,000 characters.",
     ],
   ],
   ["tarvex_check", ["The findings that would stop the analysis (empty = ready to run)."]],
@@ -94,6 +94,9 @@ const INSTRUCTIONS = [
   'tarvex_command("undo") undoes a change. action="fields" lists a table\'s fields, units and choices.',
   "tarvex_command runs any text command of the GUI Command Line.",
 ].join("\n");
+
+// A refusal: its sentence as error and as text.
+const refused = (error) => ({ ok: false, error, text: error });
 
 const EXPORT_USAGE =
   "Export to .pdf/.docx/.xlsx/.html (report, as the Report Builder), .tvxp (project), " +
@@ -191,7 +194,7 @@ async function workflow(extraEnv, first) {
   });
   assert.equal(r.text, "Changed loads row 1.");
   r = await step("tarvex_check", {});
-  assert.deepEqual(r, { ok: true, findings: [] });
+  assert.deepEqual(r, { ok: true, text: "The input is complete: no findings.", findings: [] });
   r = await step("tarvex_run", {});
   assert.ok(r.text.startsWith("Analysis complete."), r.text);
   r = await step("tarvex_results", { what: "cases" });
@@ -208,7 +211,7 @@ async function workflow(extraEnv, first) {
   assert.equal(r.ok, true);
   assert.ok(fs.readFileSync(path.join(out, "results.csv"), "utf8").length > 0);
   r = await step("tarvex_export", { path: path.join(out, "results.txt") });
-  assert.deepEqual(r, { ok: false, error: EXPORT_USAGE });
+  assert.deepEqual(r, refused(EXPORT_USAGE));
   assert.ok(!fs.existsSync(path.join(out, "results.txt")));
   r = await step("tarvex_command", { command: "undo" });
   assert.equal(r.ok, true);
@@ -220,26 +223,26 @@ async function workflow(extraEnv, first) {
 
   // Refusals: bad actions, arguments the tool lacks, wrong kinds, a missing
   // one; an unknown tool is a protocol error.
-  assert.deepEqual(await call(client, "tarvex_project", { action: "close" }), {
-    ok: false,
-    error: "action must be new | open | save | info | units",
-  });
-  assert.deepEqual(await call(client, "tarvex_model", { action: "move", target: "loads" }), {
-    ok: false,
-    error: "action must be list | fields | add | edit | delete | show | set",
-  });
-  assert.deepEqual(await call(client, "tarvex_model", { action: "edit", row: "one" }), {
-    ok: false,
-    error: "Argument 'row' of tarvex_model must be an integer.",
-  });
-  assert.deepEqual(await call(client, "tarvex_export", {}), {
-    ok: false,
-    error: "Missing argument 'path' for tarvex_export.",
-  });
-  assert.deepEqual(await call(client, "tarvex_run", { fast: true }), {
-    ok: false,
-    error: "Unexpected argument 'fast' for tarvex_run.",
-  });
+  assert.deepEqual(
+    await call(client, "tarvex_project", { action: "close" }),
+    refused("action must be new | open | save | info | units"),
+  );
+  assert.deepEqual(
+    await call(client, "tarvex_model", { action: "move", target: "loads" }),
+    refused("action must be list | fields | add | edit | delete | show | set"),
+  );
+  assert.deepEqual(
+    await call(client, "tarvex_model", { action: "edit", row: "one" }),
+    refused("Argument 'row' of tarvex_model must be an integer."),
+  );
+  assert.deepEqual(
+    await call(client, "tarvex_export", {}),
+    refused("Missing argument 'path' for tarvex_export."),
+  );
+  assert.deepEqual(
+    await call(client, "tarvex_run", { fast: true }),
+    refused("Unexpected argument 'fast' for tarvex_run."),
+  );
   await assert.rejects(client.callTool({ name: "tarvex_fly", arguments: {} }), (e) => {
     assert.equal(e.code, -32602);
     return true;
@@ -267,7 +270,7 @@ async function plainReplies() {
   fs.mkdirSync(out, { recursive: true });
   fs.copyFileSync(path.join(scratch, "headless", "copy.tvxp"), path.join(out, "good.tvxp"));
   fs.writeFileSync(path.join(out, "bad.tvxp"), '{"format": ');
-  const failed = (error) => ({ ok: false, error });
+  const failed = refused;
   const model = (args) => ["tarvex_model", args];
   const cases = [
     [["tarvex_project", {}], failed("Missing argument 'action' for tarvex_project.")],
@@ -330,9 +333,72 @@ async function plainReplies() {
   await client.close();
 }
 
+// A JSON value is the value itself: a text whole (blanks, quotes and "#"
+// included), a number or a choice as its field reads it. The history line
+// of each call, run through the text door, stores the same project again.
+async function valuesAsSent() {
+  const client = await connect({ TARVEX_MCP_HEADLESS: "1" });
+  const out = path.join(scratch, "as-sent");
+  const exported = async (name) => {
+    const file = path.join(out, name);
+    const reply = await call(client, "tarvex_export", { path: file });
+    assert.equal(reply.ok, true, JSON.stringify(reply));
+    return JSON.parse(fs.readFileSync(file, "utf8"));
+  };
+  await call(client, "tarvex_project", { action: "new", kind: "driven" });
+  const accepted = [
+    { action: "add", target: "layers", values: { thickness: 2, material: "Soft clay" } },
+    { action: "edit", target: "sections", row: 1, values: { name: "Pile #3" } },
+    { action: "edit", target: "loads", row: 1, values: { name: "  x  ", load: " 950 " } },
+    { action: "set", target: "info.name", value: "'quoted' \"both\" # kept" },
+    { action: "set", target: "pile.tip", value: "open plugged" },
+  ];
+  for (const args of accepted) {
+    const r = await call(client, "tarvex_model", args);
+    assert.equal(r.ok, true, `${JSON.stringify(args)}: ${JSON.stringify(r)}`);
+  }
+  assert.deepEqual(
+    await call(client, "tarvex_model", {
+      action: "edit",
+      target: "loads",
+      row: 1,
+      values: { load: "900 # kN" },
+    }),
+    refused("loads.1.load takes one number in kN; units are those of the project (units SI / units US)."),
+  );
+  const sent = await exported("sent.tvxp");
+  const clay = sent.materials.find((m) => m.name === "Soft clay");
+  assert.deepEqual(sent.layers.at(-1), { thickness: 2, material_id: clay.id });
+  assert.equal(sent.sections[0].name, "Pile #3");
+  assert.equal(sent.loads[0].name, "  x  ");
+  assert.equal(sent.loads[0].load, 950);
+  assert.equal(sent.info.name, "'quoted' \"both\" # kept");
+  assert.equal(sent.pile.tip, "Open \u00b7 plugged");
+
+  const lines = historyCommands().filter((c) => /^(add|edit|set) /.test(c)).slice(-accepted.length - 1);
+  assert.equal(lines.at(-1), 'edit loads 1 load="900 # kN"');
+  await call(client, "tarvex_project", { action: "new", kind: "driven" });
+  for (const command of lines.slice(0, -1)) {
+    const r = await call(client, "tarvex_command", { command });
+    assert.equal(r.ok, true, `${command}: ${JSON.stringify(r)}`);
+  }
+  // New rows get new ids: compared with each id replaced by its place.
+  const placed = (p) => {
+    let text = JSON.stringify(p);
+    const ids = [...text.matchAll(/"id":"([0-9a-f]+)"/g)].map((m) => m[1]);
+    ids.forEach((id, i) => {
+      text = text.replaceAll(`"${id}"`, `"id ${i}"`);
+    });
+    return JSON.parse(text);
+  };
+  assert.deepEqual(placed(await exported("replayed.tvxp")), placed(sent));
+  await client.close();
+}
+
 await surface();
 await workflow({ TARVEX_MCP_HEADLESS: "1" }, HEADLESS_NOTE);
 await plainReplies();
+await valuesAsSent();
 const afterHeadless = historyCommands().length;
 await workflow({}, NOTE);
 

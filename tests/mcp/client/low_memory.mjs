@@ -73,7 +73,7 @@ const capped = await server(held + APPLICATION_MEMORY / 2);
 await edit_and_run(capped.client);
 const target = path.join(scratch, "report.pdf");
 const exported = await call(capped.client, "tarvex_export", { path: target });
-assert.deepEqual(exported, { ok: false, error: SENTENCE });
+assert.deepEqual(exported, { ok: false, error: SENTENCE, text: SENTENCE });
 assert.equal(fs.existsSync(target), false);
 const name = await call(capped.client, "tarvex_model", { action: "show", target: "info.name" });
 assert.equal(name.ok, true, JSON.stringify(name));

@@ -19,7 +19,11 @@ const std::string EXAMPLE_SOUNDING = std::string(TARVEX_TEST_DATA) + "/../../exa
 std::unique_ptr<Session> sounded(const std::string& project = "driven") {
   auto s = std::make_unique<Session>(project_named(project));
   const Reply r = s->run_line("cpt import " + EXAMPLE_SOUNDING);
-  EXPECT_EQ(r.text, "Imported 261 CPT record(s), 1 line(s) skipped.");
+  EXPECT_EQ(
+      r.text,
+      "Imported 261 CPT record(s), 1 line(s) skipped. First skipped: line 1: \"Depth (m),qc "
+      "(MPa),fs (kPa),u2 (kPa)\".\nThe readings are not in use while CPT is off: turn them on "
+      "with set options.cpt true.");
   return s;
 }
 

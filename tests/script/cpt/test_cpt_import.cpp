@@ -32,6 +32,23 @@ void expect_rows(const Json& table, const std::vector<Row>& expected) {
   }
 }
 
+// What every import into a project with CPT off ends with.
+const std::string CPT_OFF =
+    "\nThe readings are not in use while CPT is off: turn them on with set options.cpt true.";
+
+// The reply of an import with CPT off; first names the first skipped line.
+std::string imported(int n, int skipped, const std::string& first = "") {
+  std::string out = "Imported " + std::to_string(n) + " CPT record(s), " + std::to_string(skipped) +
+                    " line(s) skipped.";
+  if (!first.empty()) out += " First skipped: " + first + ".";
+  return out + CPT_OFF;
+}
+
+const std::string FIVE_HEADER = "line 1: \"depth,qc,fs,u2,u2b\"";
+const std::string COMMA_HEADER = "line 1: \"Tiefe;qc;fs;u2\"";
+const std::string TABS_HEADER = "line 1: \"depth\tqc\tfs\tu2\"";
+const std::string FIVE_LABEL = imported(5, 1, FIVE_HEADER);
+
 // The readings of five.csv with u2 from column 4.
 const std::vector<Row> FIVE{
     {1, 2, 40, 10}, {2, 3, 50, 20}, {3, 4, 60, 30}, {4, 5, 70, 40}, {5, 6, 80, 50}};
@@ -52,40 +69,36 @@ TEST_F(CptImport, OptionsChooseColumnsUnitsAndLines) {
     std::vector<Row> rows;
     std::string label;
   } cases[] = {
-      {"", FIVE, "Imported 5 CPT record(s), 1 line(s) skipped."},
-      {"pore=none", five_u2(no_pore), "Imported 5 CPT record(s), 1 line(s) skipped."},
-      {"pore=None", five_u2(no_pore), "Imported 5 CPT record(s), 1 line(s) skipped."},
-      {"pore=NONE", five_u2(no_pore), "Imported 5 CPT record(s), 1 line(s) skipped."},
-      {"pore=5", five_u2({7, 8, 9, 10, 11}), "Imported 5 CPT record(s), 1 line(s) skipped."},
-      {"pore=5:MPa", five_u2({7000, 8000, 9000, 10000, 11000}),
-       "Imported 5 CPT record(s), 1 line(s) skipped."},
-      {"tip=2", FIVE, "Imported 5 CPT record(s), 1 line(s) skipped."},
+      {"", FIVE, FIVE_LABEL},
+      {"pore=none", five_u2(no_pore), FIVE_LABEL},
+      {"pore=None", five_u2(no_pore), FIVE_LABEL},
+      {"pore=NONE", five_u2(no_pore), FIVE_LABEL},
+      {"pore=5", five_u2({7, 8, 9, 10, 11}), FIVE_LABEL},
+      {"pore=5:MPa", five_u2({7000, 8000, 9000, 10000, 11000}), FIVE_LABEL},
+      {"tip=2", FIVE, FIVE_LABEL},
       {"tip=2:kPa",
        {{1, 0.002, 40, 10},
         {2, 0.003, 50, 20},
         {3, 0.004, 60, 30},
         {4, 0.005, 70, 40},
         {5, 0.006, 80, 50}},
-       "Imported 5 CPT record(s), 1 line(s) skipped."},
+       FIVE_LABEL},
       {"depth=1:ft tip=2:tsf pore=none",
        {{0.3048, 0.19152104, 40, 0},
         {0.6096, 0.28728156, 50, 0},
         {0.9144, 0.38304208, 60, 0},
         {1.2192, 0.4788026, 70, 0},
         {1.524, 0.57456312, 80, 0}},
-       "Imported 5 CPT record(s), 1 line(s) skipped."},
+       FIVE_LABEL},
       {"friction=4 pore=3",
        {{1, 2, 10, 40}, {2, 3, 20, 50}, {3, 4, 30, 60}, {4, 5, 40, 70}, {5, 6, 50, 80}},
-       "Imported 5 CPT record(s), 1 line(s) skipped."},
-      {"last=0", FIVE, "Imported 5 CPT record(s), 1 line(s) skipped."},
-      {"first=3",
-       {FIVE[1], FIVE[2], FIVE[3], FIVE[4]},
-       "Imported 4 CPT record(s), 0 line(s) skipped."},
-      {"first=2 last=3", {FIVE[0], FIVE[1]}, "Imported 2 CPT record(s), 0 line(s) skipped."},
-      {"first=+2 last=' 3 '", {FIVE[0], FIVE[1]}, "Imported 2 CPT record(s), 0 line(s) skipped."},
-      {"first=1 last=99999999999999999999999", FIVE,
-       "Imported 5 CPT record(s), 1 line(s) skipped."},
-      {"depth=' 1 :m'", FIVE, "Imported 5 CPT record(s), 1 line(s) skipped."},
+       FIVE_LABEL},
+      {"last=0", FIVE, FIVE_LABEL},
+      {"first=3", {FIVE[1], FIVE[2], FIVE[3], FIVE[4]}, imported(4, 0)},
+      {"first=2 last=3", {FIVE[0], FIVE[1]}, imported(2, 0)},
+      {"first=+2 last=' 3 '", {FIVE[0], FIVE[1]}, imported(2, 0)},
+      {"first=1 last=99999999999999999999999", FIVE, FIVE_LABEL},
+      {"depth=' 1 :m'", FIVE, FIVE_LABEL},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words);
@@ -112,19 +125,19 @@ TEST_F(CptImport, SubWordsInAnyCaseAndDelimiters) {
     std::vector<Row> rows;
     std::string label;
   } cases[] = {
-      {"cpt IMPORT " + sounding("five.csv"), FIVE, "Imported 5 CPT record(s), 1 line(s) skipped."},
+      {"cpt IMPORT " + sounding("five.csv"), FIVE, FIVE_LABEL},
       // Semicolons and tabs separate, commas are decimal points.
       {"cpt import " + sounding("comma.txt") + " decimal=, delimiters=;tab",
        {{1.5, 2.25, 40.5, 10}, {2.5, 3.5, 50, 20.25}},
-       "Imported 2 CPT record(s), 1 line(s) skipped."},
+       imported(2, 1, COMMA_HEADER)},
       // Tabs alone: "2.0 5" is one field and no number.
       {"cpt import " + sounding("tabs.txt") + " delimiters=tab",
        {{1, 2, 40, 10}},
-       "Imported 1 CPT record(s), 2 line(s) skipped."},
+       imported(1, 2, TABS_HEADER)},
       // The default delimiters split it at the blank.
       {"cpt import " + sounding("tabs.txt"),
        {{1, 2, 40, 10}, {2, 5, 3, 50}},
-       "Imported 2 CPT record(s), 1 line(s) skipped."},
+       imported(2, 1, TABS_HEADER)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -154,6 +167,7 @@ TEST_F(CptImport, RefusalsLeaveTheSessionAsItWas) {
   const std::string usage = "Usage: cpt import <file> [options] | cpt table [every=n] | cpt fill";
   const std::string options = "decimal, delimiters, depth, first, friction, last, pore, tip.";
   const std::string none = "No CPT records were read; check the columns, rows and delimiters.";
+  const std::string none_header = none + " The first line without one is " + FIVE_HEADER + ".";
   const std::vector<LineCase> cases{
       {"cpt", false, usage},
       {"cpt list", false, usage},
@@ -191,9 +205,9 @@ TEST_F(CptImport, RefusalsLeaveTheSessionAsItWas) {
       {"cpt import " + five + " first=x last=x", false, "first must be a whole number, not 'x'."},
       {"cpt import " + five + " tip=2:mpa first=0", false,
        "First row must be an integer of at least 1."},
-      {"cpt import " + five + " tip=9", false, none},
+      {"cpt import " + five + " tip=9", false, none_header},
       {"cpt import " + five + " first=99999999999999999999999", false, none},
-      {"cpt import " + five + " last=1", false, none},
+      {"cpt import " + five + " last=1", false, none_header},
   };
   give_history(s_);
   const State before(s_);
@@ -230,13 +244,13 @@ TEST_F(CptImport, FilesThatCannotBeRead) {
     before.expect_held_by(s_);
   }
   // 10,000 readings are allowed.
-  expect_lines(s_, {{"cpt import many.csv last=10000", true,
-                     "Imported 10000 CPT record(s), 0 line(s) skipped."}});
+  expect_lines(s_, {{"cpt import many.csv last=10000", true, imported(10000, 0)}});
 }
 
-TEST_F(CptImport, ARefusedCommitChangesNothing) {
+TEST_F(CptImport, ReadingsWithoutConeResistanceChangeNothing) {
   // Offshore methods on CPT readings, and no SPT values to fall back on:
-  // readings without cone resistance would leave them nothing to use.
+  // readings without cone resistance would leave them nothing to use; they
+  // are refused before the commit, which would refuse them too.
   Json p = project_named("driven");
   p["options"]["cpt"] = true;
   p["capacity"]["methods"] = Json::array({"API", "NGI"});
@@ -253,8 +267,7 @@ TEST_F(CptImport, ARefusedCommitChangesNothing) {
   const Reply r = s.run_line("cpt import zero.csv");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text,
-            "Refused: The selected offshore methods need CPT readings or SPT N60 in the soil "
-            "layers.");
+            "Every tip resistance read is 0 (tip=2:MPa). Check tip=, decimal= and delimiters=.");
   before.expect_held_by(s);
 }
 
@@ -280,8 +293,7 @@ TEST_F(CptImport, TheSameFileTwiceIsNoChange) {
   s_.result = analyzed("driven").result;
   const Json before = s_.project;
   const std::string line = "cpt import " + sounding("five.csv");
-  expect_lines(s_, {{line, true, "Imported 5 CPT record(s), 1 line(s) skipped."},
-                    {line, true, "No change."}});
+  expect_lines(s_, {{line, true, FIVE_LABEL}, {line, true, "No change." + CPT_OFF}});
   EXPECT_EQ(s_.undo_stack.size(), 1u);
   EXPECT_EQ(s_.result, nullptr);
   expect_lines(s_, {{"undo", true, "Undone."}});

@@ -265,8 +265,12 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"driven", "edit loads 1 load=1e3 tip_movement=-3,000", false,
        "loads row 1: tip_movement: Ambiguous number: '-3,000' is written with a thousands "
        "separator. Type -3000 or -3.0; the point is the decimal point."},
+      // A quoted number and unit is refused as set refuses it.
       {"driven", "edit loads 1 load=\"3000 kN\"", false,
-       "loads row 1: load must be a number, not '3000 kN'."},
+       "loads.1.load takes one number in kN; units are those of the project (units SI / units "
+       "US)."},
+      {"driven", "edit loads 1 load=\"{1 2}\"", false,
+       "loads row 1: load must be a number, not '{1 2}'."},
       {"driven", "edit loads 1 load=1e3 # and a note", true, "Changed loads row 1.", true,
        stored("/loads/0/load", 1000.0)},
       {"driven", "edit loads 1 name=\"LC # 1\"", true, "Changed loads row 1.", true,

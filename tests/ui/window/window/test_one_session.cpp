@@ -56,7 +56,7 @@ TEST_F(OneSession, DialogCommandLineAndBridgeAreOneUndoStepEachOnOneState) {
   ASSERT_EQ(session.undo_stack.size(), 1u);
   type(panel, "set info.company Harbour works");
   ASSERT_EQ(session.undo_stack.size(), 2u);
-  ASSERT_EQ(model_set(w, "info.engineer", "'A. Smith'")["ok"], true);
+  ASSERT_EQ(model_set(w, "info.engineer", "A. Smith")["ok"], true);
   ASSERT_EQ(session.undo_stack.size(), 3u);
 
   // Each door saw the others' changes: one project, not three copies.
