@@ -29,6 +29,7 @@
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
+#include "ui/kit/message_box/user_wait.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/theme/light_scheme.h"
 
@@ -63,6 +64,7 @@ FoundationDialog::FoundationDialog(StepWindow& w, const std::string& k)
   setWindowTitle(qs(step_title(key)));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowModality(Qt::WindowModal);
+  keeps_working(this);  // its OK refuses a project changed meanwhile
   setSizeGripEnabled(true);
 
   auto* root = new QVBoxLayout(this);

@@ -37,6 +37,7 @@
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/forms/section_header.h"
+#include "ui/kit/message_box/user_wait.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/theme/light_scheme.h"
 #include "ui/kit/widgets/bound_form.h"
@@ -116,6 +117,7 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
   setWindowTitle(title);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowModality(Qt::WindowModal);
+  keeps_working(this);  // its OK refuses a project changed meanwhile
   setSizeGripEnabled(true);
 
   auto* outer = new QVBoxLayout(this);
