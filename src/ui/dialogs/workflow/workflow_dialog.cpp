@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -169,6 +170,9 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &WorkflowDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &WorkflowDialog::reject);
+  // Enter on a focused OK still presses it; Enter in a field never does.
+  if (built && !built->ok_takes_typed())
+    buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
   footer->addWidget(buttons);
   outer->addLayout(footer);
 
@@ -192,6 +196,8 @@ void WorkflowDialog::remember(bool on) {
 
 void WorkflowDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // The button box made OK the default as it was shown.
+  if (built && !built->ok_takes_typed()) buttons->button(QDialogButtonBox::Ok)->setDefault(false);
   white_title_bar(this);
   QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog_to_contents(this); }); });
   if (const QScreen* s = screen()) {
@@ -204,6 +210,12 @@ void WorkflowDialog::showEvent(QShowEvent* event) {
       b->setFixedWidth(std::max(STEP_BUTTON_WIDTH, b->sizeHint().width()));
   });
   if (built) built->shown();
+}
+
+void WorkflowDialog::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && built && !built->ok_takes_typed()) return event->accept();
+  QDialog::keyPressEvent(event);
 }
 
 void WorkflowDialog::changed() {
