@@ -20,6 +20,7 @@
 
 #include "model/project.h"
 #include "support/desktop_test.h"
+#include "support/dialog_buttons.h"
 #include "ui/kit/widgets/input_table.h"
 #include "ui/results/results/results_support.h"
 #include "ui/results/results_widget.h"
@@ -33,19 +34,9 @@ namespace tarvex::ui {
 namespace {
 
 using base::Json;
+using testing::button_named;
+using testing::ok_of;
 using testing::save_screen;
-
-QPushButton* button_named(QWidget& in, const QString& text) {
-  for (QPushButton* b : in.findChildren<QPushButton*>())
-    if (b->text() == text && b->window() == &in) return b;
-  return nullptr;
-}
-
-QPushButton* ok_of(QWidget& dialog) {
-  for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
-    if (box->window() == &dialog) return box->button(QDialogButtonBox::Ok);
-  return nullptr;
-}
 
 void type_line(CommandPanel& panel, const QString& line) {
   command_input(panel)->setFocus();
