@@ -64,7 +64,7 @@ FoundationDialog::FoundationDialog(StepWindow& w, const std::string& k)
   setWindowTitle(qs(step_title(key)));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowModality(Qt::WindowModal);
-  keeps_working(this);  // its OK refuses a project changed meanwhile
+  keeps_working(this);  // until the user edits the draft
   setSizeGripEnabled(true);
 
   auto* root = new QVBoxLayout(this);
@@ -127,7 +127,10 @@ void FoundationDialog::fill() {
 
 void FoundationDialog::changed() {
   if (filling || decided) return;
-  if (!base::value_equals(draft, initial)) draft["_blank"] = false;
+  const bool edited = !base::value_equals(draft, initial);
+  if (edited) draft["_blank"] = false;
+  // An assistant's change would leave the user's edits to a refused OK.
+  keeps_working(this, !edited);
   win.draw_project(model::convert(draft, system, false), false);
   if (pile_preview) pile_preview->update();
   if (error) error->recheck();  // not while the step is built

@@ -118,7 +118,7 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
   setWindowTitle(title);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowModality(Qt::WindowModal);
-  keeps_working(this);  // its OK refuses a project changed meanwhile
+  keeps_working(this);  // until the user edits the draft
   setSizeGripEnabled(true);
 
   auto* outer = new QVBoxLayout(this);
@@ -220,6 +220,8 @@ void WorkflowDialog::keyPressEvent(QKeyEvent* event) {
 
 void WorkflowDialog::changed() {
   if (decided) return;
+  // An assistant's change would leave the user's edits to a refused OK.
+  keeps_working(this, base::value_equals(draft, initial_display));
   // Only an existing _blank is written: a key inserted at the top would move
   // the blocks the forms and tables are bound to.
   if (draft.contains("_blank") && !base::value_equals(draft, initial_display))

@@ -13,8 +13,8 @@ constexpr const char* KEEPS_WORKING = "tarvex_keeps_working";
 
 }  // namespace
 
-void keeps_working(QWidget* window) {
-  if (window) window->setProperty(KEEPS_WORKING, true);
+void keeps_working(QWidget* window, bool on) {
+  if (window) window->setProperty(KEEPS_WORKING, on);
 }
 
 bool waiting_for_user() {

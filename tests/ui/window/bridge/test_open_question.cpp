@@ -1,8 +1,9 @@
 // An assistant's call while the window waits for its user: "Save changes?"
-// of an open typed in the Command Line, or any dialog run modally. The call
-// is held and changes nothing until the user has answered; one that waits
-// too long is told that the window waits for its user. A step dialog, a
-// progress dialog or the Report Builder leave calls running.
+// of an open typed in the Command Line, any dialog run modally, a step
+// dialog holding the user's edits. The call is held and changes nothing
+// until the user has answered; one that waits too long is told that the
+// window waits for its user. A step dialog without edits, a progress dialog
+// or the Report Builder leave calls running.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include "model/examples.h"
 #include "model/reader.h"
 #include "support/files.h"
+#include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/message_box/user_wait.h"
 #include "ui/window/cmdline/log_lines.h"
 #include "ui/window/cmdline/panel_widgets.h"
@@ -177,7 +179,28 @@ TEST_F(OpenQuestion, WhichModalWindowsHoldTheBridge) {
          return d;
        },
        true},
-      {"the step dialog", [&] { return static_cast<QWidget*>(w.open_step("loads")); }, false},
+      {"a step dialog", [&] { return static_cast<QWidget*>(w.open_step("loads")); }, false},
+      {"a step dialog holding an edit",
+       [&] {
+         auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("output"));
+         if (!d) return static_cast<QWidget*>(nullptr);
+         d->step_draft()["output_curve_offset"] = 0.05;
+         d->changed();
+         return static_cast<QWidget*>(d);
+       },
+       true},
+      {"a step dialog whose edit is taken back",
+       [&] {
+         auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("output"));
+         if (!d) return static_cast<QWidget*>(nullptr);
+         const Json before = d->step_draft();
+         d->step_draft()["output_curve_offset"] = 0.05;
+         d->changed();
+         d->step_draft() = before;
+         d->changed();
+         return static_cast<QWidget*>(d);
+       },
+       false},
       {"a progress dialog",
        [&] {
          auto* d = new QProgressDialog("Working", "Cancel", 0, 0, &w);
