@@ -17,24 +17,12 @@ namespace tarvex::ui {
 namespace {
 
 using base::Json;
+using testing::downdrag_project;
+using testing::downdrag_result;
 using testing::FakeWindow;
-
-// The downdrag example with FHWA beside API, so the FHWA page exists too.
-Json downdrag_project(bool elevations = false) {
-  Json p = model::example_project("downdrag");
-  p["capacity"]["methods"] = Json::array({"API", "FHWA"});
-  p["options"]["use_elevation"] = elevations;
-  p["options"]["surface_elevation"] = 100.0;
-  return p;
-}
 
 std::shared_ptr<const Json> analysed(const Json& project) {
   return engine::analyze(project).shared();
-}
-
-std::shared_ptr<const Json> downdrag_result() {
-  static const std::shared_ptr<const Json> done = analysed(downdrag_project());
-  return done;
 }
 
 std::vector<QStringList> cells(const QTableWidget& table) {

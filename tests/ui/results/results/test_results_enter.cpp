@@ -29,10 +29,7 @@ using base::Json;
 class EnterInAField : public testing::WindowTest {};
 
 TEST_F(EnterInAField, AppliesTheNeutralPlaneLoadAndKeepsTheResultsDialog) {
-  // The downdrag example with FHWA, so the Results have its page.
-  Json start = model::example_project("downdrag");
-  start["capacity"]["methods"] = Json::array({"API", "FHWA"});
-  MainWindow w(start);
+  MainWindow w(testing::downdrag_project());
   const Json project = w.project();
   w.set_analysis_result(engine::analyze(project).shared());
   ASSERT_NE(w.current_results(), nullptr);
