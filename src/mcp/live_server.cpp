@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QTimer>
 #include <QVariant>
 #include <cmath>
 #include <exception>
@@ -28,6 +30,9 @@ namespace {
 using base::Json;
 
 Json failed(std::string error) { return Json{{"ok", false}, {"error", std::move(error)}}; }
+
+// The object name of the timer that holds a request while the user answers.
+const QString HOLD_TIMER = QStringLiteral("bridge_hold");
 
 // Whether a request member counts as absent: missing, null, false, 0 or an
 // empty text, array or object.
@@ -94,8 +99,8 @@ bool same_user(QLocalSocket& sock, unsigned& uid) {
 
 }  // namespace
 
-LiveServer::LiveServer(QObject* win, Handler h, LogLine log)
-    : handler(std::move(h)), log_(std::move(log)) {
+LiveServer::LiveServer(QObject* win, Handler h, LogLine log, Waiting waiting)
+    : handler(std::move(h)), log_(std::move(log)), waiting_(std::move(waiting)) {
   srv = new QLocalServer(win);
   srv->setSocketOptions(QLocalServer::UserAccessOption);
   const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM").trimmed().toLower();
@@ -180,14 +185,11 @@ void LiveServer::accept_connection() {
 }
 
 void LiveServer::read_socket(QLocalSocket* sock) {
-  QPointer<QLocalSocket> guarded = sock;
   QByteArray buf = sock->property("buf").toByteArray() + sock->readAll();
   const qsizetype length = buf.endsWith('\n') ? buf.size() - 1 : buf.size();
   if (length > MAX_REQUEST) {
     sock->setProperty("buf", QByteArray());
-    const std::string line = reply_line(failed("ValueError: The request is longer than 16 MiB."));
-    sock->write(line.data(), static_cast<qint64>(line.size()));
-    sock->flush();
+    send(sock, failed("ValueError: The request is longer than 16 MiB."));
     sock->disconnectFromServer();
     return;
   }
@@ -196,7 +198,12 @@ void LiveServer::read_socket(QLocalSocket* sock) {
     return;
   }
   sock->setProperty("buf", QByteArray());
+  if (!busy && waiting_ && waiting_()) return hold(sock, buf);
+  serve(sock, buf);
+}
 
+void LiveServer::serve(QLocalSocket* sock, const QByteArray& line) {
+  QPointer<QLocalSocket> guarded = sock;
   Json reply;
   if (busy) {
     reply = failed(std::string(BUSY));
@@ -204,16 +211,46 @@ void LiveServer::read_socket(QLocalSocket* sock) {
     busy = true;
     sock->setProperty("serving", true);
     serving_ = sock;
-    reply = answer(buf);
+    reply = answer(line);
     serving_ = nullptr;
     busy = false;
     if (guarded) sock->setProperty("serving", false);
   }
   if (!guarded) return;
-  const std::string line = reply_line(reply);
-  sock->write(line.data(), static_cast<qint64>(line.size()));
-  sock->flush();
+  send(sock, reply);
   if (sock->property("gone").toBool()) sock->deleteLater();
+}
+
+void LiveServer::send(QLocalSocket* sock, const Json& reply) {
+  const std::string text = reply_line(reply);
+  sock->write(text.data(), static_cast<qint64>(text.size()));
+  sock->flush();
+}
+
+void LiveServer::hold(QLocalSocket* sock, const QByteArray& line) {
+  // The timer is the socket's child: a client that gives up takes it along.
+  auto* look = new QTimer(sock);
+  look->setObjectName(HOLD_TIMER);
+  look->setInterval(HOLD_LOOK_MS);
+  QElapsedTimer since;
+  since.start();
+  QPointer<QLocalSocket> guarded = sock;
+  QObject::connect(look, &QTimer::timeout, sock, [this, guarded, look, line, since] {
+    if (!guarded) return;
+    const bool still = waiting_ && waiting_();
+    if (still && since.elapsed() < USER_WAIT_MS) return;
+    look->stop();
+    look->deleteLater();
+    look->setObjectName(QString());
+    if (still) send(guarded, failed(std::string(WAITING_FOR_USER)));
+    else serve(guarded, line);
+  });
+  look->start();
+}
+
+int LiveServer::held_requests() const {
+  if (!srv) return 0;
+  return static_cast<int>(srv->findChildren<QTimer*>(HOLD_TIMER).size());
 }
 
 Json LiveServer::answer(const QByteArray& line) {

@@ -52,6 +52,10 @@ const std::array<QString, 3> RESISTANCE_NAMES{"100 %", "50 %", "0 %"};
 
 void NeutralPlanePage::build() {
   QVBoxLayout* layout = view.page(NEUTRAL_PLANE_PAGE, *this);
+  // Read first: the page's plane is not the settlement analysis's.
+  QLabel* method = caption(NP_METHOD_TEXT);
+  method->setObjectName("neutral_plane_method");
+  layout->addWidget(method);
   auto* row = new QHBoxLayout;
   layout->addLayout(row);
   neutral_plane_fields.clear();

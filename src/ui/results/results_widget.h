@@ -67,6 +67,12 @@ inline const QString NO_RESULTS_TEXT = "No current results. Run Analysis after c
 inline const QString NO_PLUG_NOTE = "This method does not calculate plug history.";
 inline const QString COMBINED_PROFILE = "Combined force / movement";
 inline const QString NP_INVALID_INPUT = "Enter a valid toe penetration and permanent load.";
+inline const QString NP_METHOD_TEXT =
+    "FHWA force balance: the neutral plane lies where the permanent load plus the shaft "
+    "resistance above it equals the toe and shaft resistance mobilised below it. The soil "
+    "settlement (Loading \u2192 Soil Movement) is not used here. When the soil settles, the "
+    "settlement analysis gives its own neutral plane and drag load on the Summary and "
+    "Load\u2013settlement pages.";
 
 // Item data of a tree item, under Qt::UserRole of column 0: the page's tab
 // index, the graph selector (a combo box of the page; null for a page item)

@@ -2,13 +2,16 @@
 // curve, the load cases and the measured test, over their tables.
 #include "ui/results/settlement_page.h"
 
+#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <qcustomplot.h>
 
 #include "ui/kit/plots/plot_series.h"
+#include "ui/kit/widgets/caption.h"
 #include "ui/kit/widgets/data_plot.h"
+#include "ui/results/case_downdrag.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
@@ -45,10 +48,19 @@ void SettlementPage::build() {
   settlement_tables->setObjectName("settlement_tables");
   settlement_tables->addTab(view.grid("settlement"), "Computed");
   settlement_tables->addTab(view.grid("cases"), "Load cases");
+  const std::vector<CaseDowndrag> downdrag = case_downdrag(*result);
+  if (!downdrag.empty())
+    settlement_tables->addTab(case_downdrag_table(downdrag, system, surface), "Neutral plane");
   if (tables.contains("sweep-cases"))
     settlement_tables->addTab(view.grid("sweep-cases"), "Tip steps");
   if (tables.contains("measured")) settlement_tables->addTab(view.grid("measured"), "Measured");
   view.split(layout, settlement_plot, settlement_tables);
+  // Under the graph too: the tables stand behind a tab of their own.
+  if (!downdrag.empty()) {
+    QLabel* lines = caption(case_downdrag_lines(downdrag, system, surface));
+    lines->setObjectName("case_downdrag_lines");
+    layout->addWidget(lines);
+  }
 }
 
 }  // namespace tarvex::ui

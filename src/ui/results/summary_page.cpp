@@ -5,10 +5,12 @@
 #include <QScrollArea>
 #include <QStringList>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "results/display.h"
 #include "ui/kit/widgets/caption.h"
+#include "ui/results/case_downdrag.h"
 #include "ui/results/result_table.h"
 #include "ui/results/results_widget.h"
 
@@ -18,6 +20,21 @@ namespace {
 
 // Rows a Summary table shows before it scrolls.
 constexpr int SUMMARY_ROWS = 12;
+
+// Each case's neutral plane and drag load, with the note on where they come
+// from; nothing when the soil does not settle.
+void add_case_downdrag(QVBoxLayout* stack, const base::Json& result, const std::string& system,
+                       const std::optional<double>& surface) {
+  const std::vector<CaseDowndrag> rows = case_downdrag(result);
+  if (rows.empty()) return;
+  stack->addWidget(new QLabel(CASE_DOWNDRAG_TITLE));
+  QTableWidget* table = case_downdrag_table(rows, system, surface);
+  fit_rows(table, SUMMARY_ROWS);
+  stack->addWidget(table);
+  QLabel* note = caption(CASE_DOWNDRAG_NOTE);
+  note->setObjectName("case_downdrag_note");
+  stack->addWidget(note);
+}
 
 }  // namespace
 
@@ -42,6 +59,8 @@ void SummaryPage::build() {
       note->setObjectName("TableNote");
       stack->addWidget(note);
     }
+    // Under the load cases, where a laptop screen still shows it.
+    if (std::string_view(key) == "cases") add_case_downdrag(stack, *result, system, surface);
   }
   const auto warnings = result->find("warnings");
   if (warnings != result->end() && warnings->is_array() && !warnings->empty()) {

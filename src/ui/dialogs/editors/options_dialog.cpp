@@ -39,6 +39,9 @@ namespace {
 constexpr int SIDEBAR_WIDTH = 178;
 constexpr int SPACING = 8;
 constexpr int GUIDE_HEIGHT = 185;
+const QString DOWNDRAG_HINT =
+    "Enter the soil settlement under Loading \u2192 Soil Movement (the Loading step's second "
+    "tab) once you click OK.";
 
 void spacing(QVBoxLayout* lay) { lay->addSpacing(SPACING); }
 
@@ -148,7 +151,14 @@ void OptionsDialog::build_analysis_page() {
              [this] { installation_changed(); });
   spacing(lay);
   sub(lay, "Include in the analysis");
-  response_boxes.push_back(check(lay, "options", "downdrag", "Include Soil Settlement / Downdrag"));
+  QCheckBox* downdrag = check(lay, "options", "downdrag", "Include Soil Settlement / Downdrag");
+  response_boxes.push_back(downdrag);
+  // The option alone settles nothing: say where the settlement is entered.
+  QLabel* downdrag_hint = caption(DOWNDRAG_HINT);
+  downdrag_hint->setObjectName("downdrag_hint");
+  downdrag_hint->setVisible(downdrag->isChecked());
+  lay->addWidget(downdrag_hint);
+  connect(downdrag, &QCheckBox::toggled, downdrag_hint, &QLabel::setVisible);
   response_boxes.push_back(
       check(lay, "options", "modifiers", "Include Load-transfer Modification Factors"));
   install_guide = new GuideSlot("I-01", "Pile installation and axial workflow");

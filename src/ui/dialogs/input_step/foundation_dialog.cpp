@@ -29,6 +29,7 @@
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
+#include "ui/kit/message_box/user_wait.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/theme/light_scheme.h"
 
@@ -63,6 +64,7 @@ FoundationDialog::FoundationDialog(StepWindow& w, const std::string& k)
   setWindowTitle(qs(step_title(key)));
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowModality(Qt::WindowModal);
+  keeps_working(this);  // until the user edits the draft
   setSizeGripEnabled(true);
 
   auto* root = new QVBoxLayout(this);
@@ -125,7 +127,10 @@ void FoundationDialog::fill() {
 
 void FoundationDialog::changed() {
   if (filling || decided) return;
-  if (!base::value_equals(draft, initial)) draft["_blank"] = false;
+  const bool edited = !base::value_equals(draft, initial);
+  if (edited) draft["_blank"] = false;
+  // An assistant's change would leave the user's edits to a refused OK.
+  keeps_working(this, !edited);
   win.draw_project(model::convert(draft, system, false), false);
   if (pile_preview) pile_preview->update();
   if (error) error->recheck();  // not while the step is built

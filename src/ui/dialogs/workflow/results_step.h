@@ -14,6 +14,8 @@ class ResultsStep final : public WorkflowStep {
   explicit ResultsStep(WorkflowDialog& frame);
   ~ResultsStep() override;
   void build() override;
+  // OK only closes the view: the neutral plane's fields are the page's own.
+  bool ok_takes_typed() const override { return false; }
 
  private:
   std::unique_ptr<ResultsWindow> results_host;

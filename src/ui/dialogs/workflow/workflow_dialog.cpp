@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -37,6 +38,7 @@
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/forms/section_header.h"
+#include "ui/kit/message_box/user_wait.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/theme/light_scheme.h"
 #include "ui/kit/widgets/bound_form.h"
@@ -116,6 +118,7 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
   setWindowTitle(title);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   setWindowModality(Qt::WindowModal);
+  keeps_working(this);  // until the user edits the draft
   setSizeGripEnabled(true);
 
   auto* outer = new QVBoxLayout(this);
@@ -167,6 +170,9 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
   buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   connect(buttons, &QDialogButtonBox::accepted, this, &WorkflowDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &WorkflowDialog::reject);
+  // Enter on a focused OK still presses it; Enter in a field never does.
+  if (built && !built->ok_takes_typed())
+    buttons->button(QDialogButtonBox::Ok)->setAutoDefault(false);
   footer->addWidget(buttons);
   outer->addLayout(footer);
 
@@ -190,6 +196,8 @@ void WorkflowDialog::remember(bool on) {
 
 void WorkflowDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  // The button box made OK the default as it was shown.
+  if (built && !built->ok_takes_typed()) buttons->button(QDialogButtonBox::Ok)->setDefault(false);
   white_title_bar(this);
   QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog_to_contents(this); }); });
   if (const QScreen* s = screen()) {
@@ -204,8 +212,16 @@ void WorkflowDialog::showEvent(QShowEvent* event) {
   if (built) built->shown();
 }
 
+void WorkflowDialog::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && built && !built->ok_takes_typed()) return event->accept();
+  QDialog::keyPressEvent(event);
+}
+
 void WorkflowDialog::changed() {
   if (decided) return;
+  // An assistant's change would leave the user's edits to a refused OK.
+  keeps_working(this, base::value_equals(draft, initial_display));
   // Only an existing _blank is written: a key inserted at the top would move
   // the blocks the forms and tables are bound to.
   if (draft.contains("_blank") && !base::value_equals(draft, initial_display))

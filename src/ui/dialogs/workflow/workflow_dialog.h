@@ -70,6 +70,9 @@ class WorkflowDialog : public QDialog {
   // width; then the step's own show handling (the Loading step sizes its
   // splitter at the first show).
   void showEvent(QShowEvent* event) override;
+  // Enter that a field passes on presses the default button, unless the
+  // step's OK takes nothing typed: then the field's own Enter is all.
+  void keyPressEvent(QKeyEvent* event) override;
 
   // What a step builds with: the window, the unit system of the window's
   // project at opening ("SI" or "US"), the step's key, the display draft

@@ -27,6 +27,9 @@ class WorkflowStep : public QObject {
   virtual void build() = 0;
   // At every show of the dialog, after the frame's own fitting.
   virtual void shown() {}
+  // Whether OK takes what is typed in the step's fields. When it does not
+  // (the results view's own fields), Enter in a field only applies the field.
+  virtual bool ok_takes_typed() const { return true; }
 
  protected:
   // The live preview of the frame.

@@ -5,8 +5,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -60,9 +62,9 @@ std::string log_label(const Json& entry, std::int64_t own) {
   const bool other = !(pid && pid->is_number_integer() && pid->get<std::int64_t>() == own);
   const std::size_t close = label.find(']');
   if (other && close != std::string::npos) {
-    const std::string who =
-        pid && pid->is_number_integer() ? " \u00b7 process " + std::to_string(pid->get<std::int64_t>())
-                                        : std::string(" \u00b7 another process");
+    const std::string who = pid && pid->is_number_integer()
+                                ? " \u00b7 process " + std::to_string(pid->get<std::int64_t>())
+                                : std::string(" \u00b7 another process");
     label.insert(close, who);
   }
   return label;
@@ -85,7 +87,6 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent) : QFrame(parent), win
   log_->setObjectName("CommandLog");
   log_->setReadOnly(true);
   log_->setAcceptRichText(false);
-  log_->document()->setMaximumBlockCount(LOG_LINES);
   // Prose wraps at the panel's width: a cut line hides the end of a
   // sentence. A table's lines do not (write_text), and scroll sideways.
   log_->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -121,7 +122,9 @@ CommandPanel::CommandPanel(MainWindow& w, QWidget* parent) : QFrame(parent), win
     QStringList lines{
         "\u2014 recent commands (type 'history' for numbers, 'replay a-b' to run again) \u2014"};
     for (const Json& e : recent.entries) lines << qs(log_label(e, own_pid()));
-    write(lines.join('\n'));
+    const int first = first_new_line();
+    write_text(*log_, lines.join('\n'));
+    keep_lines(first, Owner::history);
   }
   show_history_warning();
 
@@ -207,7 +210,47 @@ void show_newest(QTextEdit& log) {
 void CommandPanel::focus_input() { input_->setFocus(); }
 
 void CommandPanel::write(const QString& text, bool red) {
+  const int first = first_new_line();
   write_text(*log_, text, red);
+  keep_lines(first, Owner::window);
+}
+
+int CommandPanel::first_new_line() const {
+  // An empty log is one empty line, which the first line written fills.
+  const QTextDocument* doc = log_->document();
+  return doc->isEmpty() ? 0 : doc->blockCount();
+}
+
+void CommandPanel::keep_lines(int first, Owner owner) {
+  QTextDocument* doc = log_->document();
+  int& count = owner == Owner::window ? window_lines_ : history_lines_;
+  for (QTextBlock b = doc->findBlockByNumber(first); b.isValid(); b = b.next()) {
+    b.setUserState(static_cast<int>(owner));
+    ++count;
+  }
+  int window_over = window_lines_ - OWN_LINES;
+  int history_over = history_lines_ - LOG_LINES;
+  if (window_over > 0 || history_over > 0) {
+    // A whole line goes with the line end after it, so the next line keeps
+    // its own format; the newest line is never the one to go.
+    QTextCursor cut(doc);
+    cut.beginEditBlock();
+    QTextBlock b = doc->firstBlock();
+    while (b.isValid() && b.next().isValid() && (window_over > 0 || history_over > 0)) {
+      const QTextBlock next = b.next();
+      const bool mine = b.userState() == static_cast<int>(Owner::window);
+      int& over = mine ? window_over : history_over;
+      if (over > 0) {
+        cut.setPosition(b.position());
+        cut.setPosition(next.position(), QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+        --over;
+        --(mine ? window_lines_ : history_lines_);
+      }
+      b = next;
+    }
+    cut.endEditBlock();
+  }
   show_newest(*log_);
 }
 
@@ -219,10 +262,14 @@ void CommandPanel::show_history_warning() {
   write(qs(warning));
 }
 
-void CommandPanel::write_lines(const QStringList& lines) {
+void CommandPanel::write_lines(const QStringList& lines, Owner owner) {
   if (lines.isEmpty()) return;
-  write_line(*log_, lines);
-  show_newest(*log_);
+  const int first = first_new_line();
+  // Lines that would drop off at once are never written.
+  write_line(*log_, owner == Owner::history
+                        ? lines.mid(std::max<qsizetype>(0, lines.size() - LOG_LINES))
+                        : lines);
+  keep_lines(first, owner);
 }
 
 void CommandPanel::show_history() {
@@ -236,13 +283,21 @@ void CommandPanel::show_history() {
   if (read.identity) history_file_ = read.identity;
 
   const std::int64_t self = own_pid();
+  // This window's own actions (a report exported) are its lines; what other
+  // processes did is history. Each run of one owner is written at once.
   QStringList lines;
+  Owner owner = Owner::history;
   for (const Json& e : read.entries) {
     const Json* pid = base::find_member(e, "pid");
     const std::string src = base::text_or(e, "src");
-    if (pid && pid->is_number_integer() && pid->get<std::int64_t>() == self &&
-        (src == "typed" || src == "mcp"))
-      continue;
+    const bool mine = pid && pid->is_number_integer() && pid->get<std::int64_t>() == self;
+    if (mine && (src == "typed" || src == "mcp")) continue;
+    const Owner of = mine ? Owner::window : Owner::history;
+    if (of != owner) {
+      write_lines(lines, owner);
+      lines.clear();
+      owner = of;
+    }
     lines << qs(log_label(e, self));
     if (src == "gui") continue;
     const Json* out = base::find_member(e, "out");
@@ -254,7 +309,7 @@ void CommandPanel::show_history() {
     if (parts.size() > shown)
       lines << "    \u2026 (" + QString::number(parts.size() - shown) + " more lines)";
   }
-  write_lines(lines);
+  write_lines(lines, owner);
 }
 
 }  // namespace tarvex::ui

@@ -11,7 +11,10 @@
 // by the window when its result arrives ("run", source "gui").
 //
 // The log also shows what others record in the shared history: polled every
-// 1500 ms from the byte position of the last read. An entry of another
+// 1500 ms from the byte position of the last read. What this window did
+// stays in the log for its session however much others write: the others'
+// lines (and the history shown at construction) drop off the top beyond
+// LOG_LINES, the window's own only beyond OWN_LINES. An entry of another
 // process carries its process id in its label ("[CLI 10:11:12 · process
 // 4321] run"); a window action too long for a line shows its outcome
 // ("[GUI 10:11:12] Report exported: r.pdf (51 pages)"). The log wraps prose
@@ -52,9 +55,10 @@ std::string log_label(const base::Json& entry, std::int64_t own_pid);
 class CommandPanel : public QFrame {
  public:
   static constexpr int POLL_MS = 1500;
-  static constexpr int RECENT = 20;       // history entries shown at construction
-  static constexpr int LOG_LINES = 400;   // the log's line limit
-  static constexpr int OUTPUT_LINES = 8;  // output lines shown per history entry
+  static constexpr int RECENT = 20;        // history entries shown at construction
+  static constexpr int LOG_LINES = 400;    // lines of the shared history kept
+  static constexpr int OWN_LINES = 20000;  // lines of this window kept
+  static constexpr int OUTPUT_LINES = 8;   // output lines shown per history entry
   // A window action's command longer than this shows its outcome instead.
   static constexpr int SHORT_COMMAND = 120;
 
@@ -91,8 +95,16 @@ class CommandPanel : public QFrame {
   QTimer* history_timer_;
   bool at_end_ = true;  // the log's view shows its last line
 
+  // Whose a line of the log is (its text block's user state).
+  enum class Owner { window = 1, history = 2 };
   // Appends lines, each coloured as a pass of its own.
-  void write_lines(const QStringList& lines);
+  void write_lines(const QStringList& lines, Owner owner);
+  // Marks the lines from block first on as owner's, drops the oldest lines
+  // beyond their owner's limit and shows the newest.
+  void keep_lines(int first, Owner owner);
+  int first_new_line() const;
+  int window_lines_ = 0;
+  int history_lines_ = 0;
   // Writes, once, why the shared history stopped recording (a history file
   // that is not a regular file), whoever in this process found it.
   void show_history_warning();

@@ -54,6 +54,7 @@
 #include "ui/kit/common/palette.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/message_box/message_box.h"
+#include "ui/kit/message_box/user_wait.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/theme/light_scheme.h"
 #include "ui/window/command_line/command_input.h"
@@ -81,6 +82,7 @@ QDialog* own_step_dialog(MainWindow& window, const std::string& key) {
   const QString title = QString::fromStdString(step_title(key));
   box->setWindowTitle(title);
   box->setWindowModality(Qt::WindowModal);
+  keeps_working(box);  // a notice: nothing to answer
   auto* layout = new QVBoxLayout(box);
   auto* text = new QLabel(title + " is not available in this version of Tarvex.");
   text->setObjectName("NotAvailable");

@@ -18,6 +18,7 @@
 #include "script/session.h"
 #include "ui/kit/common/window_log.h"
 #include "ui/kit/message_box/message_box.h"
+#include "ui/kit/message_box/user_wait.h"
 #include "ui/window/command_line/command_panel.h"
 #include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
@@ -52,7 +53,9 @@ void MainWindow::start_bridge() {
       [](std::string_view line) {
         qCWarning(window_log).noquote()
             << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-      });
+      },
+      // A call waits while the user answers a question of the window.
+      [] { return waiting_for_user(); });
 }
 
 Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, long long) {

@@ -20,6 +20,7 @@
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
+#include "ui/kit/message_box/user_wait.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/export_target.h"
 #include "ui/kit/widgets/plain_tip.h"
@@ -58,6 +59,7 @@ ReportDialog::ReportDialog(MainWindow* w) : QDialog(owner_of(w)), win(w) {
   selection = project.value("report", Json::object());
   if (!selection.is_object()) selection = Json::object();
   setWindowModality(Qt::WindowModal);
+  keeps_working(this);
   if (!selection.contains("stored_input")) selection["stored_input"] = false;
   setObjectName("DialogBody");
   setWindowTitle("Report Builder");

@@ -437,5 +437,30 @@ TEST_F(Options, CptDataOpensTheReadingsOnTheDialogsCopy) {
   EXPECT_TRUE(asked.empty());
 }
 
+// The downdrag option settles nothing by itself: ticking it says where the
+// soil settlement is entered, unticking takes the note away.
+TEST_F(Options, TickingDowndragPointsToTheSoilMovementTab) {
+  Json p = driven();
+  p["options"]["downdrag"] = false;
+  OptionsOn on(p);
+  O& o = *on.dialog;
+  auto* hint = o.findChild<QLabel*>("downdrag_hint");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->isHidden());
+  click(testing::check_box(o, "downdrag"));
+  EXPECT_EQ(o.working_copy()["options"]["downdrag"], true);
+  EXPECT_FALSE(hint->isHidden());
+  EXPECT_TRUE(hint->text().contains("Loading \u2192 Soil Movement")) << hint->text().toStdString();
+  click(testing::check_box(o, "downdrag"));
+  EXPECT_TRUE(hint->isHidden());
+
+  // A project that has the option on opens with the note shown.
+  p["options"]["downdrag"] = true;
+  OptionsOn again(p);
+  auto* shown = again.dialog->findChild<QLabel*>("downdrag_hint");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_FALSE(shown->isHidden());
+}
+
 }  // namespace
 }  // namespace tarvex::ui

@@ -203,4 +203,20 @@ inline std::shared_ptr<const Json> example_result(const std::string& kind) {
   return found->second;
 }
 
+// The downdrag example with FHWA beside API, so the Neutral Plane (FHWA)
+// page exists; with elevations, depths are shown below a surface at 100 m.
+inline Json downdrag_project(bool elevations = false) {
+  Json p = model::example_project("downdrag");
+  p["capacity"]["methods"] = Json::array({"API", "FHWA"});
+  p["options"]["use_elevation"] = elevations;
+  p["options"]["surface_elevation"] = 100.0;
+  return p;
+}
+
+// Its analysis, computed once per process.
+inline std::shared_ptr<const Json> downdrag_result() {
+  static const std::shared_ptr<const Json> done = engine::analyze(downdrag_project()).shared();
+  return done;
+}
+
 }  // namespace tarvex::testing

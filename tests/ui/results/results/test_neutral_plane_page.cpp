@@ -26,27 +26,16 @@ namespace {
 
 using base::Json;
 using namespace testing::widgets;
+using testing::downdrag_project;
+using testing::downdrag_result;
 using testing::FakeWindow;
 
 constexpr double FT = 3.280839895013123;
 constexpr double KIP = 0.2248089430997105;
 
-Json downdrag(bool elevations = false) {
-  Json p = model::example_project("downdrag");
-  p["capacity"]["methods"] = Json::array({"API", "FHWA"});
-  p["options"]["use_elevation"] = elevations;
-  p["options"]["surface_elevation"] = 100.0;
-  return p;
-}
-
-std::shared_ptr<const Json> downdrag_result() {
-  static const std::shared_ptr<const Json> done = engine::analyze(downdrag()).shared();
-  return done;
-}
-
 // The engine's outcome on a profile of its own.
 engine::NeutralPlane reference(double toe, double load) {
-  const Json project = downdrag();
+  const Json project = downdrag_project();
   engine::Profile profile(project);
   engine::CapacityRun run(profile);
   return engine::neutral_plane(run, toe, load);
@@ -91,7 +80,7 @@ class NeutralPlanePage : public ::testing::Test {
   void SetUp() override { testing::styled_app(); }
   void make(const std::string& system = "SI", bool elevations = false) {
     view.reset();
-    win = std::make_unique<FakeWindow>(downdrag(elevations), downdrag_result());
+    win = std::make_unique<FakeWindow>(downdrag_project(elevations), downdrag_result());
     // Every capacity row the page asks for is counted, then taken from
     // source or else from the engine.
     view = std::make_unique<ResultsWidget>(

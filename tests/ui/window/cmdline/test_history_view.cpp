@@ -6,12 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTextLayout>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
@@ -410,6 +413,76 @@ TEST_F(HistoryView, AHistoryThatIsANamedPipeIsSaidOnceAndCommandsRun) {
                           [&](const LogLine& l) { return l.text == warning; }),
             1);
   EXPECT_FALSE(history::ENABLED.load());
+}
+
+// Another process runs a long command file while the window is open: the log
+// keeps the newest lines of the shared history, and every line this window
+// wrote, those before the run and those between two runs.
+TEST_F(HistoryView, TheLogKeepsThisWindowsLinesAfter600CommandsOfAnotherProcess) {
+  auto w = open_window();
+  CommandPanel& p = panel_of(*w);
+  type(p, "set info.name Pier");
+  Json d = w->project();
+  d["info"]["name"] = "Quay";
+  w->apply_project(d);  // a window action, shown as a [GUI] line
+  std::vector<LogLine> own = testing::log_lines(*command_log(p));
+  ASSERT_GE(own.size(), 4u);
+  ASSERT_TRUE(own.back().text.startsWith("[GUI ")) << own.back().text.toStdString();
+
+  const auto run_script = [](const std::string& tag) {
+    const std::string file =
+        (std::filesystem::path(history::file_path()).parent_path() / ("long-" + tag + ".txt"))
+            .native();
+    std::ofstream out(file);
+    for (int i = 0; i < 600; ++i) out << "set info.name " << tag << i << "\n";
+    out.close();
+    QProcess cli;
+    cli.start(QStringLiteral(TARVEX_BINARY_DIR) + "/src/tarvex-cli",
+              {"--script", QString::fromStdString(file)});
+    return cli.waitForFinished(60000) && cli.exitStatus() == QProcess::NormalExit &&
+           cli.exitCode() == 0;
+  };
+  // Each command of the other process shows as its label and one output line.
+  const auto from_the_script = [](const LogLine& l, const std::string& tag) {
+    const QString t = QString::fromStdString(tag);
+    return l.text.startsWith("    info.name = " + t) ||
+           (l.text.contains(" \u00b7 process ") && l.text.contains("] set info.name " + t));
+  };
+  const auto check = [&](const std::string& tag) {
+    const std::vector<LogLine> all = testing::log_lines(*command_log(p));
+    std::vector<LogLine> kept_own;
+    std::size_t others = 0;
+    for (const LogLine& l : all) {
+      if (from_the_script(l, tag)) ++others;
+      else kept_own.push_back(l);
+    }
+    EXPECT_EQ(kept_own, own) << "this window's lines are not all kept, in order";
+    EXPECT_EQ(others, static_cast<std::size_t>(CommandPanel::LOG_LINES));
+    ASSERT_FALSE(all.empty());
+    // The newest 200 commands: from number 400 to the last.
+    const auto first_other = std::find_if(
+        all.begin(), all.end(), [&](const LogLine& l) { return from_the_script(l, tag); });
+    ASSERT_NE(first_other, all.end());
+    EXPECT_TRUE(
+        first_other->text.endsWith(QString::fromStdString("] set info.name " + tag + "400")))
+        << first_other->text.toStdString();
+    EXPECT_EQ(all.back().text, QString::fromStdString("    info.name = " + tag + "599"));
+  };
+
+  ASSERT_TRUE(run_script("a"));
+  p.show_history();
+  check("a");
+
+  type(p, "set info.name Wharf");
+  own.push_back({"> set info.name Wharf", N});
+  own.push_back({"info.name = Wharf", N});
+  ASSERT_TRUE(run_script("b"));
+  p.show_history();
+  // The first run's lines are history now as well: the second run pushed them out.
+  for (const LogLine& l : testing::log_lines(*command_log(p)))
+    EXPECT_FALSE(l.text.contains("set info.name a") || l.text.contains("info.name = a"))
+        << l.text.toStdString();
+  check("b");
 }
 
 }  // namespace

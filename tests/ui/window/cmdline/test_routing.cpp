@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "base/unhandled_failure.h"
@@ -367,15 +368,27 @@ TEST_F(Routing, RunAnswersAtOnceAndTheWindowsRunEntryFollows) {
   EXPECT_EQ(last[0].paint_color, N);
 }
 
+// The log full of other processes' lines: they stay at their limit, and the
+// reply written after them is red in all its lines.
 TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
-  for (int i = 0; i < CommandPanel::LOG_LINES; ++i) p.write(QString("line %1").arg(i));
+  fs::create_directories(fs::path(script::history::file_path()).parent_path());
+  {
+    std::ofstream out(script::history::file_path(), std::ios::binary | std::ios::app);
+    for (int i = 0; i < CommandPanel::LOG_LINES + 50; ++i)
+      out << Json{{"t", "2026-12-18 10:11:12"}, {"pid", ::getpid() + 1}, {"src", "cli"},
+                  {"cmd", "line " + std::to_string(i)}, {"ok", true}, {"out", ""}}
+                 .dump()
+          << "\n";
+  }
+  p.show_history();
+  const int own_before = 1;  // the ready line
+  EXPECT_EQ(command_log(p)->document()->blockCount(), own_before + CommandPanel::LOG_LINES);
   Json d = w->project();
   d["sections"][0]["length"] = 0.0;
   w->replace_project(d);
   type(p, "run");
-  EXPECT_EQ(command_log(p)->document()->blockCount(), CommandPanel::LOG_LINES);
   const auto f = engine::analysis_issues(d);
   EXPECT_EQ(testing::last_lines(*command_log(p), 3),
             (std::vector<LogLine>{{"> run", N},

@@ -37,25 +37,16 @@
 #include "model/project.h"
 #include "model/validation.h"
 #include "support/desktop_test.h"
+#include "support/dialog_buttons.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 namespace {
 
+using testing::button_named;
+using testing::ok_of;
 using testing::save_screen;
-
-QPushButton* button_named(QWidget& in, const QString& text) {
-  for (QPushButton* b : in.findChildren<QPushButton*>())
-    if (b->text() == text && b->window() == &in) return b;
-  return nullptr;
-}
-
-QPushButton* ok_of(QWidget& dialog) {
-  for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
-    if (box->window() == &dialog) return box->button(QDialogButtonBox::Ok);
-  return nullptr;
-}
 
 // The column of table whose header starts with title.
 int column_of(QTableWidget& table, const QString& title) {

@@ -27,6 +27,7 @@ struct WindowTestHook {
     base::Json preview_project;             // the draft on show, null for none
     bool bridge_made;                       // the window made its bridge server
     bool bridge_listening;                  // ... and it listens
+    int bridge_held;                        // requests it holds while its user answers
     bool exporting;                         // a report export is under way
     bool analysis_succeeded;                // the last run ended with a result
     bool close_after_analysis;              // a close waits for the run's end
@@ -42,6 +43,7 @@ struct WindowTestHook {
             .preview_project = d.preview_project,
             .bridge_made = d.mcp_live != nullptr,
             .bridge_listening = d.mcp_live != nullptr && d.mcp_live->listening,
+            .bridge_held = d.mcp_live != nullptr ? d.mcp_live->held_requests() : 0,
             .exporting = d.exporting,
             .analysis_succeeded = d.analysis_succeeded,
             .close_after_analysis = d.close_after_analysis};
