@@ -242,10 +242,13 @@ struct KeptLayouts {
   }
 };
 
-// A piece laid out: a data table's geometry, or Qt's layout of the rest.
+// A piece laid out: a data table's geometry and the title it repeats on
+// the pages it continues on (laid out once, painted on each), or Qt's
+// layout of the rest.
 struct LaidOutPiece {
   std::unique_ptr<QTextDocument> doc;
   std::optional<TableGeometry> geometry;
+  std::unique_ptr<QTextDocument> continued;
 };
 
 // The measure of piece, laid out into laid_out (or taken from the layout it
@@ -256,8 +259,10 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
   if (piece.kind == HtmlPiece::Kind::table && piece.table) {
     laid_out.geometry = tables.lay_out(*piece.table);
     m = TableSetter::measure(*laid_out.geometry);
-    if (!piece.continued.empty() && m.header_to > m.header_from)
-      m.continued = layouts.lay_out(piece.continued)->documentLayout()->documentSize().height();
+    if (!piece.continued.empty() && m.header_to > m.header_from) {
+      laid_out.continued = layouts.lay_out(piece.continued);
+      m.continued = laid_out.continued->documentLayout()->documentSize().height();
+    }
   } else {
     if (!laid_out.doc) laid_out.doc = layouts.lay_out(piece);
     m = measure_piece(*laid_out.doc);
@@ -393,9 +398,9 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
         report_progress("pages", page);
       }
       if (slice.title) {
-        const std::unique_ptr<QTextDocument> title = layouts.lay_out(piece.continued);
-        paint_slice(painter, *title, width, slice.y, 0,
-                    title->documentLayout()->documentSize().height());
+        QTextDocument& title = *m.laid_out.continued;
+        paint_slice(painter, title, width, slice.y, 0,
+                    title.documentLayout()->documentSize().height());
       } else if (m.laid_out.geometry) {
         tables.paint(painter, *piece.table, *m.laid_out.geometry, slice.y, slice.from, slice.to);
       } else {
@@ -416,7 +421,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   };
   PagePlacer placer(page_height, paint);
   auto add = [&](HtmlPiece piece, std::unique_ptr<QTextDocument> layout) {
-    made.push_back({std::move(piece), {std::move(layout), std::nullopt}});
+    made.push_back({std::move(piece), {std::move(layout), std::nullopt, nullptr}});
     PieceMeasure m = measured(made.back().piece, layouts, tables, made.back().laid_out);
     placer.add(std::move(m));
   };
