@@ -375,10 +375,10 @@ void build_document(const ReportInput& input, const Json& choices, const BuildOp
 }
 
 std::uint64_t ReportSize::pages() const {
-  // Table rows of the PDF (Word holds about as many); a part starts with its
-  // heading and header rows; a contents line for each part; a page for
-  // each figure and the cover.
-  constexpr std::uint64_t ROWS_PER_PAGE = 40;
+  // Table rows of a PDF page (Word's hold about twice as many); a part
+  // starts with its heading and header rows; a contents line for each part;
+  // a page for each figure and the cover.
+  constexpr std::uint64_t ROWS_PER_PAGE = 33;
   constexpr std::uint64_t ROWS_PER_PART = 4;
   constexpr std::uint64_t CONTENTS_LINES_PER_PAGE = 40;
   return 1 + figures + (input_rows + table_rows + ROWS_PER_PART * table_parts) / ROWS_PER_PAGE +

@@ -80,8 +80,8 @@ struct ReportSize {
   std::uint64_t table_rows = 0;    // the rows of those blocks together
   std::uint64_t profile_rows = 0;  // of those, of the depth profiles of each load case
   std::uint64_t sweep_rows = 0;    // of those, of the tip-movement step profiles
-  // The pages of the report as an A4 PDF or Word document, estimated from
-  // the counts above: rough, within a factor of two.
+  // The pages of the report as an A4 PDF, estimated from the counts above
+  // (Word's: report/export_memory.h).
   std::uint64_t pages() const;
 };
 ReportSize report_size(const base::Json& project, const std::shared_ptr<const base::Json>& result,

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/memory_budget.h"
 #include "base/numtext.h"
+#include "report/low_memory.h"
 
 namespace tarvex::report {
 
@@ -50,8 +52,10 @@ ExportMemory export_memory(const ReportSize& size, std::string_view format) {
   return memory;
 }
 
-std::string oversized_report_text(const ReportSize& size, std::uint64_t needed,
-                                  std::uint64_t available) {
+namespace {
+
+// What to leave out of a report of size to make it smaller.
+std::string reduction(const ReportSize& size) {
   const double rows = double(std::max<std::uint64_t>(size.table_rows, 1));
   std::string reduce;
   if (size.table_rows == 0)
@@ -64,19 +68,98 @@ std::string oversized_report_text(const ReportSize& size, std::uint64_t needed,
         "fewer load cases.";
   else
     reduce = "Leave out result tables or use fewer load cases.";
-  const std::uint64_t pages = size.pages();
+  return reduce;
+}
+
+std::string format_of(const std::filesystem::path& target) {
+  std::string format = base::ascii_lower(target.extension().native());
+  if (!format.empty()) format.erase(0, 1);  // the dot
+  return format;
+}
+
+std::string counted(std::uint64_t n, std::string_view one, std::string_view many) {
+  return base::grouped_integer((long long)(n)) + " " + std::string(n == 1 ? one : many);
+}
+
+}  // namespace
+
+std::uint64_t word_pages(const ReportSize& size) {
+  // Word's rows are lower than the PDF's; two figures share a page.
+  constexpr std::uint64_t ROWS_PER_PAGE = 75;
+  constexpr std::uint64_t ROWS_PER_PART = 4;
+  constexpr std::uint64_t CONTENTS_LINES_PER_PAGE = 40;
+  return 1 + (size.figures + 1) / 2 +
+         (size.input_rows + size.table_rows + ROWS_PER_PART * size.table_parts) / ROWS_PER_PAGE +
+         size.table_parts / CONTENTS_LINES_PER_PAGE;
+}
+
+std::uint64_t workbook_rows(const ReportSize& size) {
+  // The cover, contents and input sheets' own rows; each part's title and
+  // header rows.
+  constexpr std::uint64_t FIXED_ROWS = 95;
+  constexpr std::uint64_t ROWS_PER_PART = 2;
+  return FIXED_ROWS + size.input_rows + size.table_rows + ROWS_PER_PART * size.table_parts;
+}
+
+std::uint64_t workbook_sheets(const ReportSize& size) {
+  // A sheet per table part, beside the cover, contents, input and chart sheets.
+  constexpr std::uint64_t FIXED_SHEETS = 14;
+  return FIXED_SHEETS + size.table_parts;
+}
+
+std::uint64_t html_bytes(const ReportSize& size) {
+  // A figure is an embedded picture; a row a few cells of markup.
+  constexpr std::uint64_t FIXED = 10 * KB;
+  constexpr std::uint64_t PER_FIGURE = 20 * KB;
+  constexpr std::uint64_t PER_ROW = 142;
+  constexpr std::uint64_t PER_PART = 1000;
+  return FIXED + PER_FIGURE * size.figures + PER_ROW * (size.input_rows + size.table_rows) +
+         PER_PART * size.table_parts;
+}
+
+std::string report_extent_text(const ReportSize& size, std::string_view format) {
+  if (format == "docx") return counted(word_pages(size), "page", "pages");
+  if (format == "xlsx")
+    return counted(workbook_rows(size), "row", "rows") + " on " +
+           counted(workbook_sheets(size), "sheet", "sheets");
+  if (format == "html") return base::memory_text(html_bytes(size));
+  return counted(size.pages(), "page", "pages");
+}
+
+std::string oversized_report_text(const ReportSize& size, std::string_view format,
+                                  std::uint64_t needed, std::uint64_t available) {
   return "This report would need about " + base::memory_text(needed) + " (" +
-         base::grouped_integer((long long)(pages)) + (pages == 1 ? " page" : " pages") +
-         "); the machine has " + base::memory_text(available) + " free. " + reduce;
+         report_extent_text(size, format) + "); the machine has " +
+         base::memory_text(available) + " free. " + reduction(size);
+}
+
+std::string ran_out_text(const ReportSize& size, std::string_view format,
+                         std::uint64_t available) {
+  return "This report (about " + report_extent_text(size, format) + ") needs more than the " +
+         base::memory_text(available) + " the machine had free. " + reduction(size);
+}
+
+void rethrow_export_failure(const std::exception_ptr& failure, const ReportSize& size,
+                            const std::filesystem::path& target) {
+  bool memory = false;
+  try {
+    std::rethrow_exception(failure);
+  } catch (const std::bad_alloc&) {
+    memory = true;
+  } catch (const OSError& e) {
+    memory = e.what() == NOT_ENOUGH_MEMORY;
+  } catch (...) {
+  }
+  if (!memory) std::rethrow_exception(failure);
+  throw OSError(ran_out_text(size, format_of(target), base::available_memory()), ENOMEM);
 }
 
 std::uint64_t admit_export(const ReportSize& size, const std::filesystem::path& target) {
-  std::string format = base::ascii_lower(target.extension().native());
-  if (!format.empty()) format.erase(0, 1);  // the dot
+  const std::string format = format_of(target);
   const ExportMemory memory = export_memory(size, format);
   const std::uint64_t available = base::available_memory();
   if (memory.total() > available)
-    throw OSError(oversized_report_text(size, memory.total(), available), ENOMEM);
+    throw OSError(oversized_report_text(size, format, memory.total(), available), ENOMEM);
   return std::max(available - memory.program, memory.worker);
 }
 

@@ -9,6 +9,7 @@
 // result tables. The figure is rough, within a factor of two, and rather
 // high: its fixed part is what a worker takes to start and write.
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,13 +28,38 @@ struct ExportMemory {
 // "xlsx" or "html"; any other counts as the PDF).
 ExportMemory export_memory(const ReportSize& size, std::string_view format);
 
+// What the file of a report of size comes to in format, in that format's
+// own measure, estimated as report_size counts (within half as much again
+// either way on the reports of the examples and of many load cases): "13,058
+// pages" for the PDF (ReportSize::pages), Word's own pages (about twice as
+// many rows stand on one), "42,212 rows on 431 sheets" for Excel, "6.5 MB"
+// for the HTML.
+std::string report_extent_text(const ReportSize& size, std::string_view format);
+std::uint64_t word_pages(const ReportSize& size);
+std::uint64_t workbook_rows(const ReportSize& size);
+std::uint64_t workbook_sheets(const ReportSize& size);
+std::uint64_t html_bytes(const ReportSize& size);
+
 // "This report would need about 1.2 GB (370,000 pages); the machine has
 // 800 MB free. Leave out the depth profiles (the report option profiles) or
-// use fewer load cases." The reduction names the tables that make up most
-// of the rows, if any; a report without result tables asks for memory to be
-// freed instead.
-std::string oversized_report_text(const ReportSize& size, std::uint64_t needed,
-                                  std::uint64_t available);
+// use fewer load cases." The size is format's (report_extent_text). The
+// reduction names the tables that make up most of the rows, if any; a
+// report without result tables asks for memory to be freed instead.
+std::string oversized_report_text(const ReportSize& size, std::string_view format,
+                                  std::uint64_t needed, std::uint64_t available);
+
+// The same for an export that was admitted and then ran out (the machine's
+// memory went elsewhere, or the report needed more than estimated): "This
+// report (about 13,058 pages) needs more than the 1.5 GB the machine had
+// free. Leave out …".
+std::string ran_out_text(const ReportSize& size, std::string_view format, std::uint64_t available);
+
+// Raises failure as it was, unless it is memory running out in an export of
+// a report of size to target (the program's std::bad_alloc, the report
+// worker's NOT_ENOUGH_MEMORY): then OSError(ran_out_text) with ENOMEM, the
+// memory free now named.
+[[noreturn]] void rethrow_export_failure(const std::exception_ptr& failure, const ReportSize& size,
+                                         const std::filesystem::path& target);
 
 // Refuses, before anything is made, an export to target (its extension
 // gives the format) that needs more than base::available_memory() gives

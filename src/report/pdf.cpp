@@ -242,10 +242,14 @@ struct KeptLayouts {
   }
 };
 
-// A piece laid out: a data table's geometry, or Qt's layout of the rest.
+// A piece laid out: a data table's geometry and the title it repeats on
+// the pages it continues on (laid out when it first does, painted on each),
+// or Qt's layout of the rest.
 struct LaidOutPiece {
   std::unique_ptr<QTextDocument> doc;
   std::optional<TableGeometry> geometry;
+  std::shared_ptr<std::unique_ptr<QTextDocument>> continued =
+      std::make_shared<std::unique_ptr<QTextDocument>>();
 };
 
 // The measure of piece, laid out into laid_out (or taken from the layout it
@@ -256,8 +260,12 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
   if (piece.kind == HtmlPiece::Kind::table && piece.table) {
     laid_out.geometry = tables.lay_out(*piece.table);
     m = TableSetter::measure(*laid_out.geometry);
-    if (!piece.continued.empty() && m.header_to > m.header_from)
-      m.continued = layouts.lay_out(piece.continued)->documentLayout()->documentSize().height();
+    if (!piece.continued.empty() && m.header_to > m.header_from) {
+      m.continued_height = [&layouts, html = piece.continued, title = laid_out.continued] {
+        if (!*title) *title = layouts.lay_out(html);
+        return (*title)->documentLayout()->documentSize().height();
+      };
+    }
   } else {
     if (!laid_out.doc) laid_out.doc = layouts.lay_out(piece);
     m = measure_piece(*laid_out.doc);
@@ -393,9 +401,9 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
         report_progress("pages", page);
       }
       if (slice.title) {
-        const std::unique_ptr<QTextDocument> title = layouts.lay_out(piece.continued);
-        paint_slice(painter, *title, width, slice.y, 0,
-                    title->documentLayout()->documentSize().height());
+        QTextDocument& title = **m.laid_out.continued;
+        paint_slice(painter, title, width, slice.y, 0,
+                    title.documentLayout()->documentSize().height());
       } else if (m.laid_out.geometry) {
         tables.paint(painter, *piece.table, *m.laid_out.geometry, slice.y, slice.from, slice.to);
       } else {
@@ -618,13 +626,15 @@ void PagePlacer::place_first() {
   slices_.clear();
   double from = 0;
   const double header = std::max(0.0, m.header_to - m.header_from);
+  double continued = m.continued;
   auto next_page = [&] {
     ++page;
     y = 0;
-    if (header > 0 && m.continued + header < height / 2) {
-      if (m.continued > 0) {
+    if (header > 0 && m.continued_height) continued = m.continued_height();
+    if (header > 0 && continued + header < height / 2) {
+      if (continued > 0) {
         slices_.push_back({i, page, 0, 0, 0, true});
-        y = m.continued;
+        y = continued;
       }
       slices_.push_back({i, page, y, m.header_from, m.header_to});
       y += header;

@@ -142,8 +142,11 @@ struct PieceMeasure {
   // table's header rows); none when header_to <= header_from.
   double header_from = 0, header_to = 0;
   // The height of the title painted above that band ("… (continued)"), 0
-  // for none.
+  // for none; or, when given, asked for it the first time the piece goes on
+  // to another page (most tables never do, and their titles are never laid
+  // out).
   double continued = 0;
+  std::function<double()> continued_height = {};
   // A heading: kept on the page of what follows it.
   bool heading = false;
   // Shows nothing (an empty paragraph): a heading is kept with what follows

@@ -44,6 +44,7 @@ class TerminalChild {
   TerminalChild& operator=(const TerminalChild&) = delete;
 
   bool started() const { return pid_ > 0 && master_ >= 0; }
+  pid_t pid() const { return pid_; }
 
   // Reads until the output seen since the last call holds text; false when
   // the program ended first.

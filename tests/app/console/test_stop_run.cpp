@@ -5,6 +5,8 @@
 // moment (the figures, the worker's start) to its last pages: no file and
 // no temporary is left.
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -131,6 +133,69 @@ TEST_F(StopRun, CtrlCStopsALongExportAtEveryMoment) {
   ASSERT_TRUE(child.wait_for("tarvex> "));
   child.type("quit\r");
   ASSERT_TRUE(child.wait_for("tarvex> "));
+  child.type("quit\r");
+  EXPECT_EQ(child.finish(), 0);
+}
+
+// The processes pid started (its threads' children), as /proc lists them.
+std::vector<pid_t> children_of(pid_t pid) {
+  std::vector<pid_t> out;
+  std::error_code ec;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream list(task.path() / "children");
+    for (pid_t child = 0; list >> child;) out.push_back(child);
+  }
+  return out;
+}
+
+// Whether a child of pid has the module that adds a PDF's outline and links
+// mapped: the report worker opens it when that step begins, and only then.
+bool in_outline_step(pid_t pid) {
+  for (const pid_t child : children_of(pid)) {
+    std::ifstream maps("/proc/" + std::to_string(child) + "/maps");
+    std::stringstream text;
+    text << maps.rdbuf();
+    if (text.str().find("libtarvex_pdf_outline") != std::string::npos) return true;
+  }
+  return false;
+}
+
+// The last step of a long PDF, the outline and links, hears Ctrl+C as every
+// other step does: "Stopped." soon, and the file that was there before stays
+// as it was.
+TEST_F(StopRun, CtrlCStopsAPdfExportInItsOutlineStep) {
+  base::Json project = model::example_project("driven");
+  project["loads"] = many_loads(project["loads"], 100);
+  project["solver"]["increments"] = 300;
+  const fs::path file = env_.root() / "long.tvxp";
+  write_bytes(file, base::write_project_text(project));
+  const fs::path out = env_.root() / "out";
+  fs::create_directory(out);
+  const fs::path target = out / "r.pdf";
+  const std::string old = "%PDF-1.4 the report of yesterday";
+  write_bytes(target, old);
+
+  TerminalChild child({"--shell", file.native()});
+  ASSERT_TRUE(child.started());
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  ASSERT_TRUE(child.enter("run"));
+  child.type("export " + target.native() + "\r");
+  const auto start = Clock::now();
+  while (!in_outline_step(child.pid())) {
+    ASSERT_LT(seconds_since(start), 300) << "no outline step seen";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const auto pressed = Clock::now();
+  child.type("\x03");
+  ASSERT_TRUE(child.wait_for("Stopped.\r\n")) << child.out();
+  const double stopped = seconds_since(pressed);
+  ASSERT_TRUE(child.wait_for("tarvex> "));
+  EXPECT_EQ(child.out().find("Exported"), std::string::npos) << child.out();
+  EXPECT_LT(stopped, 0.5);
+  RecordProperty("outline_stopped_after_ms", int(stopped * 1000));
+  EXPECT_EQ(read_bytes(target), old);
+  EXPECT_EQ(named_in(out, ""), std::vector<std::string>{"r.pdf"});
+  EXPECT_EQ(named_in(env_.root() / "tmp", "tarvex-snapshot-"), std::vector<std::string>{});
   child.type("quit\r");
   EXPECT_EQ(child.finish(), 0);
 }

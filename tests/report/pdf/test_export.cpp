@@ -355,6 +355,42 @@ TEST(PdfPagination, APieceIsPlacedAsSoonAsItsPlaceIsKnown) {
   EXPECT_EQ(placer.pages(), 6);
 }
 
+// A table's continued title is laid out only for a table that goes on to
+// another page, once, and placed as a title of that height.
+TEST(PdfPagination, AContinuedTitleIsAskedForOnlyWhenTheTableContinues) {
+  struct Case {
+    const char* what;
+    std::vector<PieceMeasure> pieces;
+    bool asked_for;
+    std::string slices;
+  };
+  int asked = 0;
+  auto asking = [&](PieceMeasure m) {
+    m.continued_height = [&asked] {
+      ++asked;
+      return 8.0;
+    };
+    return m;
+  };
+  const std::vector<Case> cases = {
+      {"a table that fits", {piece(20), asking(table(60, 10, {20, 40}))}, false,
+       "0@0:0[0,20) 1@0:20[0,60) "},
+      {"a table moved whole to the next page",
+       {piece(80), asking(whole(table(50, 10, {20, 30, 40})))}, false, "0@0:0[0,80) 1@1:0[0,50) "},
+      {"a table over three pages",
+       {piece(50), asking(table(220, 10, {20, 40, 60, 80, 100, 120, 140, 160, 180, 200}))}, true,
+       "0@0:0[0,50) 1@0:50[0,40) 1@1:0 title 1@1:8[0,10) 1@1:18[40,120) 1@2:0 title "
+       "1@2:8[0,10) 1@2:18[120,200) 1@3:0 title 1@3:8[0,10) 1@3:18[200,220) "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    asked = 0;
+    const Pagination p = paginate_pieces(c.pieces, 100);
+    EXPECT_EQ(slices_of(p), c.slices);
+    EXPECT_EQ(asked > 0, c.asked_for);
+  }
+}
+
 // Break points come from the layout: between lines, between rows, never
 // between a table's header and its first row; the header band is the
 // header row.

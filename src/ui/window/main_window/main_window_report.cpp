@@ -103,24 +103,31 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
     // on the export's own thread as the report worker writes it. One dialog
     // covers both, from the start.
     ExportDialog dialog(this, report_format(path.toStdString()));
-    const std::uint64_t worker_memory = report::admit_export(
-        report::report_size(project(), current_results(), choices), path.toStdString());
-    std::optional<report::ReportInput> input;
+    const report::ReportSize size = report::report_size(project(), current_results(), choices);
+    const std::uint64_t worker_memory = report::admit_export(size, path.toStdString());
+    // Memory running out once admitted is said with the report's size.
     try {
-      input = captured_input(
-          *this, choices, [&dialog] { return dialog.cancelled(); },
-          [&dialog](int done, int count) { show_figure_step(dialog, done, count); });
-    } catch (const AnalysisCancelled&) {
-      // Cancel while the figures were drawn: nothing was made yet.
-    }
-    if (input) {
-      const ui::DocumentMaker make = [this, &input, &choices](report::DocumentSink& sink,
-                                                              const std::function<bool()>& cancel) {
-        if (d_->services.report_builder) d_->services.report_builder(*input, choices, sink, cancel);
-        else report::build_document(*input, choices, {.preview = false, .cancel = cancel}, sink);
-      };
-      exported = ui::export_report(make, report::report_title(input->project), path.toStdString(),
-                                   dialog, {}, NO_PROGRESS_LIMIT, worker_memory);
+      std::optional<report::ReportInput> input;
+      try {
+        input = captured_input(
+            *this, choices, [&dialog] { return dialog.cancelled(); },
+            [&dialog](int done, int count) { show_figure_step(dialog, done, count); });
+      } catch (const AnalysisCancelled&) {
+        // Cancel while the figures were drawn: nothing was made yet.
+      }
+      if (input) {
+        const ui::DocumentMaker make = [this, &input, &choices](
+                                           report::DocumentSink& sink,
+                                           const std::function<bool()>& cancel) {
+          if (d_->services.report_builder)
+            d_->services.report_builder(*input, choices, sink, cancel);
+          else report::build_document(*input, choices, {.preview = false, .cancel = cancel}, sink);
+        };
+        exported = ui::export_report(make, report::report_title(input->project), path.toStdString(),
+                                     dialog, {}, NO_PROGRESS_LIMIT, worker_memory);
+      }
+    } catch (...) {
+      report::rethrow_export_failure(std::current_exception(), size, path.toStdString());
     }
     if (!exported) {
       d_->status_message->setText("Report export cancelled");

@@ -157,22 +157,26 @@ class WindowReportService : public script::ReportService {
                              "'. Options: " + sorted_names(choices) + ".");
     for (const std::string& name : with) selection[name] = true;
     for (const std::string& name : without) selection[name] = false;
-    const std::uint64_t worker_memory =
-        report::admit_export(report::report_size(window->project(), current, selection), target);
+    const report::ReportSize size = report::report_size(window->project(), current, selection);
+    const std::uint64_t worker_memory = report::admit_export(size, target);
 
-    report::ReportInput input;
-    input.figures = report_figures(*window, selection, stop);
-    input.project = window->project();
-    input.result = current;
-    // Missing folders are made, as for every command that writes a file.
-    base::create_folders(target.parent_path());
-    const DocumentMaker make = [&input, &selection](report::DocumentSink& sink,
-                                                     const std::function<bool()>& cancel) {
-      report::build_document(input, selection, {.preview = false, .cancel = cancel}, sink);
-    };
-    if (!ui::export_report(make, report::report_title(input.project), target, window.get(), stop,
-                           NO_PROGRESS_LIMIT, worker_memory))
-      throw CommandError("The report export was cancelled.");
+    try {
+      report::ReportInput input;
+      input.figures = report_figures(*window, selection, stop);
+      input.project = window->project();
+      input.result = current;
+      // Missing folders are made, as for every command that writes a file.
+      base::create_folders(target.parent_path());
+      const DocumentMaker make = [&input, &selection](report::DocumentSink& sink,
+                                                      const std::function<bool()>& cancel) {
+        report::build_document(input, selection, {.preview = false, .cancel = cancel}, sink);
+      };
+      if (!ui::export_report(make, report::report_title(input.project), target, window.get(), stop,
+                             NO_PROGRESS_LIMIT, worker_memory))
+        throw CommandError("The report export was cancelled.");
+    } catch (...) {
+      report::rethrow_export_failure(std::current_exception(), size, target);
+    }
     return target;
   }
 };

@@ -29,6 +29,8 @@
 #include "support/many_loads.h"
 #include "support/process.h"
 #include "report/builder.h"
+#include "report/export_memory.h"
+#include "report/low_memory.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_figures.h"
 #include "window_export_fixture.h"
@@ -269,6 +271,137 @@ TEST_F(LongReports, ReadersFindTheirWayAndEveryPageShowsItsNumber) {
       }
       EXPECT_GT(words, 100);
       EXPECT_NE(page_texts(pdf)[2].find("\u2026"), std::string::npos);
+    }
+  }
+}
+
+// The rows of every sheet of a workbook, and its sheets.
+std::pair<std::uint64_t, std::uint64_t> workbook_extent(const fs::path& xlsx) {
+  const report::testing::Workbook book(read_bytes(xlsx));
+  std::uint64_t rows = 0;
+  for (const auto& sheet : book.sheets()) rows += sheet.xml.all("row").size();
+  return {rows, book.sheets().size()};
+}
+
+// The size named when an export is refused, against the file the export
+// makes, in each format's own measure: within half as much again either way.
+// Word's pages are LibreOffice's (on the smaller reports: it takes minutes
+// over a thousand pages).
+TEST_F(LongReports, TheSizeARefusalNamesIsThatOfTheFile) {
+  struct Case {
+    const char* what;
+    const char* example;
+    int loads;  // 0: the example's own
+    bool word;
+  };
+  const std::vector<Case> cases = {
+      {"the driven example", "driven", 0, true},
+      {"the drilled example", "drilled", 0, true},
+      {"10 load cases", "driven", 10, true},
+      {"100 load cases", "driven", 100, false},
+  };
+  const bool office = run_process({"sh", "-c", "command -v soffice"}).exit_code == 0;
+  auto within = [](double real, double estimated) {
+    return real <= 1.5 * estimated && estimated <= 1.5 * real;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json project = model::example_project(c.example);
+    if (c.loads > 0) project["loads"] = tarvex::testing::many_loads(project.at("loads"), c.loads);
+    MainWindow w(project);
+    w.set_analysis_result(engine::analyze(w.project()).shared());
+    Json choices = w.project().at("report");
+    const report::ReportSize size =
+        report::report_size(w.project(), w.current_results(), choices);
+    std::map<std::string, fs::path> files;
+    for (const char* ext : {"pdf", "docx", "xlsx", "html"}) {
+      files[ext] = scratch / (std::string("sized.") + ext);
+      ASSERT_TRUE(w.export_report(QString::fromStdString(files[ext].native()), &choices)) << ext;
+    }
+    const double pdf_pages = double(page_count(files["pdf"]));
+    EXPECT_TRUE(within(pdf_pages, double(size.pages()))) << pdf_pages << " " << size.pages();
+    const auto [rows, sheets] = workbook_extent(files["xlsx"]);
+    EXPECT_TRUE(within(double(rows), double(report::workbook_rows(size))))
+        << rows << " " << report::workbook_rows(size);
+    EXPECT_TRUE(within(double(sheets), double(report::workbook_sheets(size))))
+        << sheets << " " << report::workbook_sheets(size);
+    const double html = double(fs::file_size(files["html"]));
+    EXPECT_TRUE(within(html, double(report::html_bytes(size))))
+        << html << " " << report::html_bytes(size);
+    if (c.word && office) {
+      const auto converted =
+          run_process({"soffice", "--headless", "--convert-to", "pdf", "--outdir",
+                       (scratch / "word").native(), files["docx"].native()},
+                      {.captured = 2, .env = {{"HOME", scratch.path().native()}}});
+      const fs::path as_pdf = scratch / "word" / "sized.pdf";
+      ASSERT_TRUE(fs::exists(as_pdf)) << converted.output;
+      const double word_pages = double(page_count(as_pdf));
+      EXPECT_TRUE(within(word_pages, double(report::word_pages(size))))
+          << word_pages << " " << report::word_pages(size);
+      // Word lays more rows on a page than the PDF: its own count is named.
+      EXPECT_LT(word_pages, pdf_pages);
+    }
+  }
+}
+
+// Every refusal names the size of the file in its format's measure and what
+// to leave out, whether it comes before anything is made or after memory ran
+// out on the way.
+TEST(ReportRefusals, NameTheSizeAndWhatToLeaveOut) {
+  report::ReportSize size;
+  size.figures = 11;
+  size.table_parts = 4170;
+  size.table_rows = 411630;
+  size.profile_rows = 402000;
+  const std::string profiles =
+      "Leave out the depth profiles (the report option profiles) or use fewer load cases.";
+  const std::vector<std::pair<std::string, std::string>> extents = {
+      {"pdf", report::report_extent_text(size, "pdf")},
+      {"docx", report::report_extent_text(size, "docx")},
+      {"xlsx", report::report_extent_text(size, "xlsx")},
+      {"html", report::report_extent_text(size, "html")},
+  };
+  // Each format's own measure: Word's pages hold more rows than the PDF's.
+  const std::regex pages(R"(^([0-9,]+) pages$)");
+  std::smatch pdf, word;
+  ASSERT_TRUE(std::regex_match(extents[0].second, pdf, pages)) << extents[0].second;
+  ASSERT_TRUE(std::regex_match(extents[1].second, word, pages)) << extents[1].second;
+  auto number = [](std::string text) {
+    std::erase(text, ',');
+    return std::stoll(text);
+  };
+  EXPECT_EQ(number(pdf[1]), (long long)size.pages());
+  EXPECT_LT(number(word[1]), number(pdf[1]));
+  EXPECT_TRUE(std::regex_match(extents[2].second, std::regex(R"(^[0-9,]+ rows on [0-9,]+ sheets$)")))
+      << extents[2].second;
+  EXPECT_TRUE(std::regex_match(extents[3].second, std::regex(R"(^[0-9.]+ (MB|GB)$)")))
+      << extents[3].second;
+  for (const auto& [format, extent] : extents) {
+    SCOPED_TRACE(format);
+    const fs::path target = "/tmp/r." + format;
+    EXPECT_EQ(report::oversized_report_text(size, format, 3ULL << 30, 800ULL << 20),
+              "This report would need about 3.0 GB (" + extent +
+                  "); the machine has 800 MB free. " + profiles);
+    // Memory running out once admitted, in the program or in the worker.
+    for (const std::exception_ptr& failure :
+         {std::make_exception_ptr(std::bad_alloc()),
+          std::make_exception_ptr(OSError(std::string(report::NOT_ENOUGH_MEMORY), ENOMEM))}) {
+      try {
+        report::rethrow_export_failure(failure, size, target);
+      } catch (const OSError& e) {
+        const std::string text = e.what();
+        EXPECT_TRUE(text.starts_with("This report (about " + extent + ") needs more than the "))
+            << text;
+        EXPECT_TRUE(text.ends_with(" the machine had free. " + profiles)) << text;
+        EXPECT_EQ(e.error_number(), ENOMEM);
+      }
+    }
+    // Any other failure passes as it was.
+    try {
+      report::rethrow_export_failure(std::make_exception_ptr(OSError("The disk is full.")), size,
+                                     target);
+    } catch (const OSError& e) {
+      EXPECT_STREQ(e.what(), "The disk is full.");
     }
   }
 }
