@@ -8,6 +8,8 @@
 
 #include "base/errors.h"
 #include "base/numtext.h"
+#include "base/utf8.h"
+#include "base/visible_text.h"
 #include "model/project.h"
 
 namespace tarvex::cpt {
@@ -426,6 +428,27 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
   std::stable_sort(result.rows.begin(), result.rows.end(),
                    [](const Reading& a, const Reading& b) { return a.depth < b.depth; });
   return result;
+}
+
+Misread misread(const ReadResult& result, bool pore_read) {
+  if (result.first_skipped_data && 2 * result.skipped_data > result.data_lines)
+    return Misread::skipped_lines;
+  if (result.rows.empty()) return Misread::none;
+  const auto all_zero = [&](double Reading::*field) {
+    return std::all_of(result.rows.begin(), result.rows.end(),
+                       [&](const Reading& reading) { return reading.*field == 0.0; });
+  };
+  if (all_zero(&Reading::qc)) return Misread::zero_tip;
+  if (all_zero(&Reading::fs)) return Misread::zero_friction;
+  if (pore_read && all_zero(&Reading::u2)) return Misread::zero_pore;
+  return Misread::none;
+}
+
+std::string shown_line(const NumberedLine& line) {
+  constexpr std::size_t SHOWN = 60;
+  std::string text(base::first_chars(line.text, SHOWN));
+  if (text.size() < line.text.size()) text += "\u2026";
+  return "line " + std::to_string(line.number) + ": \"" + base::shown_name(text) + "\"";
 }
 
 }  // namespace tarvex::cpt

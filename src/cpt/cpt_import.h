@@ -109,6 +109,17 @@ NumberForm number_form(std::string_view text, long long first_row,
 // sign or point before one: a line meant as a reading, not a header.
 bool looks_like_reading(std::string_view line);
 
+// What shows that readings are not what the file means: most of the lines
+// that begin with a number gave none (skipped_lines), or a column is 0 in
+// every reading (decimal commas cut at commas, the wrong column). The pore
+// column counts only when it was read; no reading at all is none of these.
+enum class Misread { none, skipped_lines, zero_tip, zero_friction, zero_pore };
+Misread misread(const ReadResult& result, bool pore_read);
+
+// A line for a sentence: line <number>: "<its first 60 characters>", with
+// "…" where it is cut and its control characters shown escaped.
+std::string shown_line(const NumberedLine& line);
+
 // The lines read splits text into, counted as it counts them: a break at
 // the very end starts no further line.
 long long line_count(std::string_view text);

@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <climits>
 #include <cmath>
@@ -65,6 +66,29 @@ long long integer(const NumericLineEdit* field, const std::string& label, int mi
   if (!v || !std::isfinite(*v) || *v < minimum || *v != std::floor(*v))
     throw ValueError(label + " must be an integer of at least " + std::to_string(minimum) + ".");
   return *v >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<long long>(*v);
+}
+
+// Why the readings cannot be what the file means, in this dialog's words;
+// empty when nothing says so.
+std::string misread_sentence(const cpt::ReadResult& result, bool pore_read) {
+  const std::string check = " Check its column, the decimal character and the delimiters.";
+  switch (cpt::misread(result, pore_read)) {
+    case cpt::Misread::none:
+      return {};
+    case cpt::Misread::skipped_lines:
+      return std::to_string(result.skipped_data) + " of the " + std::to_string(result.data_lines) +
+             " lines that begin with a number give no reading, the first " +
+             cpt::shown_line(*result.first_skipped_data) +
+             ". Check the columns, the decimal character and the delimiters.";
+    case cpt::Misread::zero_tip:
+      return "Every tip resistance read is 0." + check;
+    case cpt::Misread::zero_friction:
+      return "Every friction read is 0." + check;
+    case cpt::Misread::zero_pore:
+      return "Every pore pressure read is 0." + check +
+             " A sounding without pore pressure: clear \"import\".";
+  }
+  return {};
 }
 
 // A field for a whole number, never blank.
@@ -126,7 +150,18 @@ CptImportDialog::CptImportDialog(std::string text, const QString& name, const QS
     connect(box, &QComboBox::currentIndexChanged, this, run_preview);
   for (QCheckBox* box : findChildren<QCheckBox*>())
     connect(box, &QCheckBox::toggled, this, run_preview);
+  choose_number_form();
   preview();
+}
+
+void CptImportDialog::choose_number_form() {
+  const cpt::NumberForm form = cpt::number_form(text_, 1, std::nullopt);
+  if (form.kind != cpt::NumberForm::commas) return;
+  decimal_->setCurrentText(",");
+  for (const auto& [c, box] : delimiters_) {
+    const QSignalBlocker quiet(box);
+    box->setChecked(form.delimiters.find(c) != std::string::npos);
+  }
 }
 
 CptImportDialog::~CptImportDialog() {
@@ -223,6 +258,12 @@ cpt::ReadResult CptImportDialog::read() const {
 void CptImportDialog::preview() {
   try {
     const cpt::ReadResult result = read();
+    const Reading& pore = readings_.at("pore");
+    if (const std::string why = misread_sentence(result, pore.take->isChecked()); !why.empty()) {
+      note_->setText(QString::fromStdString(why));
+      ok_->setEnabled(false);
+      return;
+    }
     QString shown = QString::fromStdString(
         model::counted_text(static_cast<long long>(result.rows.size()), "record") + ", " +
         model::counted_text(result.skipped, "line") + " skipped.");

@@ -2,7 +2,8 @@
 // "Import CPT Data": the settings under which the columns of a delimited text
 // file become CPT readings (columns and units, the rows taken, the decimal
 // character and the delimiters), with a live count of the records they read
-// and the first three of them. OK is offered only while they read a record.
+// and the first three of them. OK is offered only while they read a record
+// and nothing shows that the records are not what the file means.
 // GUI thread only.
 #include <QDialog>
 #include <QString>
@@ -45,7 +46,11 @@ class CptImportDialog final : public QDialog {
   void build_readings(QFormLayout* form);
   void build_rows_and_format(QFormLayout* form);
   cpt::Column column_of(const Reading& reading) const;
-  // The count and the first readings in the note, or the reason nothing reads.
+  // Decimal commas and the delimiters between them where the file writes
+  // its numbers so ("2,5;10,2"); the user can still change them.
+  void choose_number_form();
+  // The count and the first readings in the note, or the reason nothing reads
+  // or why what reads cannot be what the file means (OK is then not offered).
   void preview();
 
   std::string text_;

@@ -308,6 +308,60 @@ TEST_F(CptImport, DecimalCommaTakesTheCommaOutOfTheDelimiters) {
   EXPECT_EQ(out.rows[11]["depth"].get<double>(), 6.0);
 }
 
+// A file with decimal commas between semicolons opens read as it is
+// written, as the console's import reads it.
+TEST_F(CptImport, DecimalCommasBetweenSemicolonsAreChosenFromTheFile) {
+  OptionsOn on(with_cpt(model::example_project("driven")));
+  QString decimal_shown;
+  bool semicolon = false, comma = true;
+  const Outcome out = run_import(*on.dialog, testing::sounding_file(), [&](QDialog& d) {
+    decimal_shown = d.findChild<QComboBox*>("decimal")->currentText();
+    semicolon = box_named(d, "Semicolon")->isChecked();
+    comma = box_named(d, "Comma")->isChecked();
+  });
+  EXPECT_EQ(decimal_shown, ",");
+  EXPECT_TRUE(semicolon);
+  EXPECT_FALSE(comma);
+  EXPECT_TRUE(out.ok_enabled);
+  ASSERT_EQ(out.rows.size(), 12u);
+  EXPECT_EQ(out.rows[0], (Json{{"depth", 0.5}, {"qc", 1.2}, {"fs", 10.0}, {"u2", 0.0}}));
+  EXPECT_EQ(out.rows[11], (Json{{"depth", 6.0}, {"qc", 4.5}, {"fs", 32.0}, {"u2", 50.0}}));
+}
+
+// Readings that cannot be what the file means are not offered: the note
+// says why and OK stays off, and the table keeps what it held.
+TEST_F(CptImport, ReadingsThatCannotBeTheFilesAreNotOffered) {
+  QTemporaryDir dir;
+  const struct {
+    const char* name;
+    QByteArray bytes;
+    const char* note;
+  } cases[] = {
+      {"skipped.txt", "d qc fs u2\n1 2 3 4\n2 x 3 4\n3 y 3 4\n",
+       "2 of the 3 lines that begin with a number give no reading, the first line 3: \"2 x 3 4\"."},
+      {"tip.txt", "1 0 10 5\n2 0 12 6\n", "Every tip resistance read is 0."},
+      {"friction.txt", "1 2 0 5\n2 3 0 6\n", "Every friction read is 0."},
+      {"pore.txt", "1 2 10 0\n2 3 12 0\n", "Every pore pressure read is 0."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    OptionsOn on(with_cpt(model::example_project("driven")));
+    const Outcome out = run_import(*on.dialog, testing::write_bytes(dir, c.name, c.bytes), {});
+    EXPECT_TRUE(out.note.startsWith(c.note)) << out.note.toStdString();
+    EXPECT_FALSE(out.ok_enabled);
+    ASSERT_EQ(out.rows.size(), 1u);
+    EXPECT_EQ(out.rows[0]["depth"].get<double>(), 9.0);
+  }
+  // A sounding without pore pressure imports once "import" is cleared.
+  OptionsOn on(with_cpt(model::example_project("driven")));
+  const Outcome out = run_import(
+      *on.dialog, testing::write_bytes(dir, "no-pore.txt", "1 2 10 0\n2 3 12 0\n"),
+      [](QDialog& d) { box_named(d, "import")->setChecked(false); });
+  EXPECT_TRUE(out.ok_enabled) << out.note.toStdString();
+  ASSERT_EQ(out.rows.size(), 2u);
+  EXPECT_EQ(out.rows[1], (Json{{"depth", 2.0}, {"qc", 3.0}, {"fs", 12.0}, {"u2", 0.0}}));
+}
+
 TEST_F(CptImport, EncodingsAndLineEndsImportAlike) {
   QTemporaryDir dir;
   const QString text = "d\u00e9pth qc fs u2\n1 1 1 1\n2 2.5 20 -3\n3 4 30 7\n";
