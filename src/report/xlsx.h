@@ -67,7 +67,7 @@ using SheetNames = std::set<std::u16string>;
 // (as Excel counts); else cut between words, to 28 units, or, with
 // keep_ends, to its first and last words around "…", no separator left at
 // the cut; a table part's title ("… (part 2 of 5)") keeps its mark, short
-// (" (2/5)"), and its title gives way. A word longer than the room is cut
+// (" (2 of 5)"), and its title gives way. A word longer than the room is cut
 // inside (a surrogate pair is never split). Without apostrophes at its ends
 // ("Sheet" when nothing is left); then "_2", "_3" ... while the name is taken
 // in any letter case or is "history" (reserved by Excel). The stem gives way

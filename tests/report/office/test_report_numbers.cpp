@@ -71,12 +71,12 @@ int page_of(const std::string& text, const std::string& title) {
 
 // A sheet name is its table's label cut between words: the label itself,
 // or its first words, or its first and last words around "…", with a
-// part mark "(k/n)" for "(part k of n)" and a "_N" to tell equal ones apart.
+// part mark "(k of n)" for "(part k of n)" and a "_N" to tell equal ones apart.
 bool cut_between_words(QString name, QString label) {
   label.remove(QRegularExpression(R"([\[\]:*?/\\])"));
   label.replace(QRegularExpression(" {2,}"), " ");
   name.remove(QRegularExpression("_\\d+$"));
-  const QRegularExpression part(R"( \((?:part (\d+) of (\d+)|(\d+)/(\d+))\)$)");
+  const QRegularExpression part(R"( \((?:part )?(\d+) of (\d+)\)$)");
   const QRegularExpressionMatch name_part = part.match(name);
   const QRegularExpressionMatch label_part = part.match(label);
   if (name_part.hasMatch() != label_part.hasMatch()) return false;
@@ -150,6 +150,7 @@ TEST(ReportNumbersRead, EveryFormatShowsTheDocumentsNumbers) {
     const testing::Workbook book(tarvex::testing::read_bytes(scratch / "r.xlsx"));
     const auto tables = testing::tables_of(report);
     ASSERT_EQ(book.sheets().size(), tables.size());
+    EXPECT_EQ(testing::sheet_name_faults(book.names()), std::vector<std::string>{});
     const std::string project = title + (p.project["info"].value("number", "").empty()
                                              ? std::string()
                                              : " \u00b7 " + p.project["info"].value("number", ""));
