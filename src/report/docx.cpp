@@ -691,12 +691,7 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
   QXmlStreamWriter& w = doc.w();
   // One line per heading, with its page as a field; without headings, a
   // contents field that the reader can build.
-  std::vector<ContentsEntry> entries;
-  for (const PlannedSection& section : plan.sections) {
-    entries.push_back({1, section.number + ". " + section.title, section.number});
-    for (const auto& [position, sub] : section.subs)
-      entries.push_back({2, sub.number + " " + sub.title, sub.number});
-  }
+  const std::vector<ContentsEntry> entries = toc_entries(plan.sections);
   if (entries.empty()) {
     w.writeStartElement("w:p");
     w.writeStartElement("w:r");

@@ -127,6 +127,18 @@ TEST(ReportNumbersRead, EveryFormatShowsTheDocumentsNumbers) {
     if (p.name == "driven-100-cases") {
       EXPECT_NE(pdf.find("Load cases (part 1 of 4) (continued)"), std::string::npos);
     }
+    // A result table of one or two rows, whole on its page as its columns.
+    EXPECT_EQ(pdf.find("Capacity at pile tip (part"), std::string::npos);
+    EXPECT_EQ(pdf.find("Load cases (part") != std::string::npos, p.name == "driven-100-cases");
+    for (const auto& t : testing::tables_of(report)) {
+      if (!testing::columns_table(t.table) || t.section == "Project") continue;
+      SCOPED_TRACE(t.table.title);
+      const int page = page_of(pdf, t.table.title);
+      if (page == 0) continue;  // an input table: its heading may stand at the foot
+      const std::string shown = QString::fromStdString(pdf).split('\f').at(page - 1).toStdString();
+      for (const Row& row : t.table.rows)
+        EXPECT_NE(shown.find(cell_text(row.front())), std::string::npos) << cell_text(row.front());
+    }
 
     // Word and HTML: the same numbers in the same order.
     const testing::Package docx =
@@ -190,13 +202,16 @@ TEST(ReportNumbersRead, EveryFormatShowsTheDocumentsNumbers) {
         }
     }
 
-    // A page picture of the input tables and one of the load cases.
-    for (const char* heading :
-         {"Pile geometry", "Pile geometry (part 1 of 3)", "Load cases (part 1 of 4)"}) {
+    // A page picture of the input tables, of the load cases and of the
+    // one-row capacity table.
+    for (const std::string heading : {"Pile geometry", "Pile geometry (part 1 of 3)",
+                                      "Load cases (part 1 of 4)", "Capacity at pile tip"}) {
       const int page = page_of(pdf, heading);
       if (page == 0) continue;
-      const std::string name =
-          p.name + "-" + (std::string(heading).starts_with("Pile") ? "geometry" : "cases");
+      const std::string name = p.name + "-" +
+                               (heading.starts_with("Pile")       ? "geometry"
+                                : heading.starts_with("Capacity") ? "capacity"
+                                                                  : "cases");
       const auto pictures = tarvex::testing::run_process(
           {"pdftoppm", "-png", "-r", "60", "-singlefile", "-f", std::to_string(page), "-l",
            std::to_string(page), (scratch / "r.pdf").native(),
