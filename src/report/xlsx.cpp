@@ -591,12 +591,19 @@ QString header_field(const QString& text, qsizetype units) {
 
 }  // namespace
 
-std::string page_header(std::string_view project, std::string_view sheet_title) {
-  // Excel takes at most 255 characters of header, its codes included.
-  constexpr qsizetype FIELD = 120;
-  return ("&L" + header_field(QString::fromUtf8(project.data(), qsizetype(project.size())), FIELD) +
-          "&R" +
-          header_field(QString::fromUtf8(sheet_title.data(), qsizetype(sheet_title.size())), FIELD))
+std::string page_header(std::string_view title, std::string_view number,
+                        std::string_view sheet_title) {
+  // Excel takes at most 255 characters of header, its codes included; and
+  // a spreadsheet program clips, mid-word, a left part that runs into the
+  // right one on a portrait page.
+  constexpr qsizetype PROJECT_FIELD = 60;
+  constexpr qsizetype TITLE_FIELD = 120;
+  QString number_part = QString::fromStdString(project_line("", number)).replace('&', "&&");
+  const qsizetype room = std::max<qsizetype>(PROJECT_FIELD - number_part.size(), 1);
+  return ("&L" + header_field(QString::fromUtf8(title.data(), qsizetype(title.size())), room) +
+          number_part + "&R" +
+          header_field(QString::fromUtf8(sheet_title.data(), qsizetype(sheet_title.size())),
+                       TITLE_FIELD))
       .toStdString();
 }
 
@@ -864,7 +871,7 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
     });
   }
   tables = int(sheets.size());
-  const std::string project = project_line(title, planner.plan().number);
+  const std::string number = planner.plan().number;
   const std::vector<std::string> names = sheet_names(labels);
   for (std::size_t i = 0; i < sheets.size(); ++i) sheets[i].name = names[i];
   if (sheets.empty()) {
@@ -886,7 +893,7 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
   auto position = std::make_shared<std::size_t>(0);
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     const std::string label = sheets[i].label;
-    const std::string header = page_header(project, label);
+    const std::string header = page_header(title, number, label);
     const bool empty = tables == 0;
     auto done = std::make_shared<bool>(false);
     parts.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",

@@ -178,6 +178,26 @@ TEST(SheetNames, LegalByExcelsRulesWhateverTheTitles) {
   EXPECT_TRUE(header->text.startsWith(QString("&L") + testing::FORBIDDEN_TITLE)) << header->text.toStdString();
 }
 
+// A long project name is cut after a word, its number kept whole; Excel's
+// codes ("&") doubled, outside the room too.
+TEST(XlsxHeader, ALongProjectNameGivesWayToItsNumber) {
+  EXPECT_EQ(page_header("Pier 9", "TX-001", "Load cases"),
+            "&LPier 9 \u00b7 TX-001&RLoad cases");
+  EXPECT_EQ(page_header("Pier 9", "", "A & B"), "&LPier 9&RA && B");
+  std::string title = "Harbour";
+  for (int i = 1; title.size() < 200; ++i) title += " wharf" + std::to_string(i);
+  const QString header = QString::fromStdString(page_header(title, "TX-001 & B", "Load cases"));
+  ASSERT_TRUE(header.startsWith("&L")) << header.toStdString();
+  const QString left = header.mid(2, header.indexOf("&R") - 2);
+  const QString number = QString::fromUtf8(" \u00b7 TX-001 && B");
+  ASSERT_TRUE(left.endsWith(QString::fromUtf8("\u2026") + number)) << left.toStdString();
+  const QString head = left.chopped(number.size() + 1);
+  EXPECT_TRUE(QString::fromStdString(title).startsWith(head + " ")) << head.toStdString();
+  EXPECT_LE(left.size(), 60);
+  EXPECT_GT(left.size(), 45);
+  EXPECT_TRUE(header.endsWith("&RLoad cases"));
+}
+
 struct Written {
   int tables;
   Workbook book;
