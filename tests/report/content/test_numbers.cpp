@@ -33,7 +33,8 @@ std::vector<Cell> column_of(const Document& report, const std::string& title,
                             const std::string& header) {
   std::vector<Cell> out;
   for (const auto& t : testing::tables_of(report)) {
-    if (!t.table.title.starts_with(title)) continue;
+    // The load cases' input table is titled as the result table is.
+    if (!t.table.title.starts_with(title) || t.section == "Load cases") continue;
     if (testing::columns_table(t.table)) {
       for (const Row& row : t.table.rows) {
         const std::string unit = cell_text(row.back());
@@ -237,7 +238,8 @@ TEST(ReportNarrowTables, OneOrTwoResultRowsAreWrittenAsTheirColumns) {
     const Document report = number_document(p);
     std::vector<std::string> titles;
     for (const auto& t : testing::tables_of(report))
-      if (t.table.title.starts_with(c.title)) titles.push_back(t.table.title);
+      if (t.table.title.starts_with(c.title) && t.section != t.table.title)
+        titles.push_back(t.table.title);
     if (c.headers.empty()) {
       ASSERT_GT(titles.size(), 1u);
       EXPECT_EQ(titles.front(), std::string(c.title) + " (part 1 of " +
@@ -247,7 +249,7 @@ TEST(ReportNarrowTables, OneOrTwoResultRowsAreWrittenAsTheirColumns) {
     ASSERT_EQ(titles, std::vector<std::string>{c.title});
     Table turned;
     for (const auto& t : testing::tables_of(report))
-      if (t.table.title == c.title) turned = t.table;
+      if (t.table.title == c.title && t.section != t.table.title) turned = t.table;
     EXPECT_EQ(turned.headers, c.headers);
     // A row for every column after the first, each with its label and unit.
     const ReportInput in = testing::input_with_result(p);

@@ -56,9 +56,9 @@ std::string run_text(const std::vector<std::string>& argv) {
 // The first page (from 1) of text whose lines hold a line starting with a
 // section number and title, after the contents: pdftotext ends pages with
 // a form feed.
-int page_of(const std::string& text, const std::string& title) {
-  const QRegularExpression heading(
-      "^\\d+(\\.\\d+)?\\.? " + QRegularExpression::escape(QString::fromStdString(title)) + "$");
+int page_of(const std::string& text, const std::string& title, bool sub_section = false) {
+  const QRegularExpression heading((sub_section ? "^\\d+\\.\\d+ " : "^\\d+(\\.\\d+)?\\.? ") +
+                                   QRegularExpression::escape(QString::fromStdString(title)) + "$");
   int page = 1;
   for (const QString& sheet : QString::fromStdString(text).split('\f')) {
     if (page > 2)
@@ -133,8 +133,10 @@ TEST(ReportNumbersRead, EveryFormatShowsTheDocumentsNumbers) {
     for (const auto& t : testing::tables_of(report)) {
       if (!testing::columns_table(t.table) || t.section == "Project") continue;
       SCOPED_TRACE(t.table.title);
-      const int page = page_of(pdf, t.table.title);
-      if (page == 0) continue;  // an input table: its heading may stand at the foot
+      // A result table's heading is a sub-section's (an input table of the
+      // same title heads a section).
+      const int page = page_of(pdf, t.table.title, t.section != t.table.title);
+      if (page == 0) continue;  // its heading may stand at a page's foot
       const std::string shown = QString::fromStdString(pdf).split('\f').at(page - 1).toStdString();
       for (const Row& row : t.table.rows)
         EXPECT_NE(shown.find(cell_text(row.front())), std::string::npos) << cell_text(row.front());
