@@ -362,18 +362,15 @@ class WordDocument {
   std::string finish() {
     QXmlStreamWriter& x = w();
     x.writeStartElement("w:sectPr");
-    x.writeEmptyElement("w:headerReference");
-    x.writeAttribute("w:type", "default");
-    x.writeAttribute("r:id", "rIdHeader");
-    x.writeEmptyElement("w:footerReference");
-    x.writeAttribute("w:type", "default");
-    x.writeAttribute("r:id", "rIdFooter");
-    x.writeEmptyElement("w:headerReference");
-    x.writeAttribute("w:type", "first");
-    x.writeAttribute("r:id", "rIdCoverHeader");
-    x.writeEmptyElement("w:footerReference");
-    x.writeAttribute("w:type", "first");
-    x.writeAttribute("r:id", "rIdCoverFooter");
+    const auto reference = [&](const char* element, const char* type, const char* id) {
+      x.writeEmptyElement(element);
+      x.writeAttribute("w:type", type);
+      x.writeAttribute("r:id", id);
+    };
+    reference("w:headerReference", "default", "rIdHeader");
+    reference("w:footerReference", "default", "rIdFooter");
+    reference("w:headerReference", "first", "rIdCoverHeader");
+    reference("w:footerReference", "first", "rIdCoverFooter");
     x.writeEmptyElement("w:pgSz");
     x.writeAttribute("w:w", QString::number(DOCX_PAGE_WIDTH_TWIPS));
     x.writeAttribute("w:h", QString::number(DOCX_PAGE_HEIGHT_TWIPS));
