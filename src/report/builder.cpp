@@ -140,7 +140,9 @@ class ResultNoise {
 // (every row counts, also those a preview leaves out), a list as its
 // numbers joined. The header carries the unit, a control column's too.
 struct ReportColumn {
-  std::string header;
+  std::string header;  // the label, then " (" unit ")" when it has a unit
+  std::string label;
+  std::string unit;  // the display unit's label, "" for none
   std::vector<Cell> cells;
 };
 
@@ -153,7 +155,12 @@ ReportColumn report_column(const ResultTable& t, std::size_t c, const std::strin
   const std::string point = results::decimal_point();
   const std::string separator = point == "," ? "; " : ", ";
 
-  ReportColumn out{header, std::vector<Cell>(rows)};
+  ReportColumn out{header, header, {}, std::vector<Cell>(rows)};
+  if (!column.unit.empty() && column.unit != "control") {
+    out.unit = model::u(system, column.unit);
+    const std::string suffix = " (" + out.unit + ")";
+    if (out.label.ends_with(suffix)) out.label.resize(out.label.size() - suffix.size());
+  }
   std::vector<double> values, floors;
   std::vector<std::pair<std::size_t, std::size_t>> spans;  // of each row's numbers in values
   std::vector<std::string> units;                          // the unit kinds met, in order
@@ -202,17 +209,43 @@ ReportColumn report_column(const ResultTable& t, std::size_t c, const std::strin
     }
   }
   if (column.unit == "control" && !units.empty()) {
-    std::string labels;
     for (const std::string& unit : units)
-      labels += (labels.empty() ? "" : " / ") + model::u(system, unit);
-    out.header += " (" + labels + ")";
+      out.unit += (out.unit.empty() ? "" : " / ") + model::u(system, unit);
+    out.header += " (" + out.unit + ")";
   }
   return out;
 }
 
+// A result table's heading, its place's depth (or elevation) printed as a
+// length column of the results prints it: "t-z · depth 13.123 ft", not
+// 13.12336.
+std::string result_heading(const ResultTable& t, const std::string& system) {
+  return t.heading(system, [&](double x) {
+    return number_cells({x}, {}, result_rule(system, "length")).front().text;
+  });
+}
+
+// A table of one or two rows too wide for a page, whole and turned: a row
+// per column after the first, its label, its value in each row and its unit,
+// under the first column's header, the first cell of each row and "Unit".
+// Cut into column groups, each of its rows would stand alone in a part.
+Table turned_table(const std::string& heading, const std::vector<ReportColumn>& columns) {
+  Table turned{heading, {columns[0].header}, {}};
+  for (const Cell& name : columns[0].cells) turned.headers.push_back(cell_text(name));
+  turned.headers.push_back("Unit");
+  for (std::size_t c = 1; c < columns.size(); ++c) {
+    Row row{columns[c].label};
+    for (const Cell& value : columns[c].cells) row.push_back(value);
+    row.push_back(columns[c].unit);
+    turned.rows.push_back(std::move(row));
+  }
+  return turned;
+}
+
 // The blocks of one result table: in a preview a note when it has more than
 // PREVIEW_ROWS rows, then one table block per column group, all with the
-// table's heading. fields: the columns kept (all when empty).
+// table's heading; a table of one or two rows too wide for one group is
+// turned instead. fields: the columns kept (all when empty).
 std::vector<Block> result_table_blocks(const ResultTable& table,
                                        const std::set<std::string, std::less<>>& fields,
                                        const ReportContext& context) {
@@ -238,7 +271,11 @@ std::vector<Block> result_table_blocks(const ResultTable& table,
     columns.push_back(report_column(t, c, headers[c], context.system, tolerance, rows));
 
   const auto panels = column_groups(columns.size());
-  const std::string heading = t.heading(context.system);
+  const std::string heading = result_heading(t, context.system);
+  if (panels.size() > 1 && rows >= 1 && rows <= TURNED_ROWS) {
+    blocks.push_back(turned_table(heading, columns));
+    return blocks;
+  }
   for (std::size_t p = 0; p < panels.size(); ++p) {
     Table block{part_title(heading, p + 1, panels.size()), {}, {}};
     for (std::size_t c : panels[p]) block.headers.push_back(columns[c].header);
@@ -326,7 +363,7 @@ void write_result_tables(const ReportContext& c, const std::shared_ptr<const Jso
   }
   for (const Placement& place : places) {
     if (place.group) continue;
-    out.section(kept[place.table].heading(c.system));
+    out.section(result_heading(kept[place.table], c.system));
     write_blocks(place);
   }
   if (left_out > 0) {

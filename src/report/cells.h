@@ -50,6 +50,10 @@ bool name_column(const std::vector<std::string>& headers, std::size_t column, co
 // {0,1,2,3,4} and {0,5}).
 std::vector<std::vector<std::size_t>> column_groups(std::size_t columns);
 
+// The most rows of a table too wide for one column group that is written
+// whole, turned (a row per column), instead of cut into parts of a few rows.
+inline constexpr std::size_t TURNED_ROWS = 2;
+
 // The title of part `part` (from 1) of a table cut into `parts` column
 // groups: "Load cases (part 2 of 4)"; the title itself when it is not cut.
 // Each part says so, so that neither a reader nor a spreadsheet's sheet names

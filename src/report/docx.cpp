@@ -362,12 +362,15 @@ class WordDocument {
   std::string finish() {
     QXmlStreamWriter& x = w();
     x.writeStartElement("w:sectPr");
-    x.writeEmptyElement("w:headerReference");
-    x.writeAttribute("w:type", "default");
-    x.writeAttribute("r:id", "rIdHeader");
-    x.writeEmptyElement("w:footerReference");
-    x.writeAttribute("w:type", "default");
-    x.writeAttribute("r:id", "rIdFooter");
+    const auto reference = [&](const char* element, const char* type, const char* id) {
+      x.writeEmptyElement(element);
+      x.writeAttribute("w:type", type);
+      x.writeAttribute("r:id", id);
+    };
+    reference("w:headerReference", "default", "rIdHeader");
+    reference("w:footerReference", "default", "rIdFooter");
+    reference("w:headerReference", "first", "rIdCoverHeader");
+    reference("w:footerReference", "first", "rIdCoverFooter");
     x.writeEmptyElement("w:pgSz");
     x.writeAttribute("w:w", QString::number(DOCX_PAGE_WIDTH_TWIPS));
     x.writeAttribute("w:h", QString::number(DOCX_PAGE_HEIGHT_TWIPS));
@@ -379,7 +382,10 @@ class WordDocument {
     x.writeAttribute("w:header", "720");
     x.writeAttribute("w:footer", "720");
     x.writeAttribute("w:gutter", "0");
-    x.writeEndElement();
+    // The cover page has a header and a footer of its own, both empty: no
+    // running header and no page number on the cover.
+    x.writeEmptyElement("w:titlePg");
+    x.writeEndElement();  // section
     x.writeEndElement();  // body
     x.writeEndElement();  // document
     return body_.bytes();
@@ -682,12 +688,7 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
   QXmlStreamWriter& w = doc.w();
   // One line per heading, with its page as a field; without headings, a
   // contents field that the reader can build.
-  std::vector<ContentsEntry> entries;
-  for (const PlannedSection& section : plan.sections) {
-    entries.push_back({1, section.number + ". " + section.title, section.number});
-    for (const auto& [position, sub] : section.subs)
-      entries.push_back({2, sub.number + " " + sub.title, sub.number});
-  }
+  const std::vector<ContentsEntry> entries = toc_entries(plan.sections);
   if (entries.empty()) {
     w.writeStartElement("w:p");
     w.writeStartElement("w:r");
@@ -895,6 +896,17 @@ std::string header_part() {
   return part.bytes();
 }
 
+// The cover's header ("w:hdr") or footer ("w:ftr"): one empty paragraph.
+std::string cover_part(const char* element) {
+  XmlPart part;
+  QXmlStreamWriter& w = part.w();
+  w.writeStartElement(element);
+  w.writeAttribute("xmlns:w", W_NS);
+  w.writeEmptyElement("w:p");
+  w.writeEndElement();
+  return part.bytes();
+}
+
 // "<title> · <number>  |  Page N of M" (page_footer), the page and the
 // count as fields, every run in the footer's font and colour.
 std::string footer_part(const std::string& title, const std::string& number) {
@@ -1007,6 +1019,8 @@ std::string content_types_part() {
   by_part("/word/settings.xml", (word + "settings+xml").c_str());
   by_part("/word/header1.xml", (word + "header+xml").c_str());
   by_part("/word/footer1.xml", (word + "footer+xml").c_str());
+  by_part("/word/header2.xml", (word + "header+xml").c_str());
+  by_part("/word/footer2.xml", (word + "footer+xml").c_str());
   by_part("/docProps/core.xml", "application/vnd.openxmlformats-package.core-properties+xml");
   by_part("/docProps/app.xml",
           "application/vnd.openxmlformats-officedocument.extended-properties+xml");
@@ -1102,6 +1116,8 @@ std::vector<PackagePart> docx_parts(DocumentSource& source, std::size_t piece_by
       {"rIdSettings", office + "settings", "settings.xml"},
       {"rIdHeader", office + "header", "header1.xml"},
       {"rIdFooter", office + "footer", "footer1.xml"},
+      {"rIdCoverHeader", office + "header", "header2.xml"},
+      {"rIdCoverFooter", office + "footer", "footer2.xml"},
   };
   for (std::size_t i = 1; i <= pictures.size(); ++i)
     word_rels.push_back(
@@ -1125,6 +1141,8 @@ std::vector<PackagePart> docx_parts(DocumentSource& source, std::size_t piece_by
       {"word/settings.xml", settings_part()},
       {"word/header1.xml", header_part()},
       {"word/footer1.xml", footer_part(title, plan.number)},
+      {"word/header2.xml", cover_part("w:hdr")},
+      {"word/footer2.xml", cover_part("w:ftr")},
   };
   for (std::size_t i = 0; i < pictures.size(); ++i)
     parts.push_back({"word/media/image" + std::to_string(i + 1) + ".png", std::move(pictures[i]),

@@ -127,7 +127,8 @@ std::vector<ContentsEntry> toc_entries(const std::vector<PlannedSection>& plan) 
   std::vector<ContentsEntry> entries;
   for (const PlannedSection& section : plan) {
     entries.push_back({1, section.number + ". " + section.title, section.number});
-    if (section.subs.size() > static_cast<std::size_t>(TOC_SUB_MAX)) continue;
+    // Every sub-section, however many: the profiles of each load case are
+    // found from the contents, not from the bookmarks alone.
     for (const auto& [position, sub] : section.subs)
       entries.push_back({2, sub.number + " " + sub.title, sub.number});
   }

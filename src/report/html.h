@@ -81,8 +81,8 @@ struct ContentsEntry {
 // destinations so.
 std::string heading_anchor(std::string_view key);
 
-// The contents entries of a plan's sections: each section, then its
-// sub-sections when it has at most TOC_SUB_MAX of them.
+// The contents entries of a plan's sections: each section, then every one
+// of its sub-sections.
 std::vector<ContentsEntry> toc_entries(const std::vector<PlannedSection>& plan);
 
 // One piece of the report's body: the cover, the contents, a section heading

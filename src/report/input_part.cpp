@@ -297,7 +297,9 @@ void write_analysis_settings(const ReportContext& c, DocumentOutput& out) {
   write_named_values(out, "Analysis settings", "Setting", "Value", settings);
 }
 
-// "Load Cases" when the loads step is in effect, then the loading in words.
+// The load cases when the loads step is in effect, then the loading in
+// words. The tables of rows are titled with their names in the project's
+// vocabulary, as the result tables of the same rows are.
 void write_loading(const ReportContext& c, DocumentOutput& out) {
   const Json& loading = need(c.draft, "loading");
   if (!c.steps["loads"]) {
@@ -310,7 +312,7 @@ void write_loading(const ReportContext& c, DocumentOutput& out) {
   std::vector<std::vector<Json>> rows;
   for (const Json& row : need(c.draft, "loads"))
     rows.push_back({need(row, "name"), quantity(need(row, key))});
-  write_table(out, "Load Cases",
+  write_table(out, model::field("loads").reported_label(),
               {{"Name"}, {control, model::u(c.system, head ? "force" : "movement")}}, rows);
   out.paragraph(control + " " + std::string(DOT) + " " + text_of(loading, "direction"));
 }
@@ -595,7 +597,7 @@ void write_soil_layers(const ReportContext& c, DocumentOutput& out) {
     layers.push_back({Json(++position), quantity(need(layer, "thickness")), Json(name)});
   }
   // Thicknesses with the two decimals of the window's layer table.
-  write_table(out, "Soil Layers",
+  write_table(out, model::field("layers").reported_label(),
               {{"Layer"}, {"Thickness", model::u(c.system, "length"), 2}, {"Material"}}, layers);
 }
 

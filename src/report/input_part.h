@@ -4,7 +4,7 @@
 // order the report shows them:
 // - "Analysis status", the note of a report without a result;
 // - "Project", the project's information;
-// - the settings: "Analysis settings", "Load Cases" with the loading, the
+// - the settings: "Analysis settings", "Load cases" with the loading, the
 //   soil parameters of each material, "Capacity settings", "Load transfer"
 //   and "Solver", as far as the design basis, the loading direction, the
 //   methods and the analysis mode make them matter;
@@ -12,7 +12,7 @@
 //   depths, soil movement, modification factors, manual curves, load test,
 //   CPT readings), the input check's findings and the stored project;
 // - the geometry: "Pile geometry", "Pile properties", "Pile / water
-//   settings" and "Soil Layers".
+//   settings" and "Soil layers".
 // Numbers become numeric cells printed as report/precision.h says, except
 // in the project's information and in columns of names (report/cells.h),
 // where they stay text. A soil table shows a blank coefficient that the

@@ -690,7 +690,22 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
 QString footer_title(const QFontMetricsF& metrics, std::string_view title, std::string_view rest,
                      double width) {
   const double room = width - metrics.horizontalAdvance(qt_text(rest));
-  return metrics.elidedText(qt_text(title), Qt::ElideRight, std::max(0.0, room));
+  const QString whole = qt_text(title);
+  if (metrics.horizontalAdvance(whole) <= room) return whole;
+  // Its first words that fit before "…", no separator ("·", "—") left at
+  // the cut; a first word too long alone is cut inside.
+  const QString ellipsis = QString::fromUtf8("\u2026");
+  QStringList words = whole.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  auto is_separator = [](const QString& word) {
+    return std::none_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); });
+  };
+  while (!words.isEmpty()) {
+    words.removeLast();
+    while (!words.isEmpty() && is_separator(words.last())) words.removeLast();
+    const QString cut = words.join(QLatin1Char(' ')) + ellipsis;
+    if (!words.isEmpty() && metrics.horizontalAdvance(cut) <= room) return cut;
+  }
+  return metrics.elidedText(whole, Qt::ElideRight, std::max(0.0, room));
 }
 
 void write_pdf(DocumentSource& source, const std::string& path) {

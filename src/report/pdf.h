@@ -228,7 +228,8 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
 
 // The footer's title as painted in width units with metrics before rest
 // (the project number and "Page N of M", page_footer): whole when the footer
-// fits, else cut at its end with "…" so that rest always shows.
+// fits, else cut after a word with "…" so that rest always shows (inside
+// its first word when that alone is too long).
 QString footer_title(const QFontMetricsF& metrics, std::string_view title, std::string_view rest,
                      double width);
 

@@ -46,8 +46,6 @@ const std::string& CSS();
 inline constexpr std::string_view PAGE_BREAK =
     "<p style='page-break-before:always;margin:0;font-size:1pt'>&nbsp;</p>";
 
-// A section with more sub-sections than this lists none of them in the contents.
-inline constexpr int TOC_SUB_MAX = 14;
 // Share of the page height that counts as its foot for orphaned section headings.
 inline constexpr double ORPHAN_BAND = 0.12;
 // Layout units by which the repeated-table-header pass looks past a page foot.

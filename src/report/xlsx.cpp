@@ -479,12 +479,18 @@ double row_height(int lines) { return 12.0 * lines + 3.0; }
 
 namespace {
 
-QString sheet_stem(std::string_view base) {
-  QString stem = QString::fromUtf8(base.data(), qsizetype(base.size()));
-  stem.remove(QRegularExpression(R"([\[\]:*?/\\])"));
+// text without the characters a sheet name may not hold.
+QString without_forbidden(QString text) {
+  static const QRegularExpression forbidden(R"([\[\]:*?/\\])");
+  static const QRegularExpression blanks(" {2,}");
+  text.remove(forbidden);
   // "Pile / water settings" without its slash keeps one blank, not two.
-  stem.replace(QRegularExpression(" {2,}"), QStringLiteral(" "));
-  return stem.trimmed();
+  text.replace(blanks, QStringLiteral(" "));
+  return text.trimmed();
+}
+
+QString sheet_stem(std::string_view base) {
+  return without_forbidden(QString::fromUtf8(base.data(), qsizetype(base.size())));
 }
 
 // A word that only separates others ("·", "-", "|").
@@ -551,7 +557,7 @@ QString without_trailing_separators(QString text) {
 }
 
 // A sheet's stem in room units: whole when it fits; else a cut table's
-// title with its part mark short (" (2/5)"), and any other stem, cut between
+// title with its part mark short (" (2 of 5)"), and any other stem, cut between
 // words (to STEM_UNITS) or, with keep_ends, to its first and last words; no
 // separator left at the end of the cut.
 QString cut_stem(const QString& stem, qsizetype room, bool keep_ends) {
@@ -564,7 +570,7 @@ QString cut_stem(const QString& stem, qsizetype room, bool keep_ends) {
   const QString mark = part_mark(stem);
   const QRegularExpressionMatch parts = numbers.match(mark);
   if (parts.hasMatch()) {
-    const QString short_mark = " (" + parts.captured(1) + "/" + parts.captured(2) + ")";
+    const QString short_mark = " (" + parts.captured(1) + " of " + parts.captured(2) + ")";
     if (short_mark.size() < room - 1)
       return cut(stem.chopped(mark.size()), room - short_mark.size()) + short_mark;
   }
@@ -585,12 +591,19 @@ QString header_field(const QString& text, qsizetype units) {
 
 }  // namespace
 
-std::string page_header(std::string_view project, std::string_view sheet_title) {
-  // Excel takes at most 255 characters of header, its codes included.
-  constexpr qsizetype FIELD = 120;
-  return ("&L" + header_field(QString::fromUtf8(project.data(), qsizetype(project.size())), FIELD) +
-          "&R" +
-          header_field(QString::fromUtf8(sheet_title.data(), qsizetype(sheet_title.size())), FIELD))
+std::string page_header(std::string_view title, std::string_view number,
+                        std::string_view sheet_title) {
+  // Excel takes at most 255 characters of header, its codes included; and
+  // a spreadsheet program clips, mid-word, a left part that runs into the
+  // right one on a portrait page.
+  constexpr qsizetype PROJECT_FIELD = 60;
+  constexpr qsizetype TITLE_FIELD = 120;
+  QString number_part = QString::fromStdString(project_line("", number)).replace('&', "&&");
+  const qsizetype room = std::max<qsizetype>(PROJECT_FIELD - number_part.size(), 1);
+  return ("&L" + header_field(QString::fromUtf8(title.data(), qsizetype(title.size())), room) +
+          number_part + "&R" +
+          header_field(QString::fromUtf8(sheet_title.data(), qsizetype(sheet_title.size())),
+                       TITLE_FIELD))
       .toStdString();
 }
 
@@ -600,9 +613,14 @@ std::string sheet_name(std::string_view base, SheetNames& used, bool keep_ends) 
   for (int number = 1;; ++number) {
     const QString suffix = number == 1 ? QString() : QString("_%1").arg(number);
     const qsizetype room = qsizetype(NAME_UNITS) - suffix.size();
-    QString head = cut_stem(stem, room, keep_ends);
-    while (head.startsWith('\'')) head.remove(0, 1);
-    while (head.endsWith('\'')) head.chop(1);
+    // Cleaned again after the cut: whatever the cut and its marks add must
+    // be legal too.
+    QString head = without_forbidden(cut_stem(stem, room, keep_ends));
+    while (head.startsWith('\'') || head.endsWith('\'')) {
+      while (head.startsWith('\'')) head.remove(0, 1);
+      while (head.endsWith('\'')) head.chop(1);
+      head = head.trimmed();
+    }
     name = (head.isEmpty() ? QString("Sheet") : head) + suffix;
     const QString lowered = lower(name);
     if (lowered != "history" && !used.count(lowered.toStdU16String())) {
@@ -853,7 +871,7 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
     });
   }
   tables = int(sheets.size());
-  const std::string project = project_line(title, planner.plan().number);
+  const std::string number = planner.plan().number;
   const std::vector<std::string> names = sheet_names(labels);
   for (std::size_t i = 0; i < sheets.size(); ++i) sheets[i].name = names[i];
   if (sheets.empty()) {
@@ -875,7 +893,7 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
   auto position = std::make_shared<std::size_t>(0);
   for (std::size_t i = 0; i < sheets.size(); ++i) {
     const std::string label = sheets[i].label;
-    const std::string header = page_header(project, label);
+    const std::string header = page_header(title, number, label);
     const bool empty = tables == 0;
     auto done = std::make_shared<bool>(false);
     parts.push_back({"xl/worksheets/sheet" + std::to_string(i + 1) + ".xml",

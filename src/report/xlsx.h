@@ -46,9 +46,12 @@ int write_xlsx(DocumentSource& source, const std::string& path);
 int write_xlsx(const Document& report, const std::string& path,
                std::string_view title = DEFAULT_TITLE);
 
-// The header codes of a printed sheet: the project on the left, the sheet's
-// title on the right, each cut between words to fit Excel's 255 characters.
-std::string page_header(std::string_view project, std::string_view sheet_title);
+// The header codes of a printed sheet: the project on the left (its title
+// and " · " number, project_line), the sheet's title on the right, each
+// title cut between words, the number always whole: the left within what a
+// portrait page shows beside the right, both within Excel's 255 characters.
+std::string page_header(std::string_view title, std::string_view number,
+                        std::string_view sheet_title);
 
 // The lines a body cell's text wraps to in a column width wide (in the
 // sheet's column-width characters): each line of the text broken between
@@ -67,7 +70,7 @@ using SheetNames = std::set<std::u16string>;
 // (as Excel counts); else cut between words, to 28 units, or, with
 // keep_ends, to its first and last words around "…", no separator left at
 // the cut; a table part's title ("… (part 2 of 5)") keeps its mark, short
-// (" (2/5)"), and its title gives way. A word longer than the room is cut
+// (" (2 of 5)"), and its title gives way. A word longer than the room is cut
 // inside (a surrogate pair is never split). Without apostrophes at its ends
 // ("Sheet" when nothing is left); then "_2", "_3" ... while the name is taken
 // in any letter case or is "history" (reserved by Excel). The stem gives way

@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "base/numtext.h"
+#include "model/vocabulary.h"
 #include "results/display.h"
 
 namespace tarvex::results {
@@ -248,7 +249,8 @@ std::vector<ResultTable> result_tables(std::shared_ptr<const Json> record,
     }
   }
 
-  builder.add("cases", "settlement", "Load cases", CASES, cases);
+  // Titled as the input table of the same cases is.
+  builder.add("cases", "settlement", model::field("loads").label, CASES, cases);
   builder.add("settlement", "settlement", "Load-settlement curve", SETTLEMENT, load_settlement);
   builder.add("measured", "settlement", "Measured load test", MEASURED, load_test);
   add_profiles(builder, cases, "nodes-", "elements-", "profiles", "a load case");

@@ -84,9 +84,13 @@ bool ResultTable::operator==(const ResultTable& other) const {
 }
 
 std::string ResultTable::heading(std::string_view system, std::string_view point) const {
-  if (!place) return title;
   const std::string dp = point.empty() ? decimal_point() : std::string(point);
-  auto number = [&](double x) { return detail::with_point(base::format_g(x, 8), dp); };
+  return heading(system, [&](double x) { return detail::with_point(base::format_g(x, 8), dp); });
+}
+
+std::string ResultTable::heading(std::string_view system,
+                                 const std::function<std::string(double)>& number) const {
+  if (!place) return title;
   std::string where;
   if (surface) {
     where = "elevation " + number(model::shown(*surface - *place, system, "length"));

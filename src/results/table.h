@@ -1,6 +1,7 @@
 #pragma once
 // One table of computed results: stored SI rows plus what is needed to show
 // them (columns with unit kinds, surface elevation, the place a curve is at).
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -54,6 +55,10 @@ class ResultTable {
   // The title, with the place filled in as a depth or an elevation in the
   // display length unit. point: the decimal point, empty for the display one.
   std::string heading(std::string_view system, std::string_view point = {}) const;
+  // The same with the place's number (in the display length unit) written by
+  // number.
+  std::string heading(std::string_view system,
+                      const std::function<std::string(double)>& number) const;
 
   // Headers with their units and every cell as display text, with the
   // display decimal point; only the first max_rows rows (a preview).

@@ -184,7 +184,7 @@ TEST(ReportAssembly, CancelAfterTheInputsOrAtTheThirdTable) {
   EXPECT_THROW(build_document(in, choices, {.preview = false, .cancel = [] { return true; }}, written),
                ReportCancelled);
   // The inputs went out; nothing of the results did.
-  EXPECT_TRUE(has_title(written.document, "Soil Layers"));
+  EXPECT_TRUE(has_title(written.document, "Soil layers"));
   EXPECT_FALSE(has_title(written.document, "Computed results"));
 
   int checks = 0;

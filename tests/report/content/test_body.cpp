@@ -42,7 +42,7 @@ Document tabulated(const Json& project, bool preview = false) {
   Document out;
   for (Section& s : all)
     if (s.title != "Analysis status" && s.title != "Project" && s.title != "Analysis settings" &&
-        s.title != "Load Cases" && s.title != "Input check")
+        s.title != "Load cases" && s.title != "Input check")
       out.push_back(std::move(s));
   return out;
 }
@@ -225,9 +225,9 @@ TEST(ReportInputPart, WithoutAResultItIsAnInputReportWithItsStatusSectionFirst) 
   EXPECT_FALSE(has_title(sections, "Computed results"));
   // The project's own choices: inputs and geometry, soil and method settings, no appendix.
   for (const char* t :
-       {"Project", "Analysis settings", "Load Cases", "Soil parameters \u00b7 Soft clay",
+       {"Project", "Analysis settings", "Load cases", "Soil parameters \u00b7 Soft clay",
         "Capacity settings", "Load transfer", "Solver", "Pile geometry", "Pile properties",
-        "Pile / water settings", "Soil Layers"})
+        "Pile / water settings", "Soil layers"})
     EXPECT_TRUE(has_title(sections, t)) << t;
   for (const auto& s : sections)
     for (const auto& b : s.blocks) EXPECT_FALSE(std::holds_alternative<Preformatted>(b));
@@ -325,7 +325,7 @@ TEST(ReportInputPart, SettingsFollowModeDesignDirectionAndMethods) {
        {}},
       {"capacity mode: no load cases",
        [](Json& p) { p["options"]["mode"] = "capacity"; },
-       "Load Cases",
+       "Load cases",
        {}},
       {"capacity mode: solver stays",
        [](Json& p) { p["options"]["mode"] = "capacity"; },
@@ -424,16 +424,16 @@ TEST(ReportInputPart, LoadTransferNamesTheLawsOfTheAnalysis) {
 
 TEST(ReportInputPart, LoadingParagraphFollowsTheLoadsStep) {
   Json p = model::example_project("driven");
-  EXPECT_EQ(paragraphs_of(document_of(input_of(p)), "Load Cases"),
+  EXPECT_EQ(paragraphs_of(document_of(input_of(p)), "Load cases"),
             std::vector<std::string>{"Head load \u00b7 Compression"});
   p["options"]["mode"] = "capacity";
   const Document capacity = document_of(input_of(p));
-  EXPECT_FALSE(has_title(capacity, "Load Cases"));
+  EXPECT_FALSE(has_title(capacity, "Load cases"));
   EXPECT_EQ(paragraphs_of(capacity, "Analysis settings"), std::vector<std::string>{"Compression"});
   const Document sections = document_of(input_of(model::example_project("driven")));
-  EXPECT_EQ(headers_of(sections, "Load Cases"),
+  EXPECT_EQ(headers_of(sections, "Load cases"),
             (std::vector<std::string>{"Name", "Head load (kN)"}));
-  EXPECT_EQ(rows_of(sections, "Load Cases"),
+  EXPECT_EQ(rows_of(sections, "Load cases"),
             (std::vector<std::vector<std::string>>{{"Service", "800"}, {"Test", "1200"}}));
 }
 
@@ -443,7 +443,7 @@ TEST(ReportInputPart, GeometrySectionsLayersWaterAndElevations) {
   p["materials"][0]["gradient"] = true;
   Document sections = document_of(input_of(p));
   // Thicknesses with two decimals, as the window's layer table shows them.
-  EXPECT_EQ(rows_of(sections, "Soil Layers"),
+  EXPECT_EQ(rows_of(sections, "Soil layers"),
             (std::vector<std::vector<std::string>>{{"1", "8.00", "Soft clay"},
                                                    {"2", "17.00", "Unassigned"}}));
   EXPECT_TRUE(has_title(sections, "Soft clay \u00b7 Layer bottom"));
@@ -535,7 +535,7 @@ TEST(ReportInputPart, UsUnitsInHeadersAndLabels) {
   const Document sections = document_of(input_of(p));
   EXPECT_EQ(headers_of(sections, "Soil parameters \u00b7 Soft clay"),
             (std::vector<std::string>{"Parameter (US)", "Value"}));
-  EXPECT_EQ(headers_of(sections, "Load Cases"),
+  EXPECT_EQ(headers_of(sections, "Load cases"),
             (std::vector<std::string>{"Name", "Head load (kip)"}));
   std::vector<std::string> units;
   for (const auto& row : rows_of(sections, "Pile geometry")) units.push_back(row.back());
@@ -543,7 +543,7 @@ TEST(ReportInputPart, UsUnitsInHeadersAndLabels) {
             (std::vector<std::string>{"", "ft", "in", "in", "in", "in", "ft", "ft\u00b2", ""}));
   EXPECT_EQ(rows_of(sections, "Pile properties").at(3),
             (std::vector<std::string>{"Unit weight", "152.781", "pcf"}));
-  EXPECT_EQ(rows_of(sections, "Load Cases")[0], (std::vector<std::string>{"Service", "179.847"}));
+  EXPECT_EQ(rows_of(sections, "Load cases")[0], (std::vector<std::string>{"Service", "179.847"}));
 }
 
 TEST(ReportInputPart, StoredInputIsAPreviewNoteOrTheWholeProject) {

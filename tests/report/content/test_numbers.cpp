@@ -3,12 +3,14 @@
 // in the headers; and the narrow input tables written whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "report/cells.h"
 #include "report/content/content_fixture.h"
 #include "report/content/number_projects.h"
 #include "report/input_part.h"
+#include "results/builder.h"
 
 namespace tarvex::report {
 namespace {
@@ -25,12 +27,22 @@ const NumberProject& project_named(const std::string& name) {
 }
 
 // The cells of the column headed header in every table titled (or
-// starting) title, in order.
+// starting) title, in order; of a table written as its columns, the values
+// of the row of that label and unit.
 std::vector<Cell> column_of(const Document& report, const std::string& title,
                             const std::string& header) {
   std::vector<Cell> out;
   for (const auto& t : testing::tables_of(report)) {
-    if (!t.table.title.starts_with(title)) continue;
+    // The load cases' input table is titled as the result table is.
+    if (!t.table.title.starts_with(title) || t.section == "Load cases") continue;
+    if (testing::columns_table(t.table)) {
+      for (const Row& row : t.table.rows) {
+        const std::string unit = cell_text(row.back());
+        if (cell_text(row.front()) + (unit.empty() ? "" : " (" + unit + ")") == header)
+          out.insert(out.end(), row.begin() + 1, row.end() - 1);
+      }
+      continue;
+    }
     for (std::size_t c = 0; c < t.table.headers.size(); ++c)
       if (t.table.headers[c] == header)
         for (const Row& row : t.table.rows) out.push_back(row.at(c));
@@ -180,6 +192,84 @@ TEST(ReportNarrowTables, OneOrTwoRowsAreWrittenAsTheirColumns) {
     // Properties too, and nothing else of the geometry is cut.
     EXPECT_TRUE(testing::has_title(report, "Pile properties"));
     EXPECT_FALSE(testing::has_title(report, "Pile properties (part 1 of 2)"));
+  }
+}
+
+// A place in a heading is printed as a length column prints it, in US
+// units too (4 m is 13.1234 ft): the section titles and sheet names the
+// headings become read alike.
+TEST(ReportNumbers, DepthsInHeadingsAreRoundedAsLengths) {
+  for (const char* name : {"drilled", "drilled-us"}) {
+    SCOPED_TRACE(name);
+    const Document report = number_document(project_named(name));
+    const bool us = std::string(name) == "drilled-us";
+    std::vector<std::string> places;
+    static const std::regex place(R"(^t-z · depth (\S+) (m|ft) · )");
+    for (const auto& t : testing::tables_of(report)) {
+      std::smatch m;
+      if (std::regex_search(t.table.title, m, place)) {
+        places.push_back(m[1]);
+        EXPECT_EQ(m[2], us ? "ft" : "m");
+      }
+    }
+    EXPECT_EQ(places, us ? (std::vector<std::string>{"0", "13.123", "26.247", "39.37", "65.617"})
+                         : (std::vector<std::string>{"0", "4", "8", "12", "20"}));
+  }
+}
+
+// A result table too wide for a page with one or two rows is written whole
+// as its columns, in every format; with more rows it is cut into parts.
+TEST(ReportNarrowTables, OneOrTwoResultRowsAreWrittenAsTheirColumns) {
+  struct Case {
+    const char* project;
+    const char* key;  // of the result table
+    const char* title;
+    std::vector<std::string> headers;  // empty: cut into parts
+  };
+  const std::vector<Case> cases{
+      {"driven", "capacity-summary", "Capacity at pile tip", {"Method", "API", "Unit"}},
+      {"driven", "cases", "Load cases", {"Case", "Service", "Test", "Unit"}},
+      {"drilled-us", "cases", "Load cases", {"Case", "Service", "Test", "Unit"}},
+      {"driven-100-cases", "cases", "Load cases", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.project) + " / " + c.title);
+    const NumberProject& p = project_named(c.project);
+    const Document report = number_document(p);
+    std::vector<std::string> titles;
+    for (const auto& t : testing::tables_of(report))
+      if (t.table.title.starts_with(c.title) && t.section != t.table.title)
+        titles.push_back(t.table.title);
+    if (c.headers.empty()) {
+      ASSERT_GT(titles.size(), 1u);
+      EXPECT_EQ(titles.front(), std::string(c.title) + " (part 1 of " +
+                                    std::to_string(titles.size()) + ")");
+      continue;
+    }
+    ASSERT_EQ(titles, std::vector<std::string>{c.title});
+    Table turned;
+    for (const auto& t : testing::tables_of(report))
+      if (t.table.title == c.title && t.section != t.table.title) turned = t.table;
+    EXPECT_EQ(turned.headers, c.headers);
+    // A row for every column after the first, each with its label and unit.
+    const ReportInput in = testing::input_with_result(p);
+    const auto tables = results::result_tables(in.result);
+    const auto table = std::find_if(tables.begin(), tables.end(),
+                                    [&](const results::ResultTable& t) { return t.key == c.key; });
+    ASSERT_NE(table, tables.end());
+    const std::vector<std::string> headers =
+        table->headers(p.project["options"]["units"].get<std::string>());
+    ASSERT_EQ(turned.rows.size(), headers.size() - 1);
+    for (std::size_t r = 0; r < turned.rows.size(); ++r) {
+      const Row& row = turned.rows[r];
+      // A control column's unit is its rows' ("Target", in kN).
+      const std::string label = cell_text(row.front());
+      const std::string unit = cell_text(row.back());
+      EXPECT_TRUE(headers[r + 1] == label + (unit.empty() ? "" : " (" + unit + ")") ||
+                  headers[r + 1] == label)
+          << label << " / " << unit << " for " << headers[r + 1];
+      EXPECT_EQ(row.size(), c.headers.size());
+    }
   }
 }
 

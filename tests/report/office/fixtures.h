@@ -3,7 +3,9 @@
 // only as much PNG as the writers read (signature and size).
 #include <cstdint>
 #include <string>
+#include <utility>
 
+#include "report/cells.h"
 #include "report/document.h"
 
 namespace tarvex::report::testing {
@@ -34,6 +36,37 @@ inline Table grid(const std::string& title, int columns, int rows) {
     table.rows.push_back(std::move(row));
   }
   return table;
+}
+
+// Every character a sheet name may not hold, in the project's name and
+// number and in table titles: alone, in a table cut into parts, in a title
+// too long for a sheet name, at the ends of a title (apostrophes), nothing
+// but them, and titles alike in all but letter case and reserved ones.
+inline const char* const FORBIDDEN_TITLE = "Pier [7]: A/B\\C *? 'new'";
+inline const char* const FORBIDDEN_NUMBER = "TX:1/2 [a]";
+inline Document forbidden_names_report() {
+  Document report{{"project",
+                   "Project",
+                   {KeyValues{"Project",
+                              "Field",
+                              "Input",
+                              {{"Name", std::string(FORBIDDEN_TITLE)},
+                               {"Number", std::string(FORBIDDEN_NUMBER)}}}}}};
+  Section tables{"section-1", "Loads [kN] / settlement: *?", {}};
+  for (const char* title : {"/", "\\", "?", "*", "[", "]", ":", "[]:*?/\\", "'Quoted'", "''",
+                            "History", "HISTORY", "Cases", "cases", "Cases?"})
+    tables.blocks.push_back(grid(title, 2, 2));
+  // Tables cut into parts, as the report cuts wide ones.
+  const std::pair<const char*, std::size_t> cut[] = {
+      {"Loads / settlement [kN]: *? of every case", 3},
+      {"Shaft elements \u00b7 Service / test: *? [part] of the pile", 2},
+      {"Q-w \u00b7 'API' [tip]:", 12}};
+  for (const auto& [title, parts] : cut)
+    for (std::size_t part = 1; part <= parts; ++part)
+      tables.blocks.push_back(grid(part_title(title, part, parts), 5, 3));
+  tables.blocks.push_back(KeyValues{"Named / values: [x]", "Parameter", "Value", {{"A/B", text("1")}}});
+  report.push_back(std::move(tables));
+  return report;
 }
 
 }  // namespace tarvex::report::testing

@@ -104,12 +104,15 @@ class DocxPainter {
     painter_.setPen(small.color);
     painter_.save();
     painter_.scale(1 / SCALE, 1 / SCALE);
-    const QRectF head(left_ * SCALE, 30 * SCALE, width_ * SCALE, 14 * SCALE);
-    painter_.drawText(head, Qt::AlignRight, header_);
-    small.bold = false;
-    painter_.setFont(font_of(small));
-    painter_.drawText(QRectF(left_ * SCALE, (PAGE_H - 40) * SCALE, width_ * SCALE, 14 * SCALE),
-                      Qt::AlignHCenter, footer_ + QString::number(page_ + 1));
+    // The cover's own header and footer are empty.
+    if (page_ > 0) {
+      const QRectF head(left_ * SCALE, 30 * SCALE, width_ * SCALE, 14 * SCALE);
+      painter_.drawText(head, Qt::AlignRight, header_);
+      small.bold = false;
+      painter_.setFont(font_of(small));
+      painter_.drawText(QRectF(left_ * SCALE, (PAGE_H - 40) * SCALE, width_ * SCALE, 14 * SCALE),
+                        Qt::AlignHCenter, footer_ + QString::number(page_ + 1));
+    }
     painter_.restore();
     y_ = top_;
   }

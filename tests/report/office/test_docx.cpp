@@ -104,7 +104,8 @@ TEST(DocxPackage, EveryPartIsThereParsesAndIsDeclared) {
   for (const char* name :
        {"[Content_Types].xml", "_rels/.rels", "docProps/core.xml", "docProps/app.xml",
         "word/document.xml", "word/_rels/document.xml.rels", "word/styles.xml", "word/settings.xml",
-        "word/header1.xml", "word/footer1.xml", "word/media/image1.png"})
+        "word/header1.xml", "word/footer1.xml", "word/header2.xml", "word/footer2.xml",
+        "word/media/image1.png"})
     EXPECT_TRUE(p.parts.count(name)) << name;
   EXPECT_EQ(p.parts.at("word/media/image1.png"), png_header(900, 620));
 
@@ -113,7 +114,8 @@ TEST(DocxPackage, EveryPartIsThereParsesAndIsDeclared) {
     overrides.insert(o->attr("PartName"));
   for (const char* name :
        {"/word/document.xml", "/word/styles.xml", "/word/settings.xml", "/word/header1.xml",
-        "/word/footer1.xml", "/docProps/core.xml", "/docProps/app.xml"})
+        "/word/footer1.xml", "/word/header2.xml", "/word/footer2.xml", "/docProps/core.xml",
+        "/docProps/app.xml"})
     EXPECT_TRUE(overrides.count(name)) << name;
   bool png_default = false;
   for (const Element* d : p["[Content_Types].xml"].all("Default"))
@@ -224,6 +226,21 @@ TEST(DocxFrame, HeaderAndFooterWithThePageNumber) {
     EXPECT_EQ(r->value_of("w:color"), "5F6D78");
     EXPECT_EQ(r->value_of("w:rFonts", "w:ascii"), "Segoe UI");
   }
+  // The cover's own header and footer, empty, in their place.
+  const Element* section = p["word/document.xml"].first("w:sectPr");
+  ASSERT_NE(section, nullptr);
+  EXPECT_NE(section->child("w:titlePg"), nullptr);
+  std::map<QString, QString> first;
+  for (const Element* r : p["word/_rels/document.xml.rels"].all("Relationship"))
+    first[r->attr("Id")] = "word/" + r->attr("Target");
+  int covers = 0;
+  for (const Element& e : section->children)
+    if (e.attr("w:type") == "first") {
+      ++covers;
+      EXPECT_EQ(word_text(*p[first.at(e.attr("r:id")).toStdString()].first("w:p")), "")
+          << e.name.toStdString();
+    }
+  EXPECT_EQ(covers, 2);
   // Without a number, the title alone.
   EXPECT_EQ(word_text(*docx({})["word/footer1.xml"].first("w:p")), "Wharf 7  |  Page 1 of 1");
 }

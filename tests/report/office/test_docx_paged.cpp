@@ -1,8 +1,9 @@
 // The Word report as a reader opens it: converted with LibreOffice headless
 // and read back with poppler. The contents shows the page of every heading,
-// no page is blank, every page after the cover carries "<title> · <number>
-// | Page N of M", no page ends with a heading, and a table of fewer than six
-// rows is never split. Leaves build/artifacts/report-docx-paged-*.png.
+// no page is blank, every page after the cover carries the running header
+// and "<title> · <number> | Page N of M" and the cover neither, no page
+// ends with a heading, and a table of fewer than six rows is never split.
+// Leaves build/artifacts/report-docx-paged-*.png.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "report/docx.h"
+#include "report/office/libreoffice.h"
 #include "support/files.h"
 #include "support/process.h"
 
@@ -73,18 +75,14 @@ std::vector<std::string> shown_lines(const std::string& page) {
 }
 
 TEST(DocxPaged, ReadAsLibreOfficeLaysItOut) {
-  if (run_process({"sh", "-c", "command -v soffice"}).exit_code != 0)
-    GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  if (!testing::libreoffice_installed()) GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   tarvex::testing::ScratchFolder dir;
   std::map<std::string, std::vector<std::string>> tables;
   const fs::path docx = dir / "paged.docx";
   write_docx(paged_report(tables), docx.native(), "Wharf 7");
-  const auto converted =
-      run_process({"soffice", "--headless", "--convert-to", "pdf", "--outdir", dir.path().native(),
-                   docx.native()},
-                  {.captured = 2, .env = {{"HOME", dir.path().native()}}});
-  const fs::path pdf = dir / "paged.pdf";
-  ASSERT_TRUE(fs::exists(pdf)) << converted.output;
+  const testing::Converted converted = testing::convert_to_pdf({docx}, dir.path());
+  const fs::path pdf = converted.pdfs.at(0);
+  ASSERT_FALSE(pdf.empty()) << converted.output;
   const std::vector<std::string> pages = pdf_pages(pdf);
   ASSERT_GE(pages.size(), 6u);
 
@@ -98,6 +96,13 @@ TEST(DocxPaged, ReadAsLibreOfficeLaysItOut) {
     if (p > 0) {
       EXPECT_EQ(lines.back(), "Wharf 7 \u00b7 TX-001 | Page " + std::to_string(p + 1) + " of " +
                                   std::to_string(pages.size()));
+      EXPECT_EQ(lines.front(), "TARVEX | AXIALLY LOADED PILE ANALYSIS");
+    } else {
+      // The cover carries neither the running header nor a page number.
+      for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("Page 1 of"), std::string::npos) << line;
+        EXPECT_EQ(line.find("TARVEX"), std::string::npos) << line;
+      }
     }
     for (const std::string& line : lines) {
       std::smatch m;

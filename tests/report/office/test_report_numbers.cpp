@@ -56,9 +56,9 @@ std::string run_text(const std::vector<std::string>& argv) {
 // The first page (from 1) of text whose lines hold a line starting with a
 // section number and title, after the contents: pdftotext ends pages with
 // a form feed.
-int page_of(const std::string& text, const std::string& title) {
-  const QRegularExpression heading(
-      "^\\d+(\\.\\d+)?\\.? " + QRegularExpression::escape(QString::fromStdString(title)) + "$");
+int page_of(const std::string& text, const std::string& title, bool sub_section = false) {
+  const QRegularExpression heading((sub_section ? "^\\d+\\.\\d+ " : "^\\d+(\\.\\d+)?\\.? ") +
+                                   QRegularExpression::escape(QString::fromStdString(title)) + "$");
   int page = 1;
   for (const QString& sheet : QString::fromStdString(text).split('\f')) {
     if (page > 2)
@@ -71,12 +71,12 @@ int page_of(const std::string& text, const std::string& title) {
 
 // A sheet name is its table's label cut between words: the label itself,
 // or its first words, or its first and last words around "…", with a
-// part mark "(k/n)" for "(part k of n)" and a "_N" to tell equal ones apart.
+// part mark "(k of n)" for "(part k of n)" and a "_N" to tell equal ones apart.
 bool cut_between_words(QString name, QString label) {
   label.remove(QRegularExpression(R"([\[\]:*?/\\])"));
   label.replace(QRegularExpression(" {2,}"), " ");
   name.remove(QRegularExpression("_\\d+$"));
-  const QRegularExpression part(R"( \((?:part (\d+) of (\d+)|(\d+)/(\d+))\)$)");
+  const QRegularExpression part(R"( \((?:part )?(\d+) of (\d+)\)$)");
   const QRegularExpressionMatch name_part = part.match(name);
   const QRegularExpressionMatch label_part = part.match(label);
   if (name_part.hasMatch() != label_part.hasMatch()) return false;
@@ -127,6 +127,20 @@ TEST(ReportNumbersRead, EveryFormatShowsTheDocumentsNumbers) {
     if (p.name == "driven-100-cases") {
       EXPECT_NE(pdf.find("Load cases (part 1 of 4) (continued)"), std::string::npos);
     }
+    // A result table of one or two rows, whole on its page as its columns.
+    EXPECT_EQ(pdf.find("Capacity at pile tip (part"), std::string::npos);
+    EXPECT_EQ(pdf.find("Load cases (part") != std::string::npos, p.name == "driven-100-cases");
+    for (const auto& t : testing::tables_of(report)) {
+      if (!testing::columns_table(t.table) || t.section == "Project") continue;
+      SCOPED_TRACE(t.table.title);
+      // A result table's heading is a sub-section's (an input table of the
+      // same title heads a section).
+      const int page = page_of(pdf, t.table.title, t.section != t.table.title);
+      if (page == 0) continue;  // its heading may stand at a page's foot
+      const std::string shown = QString::fromStdString(pdf).split('\f').at(page - 1).toStdString();
+      for (const Row& row : t.table.rows)
+        EXPECT_NE(shown.find(cell_text(row.front())), std::string::npos) << cell_text(row.front());
+    }
 
     // Word and HTML: the same numbers in the same order.
     const testing::Package docx =
@@ -150,6 +164,7 @@ TEST(ReportNumbersRead, EveryFormatShowsTheDocumentsNumbers) {
     const testing::Workbook book(tarvex::testing::read_bytes(scratch / "r.xlsx"));
     const auto tables = testing::tables_of(report);
     ASSERT_EQ(book.sheets().size(), tables.size());
+    EXPECT_EQ(testing::sheet_name_faults(book.names()), std::vector<std::string>{});
     const std::string project = title + (p.project["info"].value("number", "").empty()
                                              ? std::string()
                                              : " \u00b7 " + p.project["info"].value("number", ""));
@@ -189,13 +204,16 @@ TEST(ReportNumbersRead, EveryFormatShowsTheDocumentsNumbers) {
         }
     }
 
-    // A page picture of the input tables and one of the load cases.
-    for (const char* heading :
-         {"Pile geometry", "Pile geometry (part 1 of 3)", "Load cases (part 1 of 4)"}) {
+    // A page picture of the input tables, of the load cases and of the
+    // one-row capacity table.
+    for (const std::string heading : {"Pile geometry", "Pile geometry (part 1 of 3)",
+                                      "Load cases (part 1 of 4)", "Capacity at pile tip"}) {
       const int page = page_of(pdf, heading);
       if (page == 0) continue;
-      const std::string name =
-          p.name + "-" + (std::string(heading).starts_with("Pile") ? "geometry" : "cases");
+      const std::string name = p.name + "-" +
+                               (heading.starts_with("Pile")       ? "geometry"
+                                : heading.starts_with("Capacity") ? "capacity"
+                                                                  : "cases");
       const auto pictures = tarvex::testing::run_process(
           {"pdftoppm", "-png", "-r", "60", "-singlefile", "-f", std::to_string(page), "-l",
            std::to_string(page), (scratch / "r.pdf").native(),

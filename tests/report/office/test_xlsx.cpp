@@ -98,8 +98,8 @@ TEST(SheetNames, KeepTheWordsThatTellTablesApart) {
        {{"Profile", "Axial force"}, {"Profile", "Pile movement"}},
        {"Profile \u00b7 Axial force", "Profile \u00b7 Pile movement"}},
       {"a label that is its own section's title stays as it is",
-       {{"Load Cases", "Load Cases"}, {"Load cases", "Load\u2013settlement"}},
-       {"Load Cases", "Load cases \u00b7 Load\u2013settlement"}},
+       {{"Load cases", "Load cases"}, {"Load cases", "Load\u2013settlement"}},
+       {"Load cases", "Load cases \u00b7 Load\u2013settlement"}},
       {"long titles alike up to their ends keep their ends",
        {{clay + "12.5 m", "Shaft t-z"}, {clay + "15 m", "Shaft t-z"}},
        {"Manual t-z curve \u2026 depth 12.5 m", "Manual t-z curve \u2026 depth 15 m"}},
@@ -118,11 +118,12 @@ TEST(SheetNames, KeepTheWordsThatTellTablesApart) {
        {{"Capacity at pile tip (part 1 of 3)", "Capacity"},
         {"Capacity at pile tip (part 2 of 3)", "Capacity"},
         {"Capacity at pile tip (part 3 of 3)", "Capacity"}},
-       {"Capacity at pile tip (1/3)", "Capacity at pile tip (2/3)", "Capacity at pile tip (3/3)"}},
+       {"Capacity at pile tip (1 of 3)", "Capacity at pile tip (2 of 3)",
+        "Capacity at pile tip (3 of 3)"}},
       {"and is cut between words",
        {{"API capacity profile along the pile (part 1 of 2)", "Capacity"},
         {"API capacity profile along the pile (part 2 of 2)", "Capacity"}},
-       {"API capacity profile (1/2)", "API capacity profile (2/2)"}},
+       {"API capacity profile (1 of 2)", "API capacity profile (2 of 2)"}},
       {"a long title unlike the others is cut at its end, between words",
        {{"Axial force and movement along the pile.", "S"}, {"Other", "S"}},
        {"Axial force and movement", "Other"}},
@@ -138,6 +139,63 @@ TEST(SheetNames, KeepTheWordsThatTellTablesApart) {
     for (const std::string& name : names)
       EXPECT_LE(QString::fromStdString(name).size(), 31) << name;
   }
+}
+
+// Sheet names as Excel allows them, whatever the project's name and the
+// tables' titles hold: the part mark added to a cut name and the cut itself
+// bring no forbidden character back.
+TEST(SheetNames, LegalByExcelsRulesWhateverTheTitles) {
+  tarvex::testing::ScratchFolder folder;
+  const auto path = folder / "r.xlsx";
+  export_xlsx(testing::forbidden_names_report(), path, testing::FORBIDDEN_TITLE);
+  const Workbook book(tarvex::testing::read_bytes(path));
+  const std::vector<QString> names = book.names();
+  ASSERT_EQ(names.size(), 34u);
+  EXPECT_EQ(testing::sheet_name_faults(names), std::vector<std::string>{});
+  // What the names still say: words of each title, and a part mark.
+  const std::pair<std::size_t, const char*> said[] = {
+      {1, "Sheet"},  // "/" alone
+      {8, "Sheet_8"},
+      {9, "Quoted"},
+      {11, "History_2"},
+      {15, "Cases_3"},
+      {16, "Loads settlement kN of (1 of 3)"},
+      {20, "Shaft elements (2 of 2)"},
+      {32, "Q-w \u00b7 'API' tip (part 12 of 12)"},
+      {33, "Named values x"}};
+  for (const auto& [at, name] : said) EXPECT_EQ(names.at(at).toStdString(), name) << at;
+  // The marks the rule is easy to break with, in a title cut to fit.
+  for (const char* title : {"A title long enough to be cut, and a slash (part 2 of 3)",
+                            "Capacity at pile tip (part 10 of 12)"}) {
+    SheetNames used;
+    const QString name = QString::fromStdString(sheet_name(title, used));
+    EXPECT_EQ(testing::sheet_name_faults({name}), std::vector<std::string>{}) << title;
+    EXPECT_TRUE(name.endsWith(" of 3)") || name.endsWith(" of 12)")) << name.toStdString();
+  }
+  // The header names the project with Excel's codes kept apart.
+  const auto header = book.sheets().at(0).xml.first("oddHeader");
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->text.startsWith(QString("&L") + testing::FORBIDDEN_TITLE)) << header->text.toStdString();
+}
+
+// A long project name is cut after a word, its number kept whole; Excel's
+// codes ("&") doubled, outside the room too.
+TEST(XlsxHeader, ALongProjectNameGivesWayToItsNumber) {
+  EXPECT_EQ(page_header("Pier 9", "TX-001", "Load cases"),
+            "&LPier 9 \u00b7 TX-001&RLoad cases");
+  EXPECT_EQ(page_header("Pier 9", "", "A & B"), "&LPier 9&RA && B");
+  std::string title = "Harbour";
+  for (int i = 1; title.size() < 200; ++i) title += " wharf" + std::to_string(i);
+  const QString header = QString::fromStdString(page_header(title, "TX-001 & B", "Load cases"));
+  ASSERT_TRUE(header.startsWith("&L")) << header.toStdString();
+  const QString left = header.mid(2, header.indexOf("&R") - 2);
+  const QString number = QString::fromUtf8(" \u00b7 TX-001 && B");
+  ASSERT_TRUE(left.endsWith(QString::fromUtf8("\u2026") + number)) << left.toStdString();
+  const QString head = left.chopped(number.size() + 1);
+  EXPECT_TRUE(QString::fromStdString(title).startsWith(head + " ")) << head.toStdString();
+  EXPECT_LE(left.size(), 60);
+  EXPECT_GT(left.size(), 45);
+  EXPECT_TRUE(header.endsWith("&RLoad cases"));
 }
 
 struct Written {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -130,5 +131,26 @@ class Workbook {
   std::vector<QString> strings_;
   std::vector<Sheet> sheets_;
 };
+
+// What breaks Excel's rules for sheet names in a workbook's names, one
+// sentence per fault (none for a legal workbook): each name 1 to 31 UTF-16
+// units, not blank, none of \\ / ? * [ ] :, no apostrophe at either end,
+// not "History", and no two alike in any letter case.
+inline std::vector<std::string> sheet_name_faults(const std::vector<QString>& names) {
+  std::vector<std::string> faults;
+  std::set<QString> seen;
+  for (const QString& name : names) {
+    const std::string shown = "\"" + name.toStdString() + "\"";
+    if (name.trimmed().isEmpty()) faults.push_back(shown + " is blank");
+    if (name.size() > 31) faults.push_back(shown + " is longer than 31 units");
+    for (QChar c : QStringLiteral("\\/?*[]:"))
+      if (name.contains(c)) faults.push_back(shown + " holds " + QString(c).toStdString());
+    if (name.startsWith('\'') || name.endsWith('\''))
+      faults.push_back(shown + " has an apostrophe at an end");
+    if (name.compare("History", Qt::CaseInsensitive) == 0) faults.push_back(shown + " is reserved");
+    if (!seen.insert(name.toCaseFolded()).second) faults.push_back(shown + " is taken");
+  }
+  return faults;
+}
 
 }  // namespace tarvex::report::testing

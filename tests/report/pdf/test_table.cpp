@@ -192,6 +192,19 @@ TEST(PdfFooter, TheTitleGivesWayToThePageNumber) {
   EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
   EXPECT_LE(metrics.horizontalAdvance(cut + QString::fromStdString(rest)), width);
   EXPECT_GT(cut.size(), 20);
+
+  // A long name of words is cut after a word, never inside one, and no
+  // separator stands before the "…".
+  std::string words = "Wharf";
+  for (int i = 1; words.size() < 400; ++i)
+    words += (i % 5 == 0 ? " \u2014 " : " ") + std::string("extension") + std::to_string(i);
+  const QString cut_words = footer_title(metrics, words, rest, width);
+  ASSERT_TRUE(cut_words.endsWith(QChar(0x2026))) << cut_words.toStdString();
+  const QString head = cut_words.chopped(1);
+  EXPECT_TRUE(QString::fromStdString(words).startsWith(head + " ")) << head.toStdString();
+  EXPECT_TRUE(head.back().isLetterOrNumber()) << head.toStdString();
+  EXPECT_LE(metrics.horizontalAdvance(cut_words + QString::fromStdString(rest)), width);
+  EXPECT_GT(cut_words.size(), 40);
 }
 
 // Three pages from Qt's PDF writer.

@@ -191,8 +191,10 @@ TEST_F(HtmlWriter, WithoutCoverTheBodyStartsAtSectionOne) {
   EXPECT_EQ(html, "<h2 id='section-1'>1. A</h2><hr/><p class='lead'>x</p>");
 }
 
-TEST_F(HtmlWriter, ContentsListSubSectionsUpToFourteen) {
-  for (int subs : {14, 15}) {
+// However many sub-sections a section has (the profiles of 100 load cases),
+// the contents lists each.
+TEST_F(HtmlWriter, ContentsListEverySubSection) {
+  for (int subs : {1, 15, 300}) {
     Section s = section("Many", {Paragraph{""}});
     for (int i = 1; i <= subs; ++i) s.blocks.push_back(SubHeading{"S" + std::to_string(i)});
     const Document report = {s, section("Next", {SubHeading{"Last"}})};
@@ -201,17 +203,17 @@ TEST_F(HtmlWriter, ContentsListSubSectionsUpToFourteen) {
     for (const ContentsEntry& e : toc_entries(plan.sections))
       labels.push_back(std::to_string(e.level) + " " + e.label);
     std::vector<std::string> expected = {"1 1. Many"};
-    if (subs <= 14)
-      for (int i = 1; i <= subs; ++i)
-        expected.push_back("2 1." + std::to_string(i) + " S" + std::to_string(i));
+    for (int i = 1; i <= subs; ++i)
+      expected.push_back("2 1." + std::to_string(i) + " S" + std::to_string(i));
     expected.push_back("1 2. Next");
     expected.push_back("2 2.1 Last");
     EXPECT_EQ(labels, expected) << subs;
-    // The headings are numbered in the body either way.
+    // The headings are numbered in the body, each linked from the contents.
     const std::string html = build_report_html(report, "T");
     EXPECT_NE(html.find("<h3 id='section-1." + std::to_string(subs) + "'>1." +
                         std::to_string(subs) + " S" + std::to_string(subs) + "</h3>"),
               std::string::npos);
+    EXPECT_NE(html.find("<a href='#section-1." + std::to_string(subs) + "'>"), std::string::npos);
   }
 }
 
@@ -402,13 +404,17 @@ TEST(HtmlReadBack, EveryElementClosedHeadingsMatchTheContents) {
   std::vector<std::string> sections, subs;
   for (const ContentsEntry& e : entries) (e.level == 1 ? sections : subs).push_back(e.label);
   EXPECT_EQ(back.h2, sections);
-  // Every sub-section heading is in the body, also those a crowded section
-  // leaves out of the contents.
+  // Every sub-section heading is in the body and in the contents, also
+  // those of a crowded section.
   std::vector<std::string> all_subs;
-  for (const PlannedSection& s : plan.sections)
+  std::size_t most = 0;
+  for (const PlannedSection& s : plan.sections) {
+    most = std::max(most, s.subs.size());
     for (const auto& [position, sub] : s.subs) all_subs.push_back(sub.number + " " + sub.title);
+  }
   EXPECT_EQ(back.h3, all_subs);
-  EXPECT_LT(subs.size(), all_subs.size());
+  EXPECT_EQ(subs, all_subs);
+  EXPECT_GE(most, 15u);
   ASSERT_EQ(back.contents.size(), entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) {
     EXPECT_EQ(back.contents[i], (std::vector<std::string>{entries[i].label, ""}));
