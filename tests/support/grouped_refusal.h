@@ -10,14 +10,14 @@
 
 namespace tarvex::testing {
 
-inline std::string grouped_refusal(const std::string& ungrouped) {
+inline std::string grouped_refusal(const std::string& plain) {
   std::string message(model::AMBIGUOUS_NUMBER_MESSAGE);
-  message.replace(message.find("(200000)"), 8, "(" + ungrouped + ")");
+  message.replace(message.find("(200000)"), 8, "(" + plain + ")");
   return message;
 }
 
-inline QString grouped_refusal_q(const std::string& ungrouped) {
-  return QString::fromStdString(grouped_refusal(ungrouped));
+inline QString grouped_refusal_q(const std::string& plain) {
+  return QString::fromStdString(grouped_refusal(plain));
 }
 
 }  // namespace tarvex::testing

@@ -111,7 +111,7 @@ TEST_F(SoilParameters, PagesFormsAndTheirOrder) {
 
 // The remoulded strength is read by an open pipe's plug and by the CPT
 // methods in clay: its label names both, not the plug alone.
-TEST_F(SoilParameters, TheRemouldedStrengthNamesTheMethodsThatReadIt) {
+TEST_F(SoilParameters, TheRemoldedStrengthNamesTheMethodsThatReadIt) {
   SoilEngineDialog d(row, "SI", nullptr, draft);
   QLabel* label = nullptr;
   for (BoundForm* f : forms_on(d, "Capacity"))

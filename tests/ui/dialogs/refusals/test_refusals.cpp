@@ -138,7 +138,7 @@ int load_column(const QTableWidget* t) {
   return -1;
 }
 
-TEST_F(RefusalWords, LoadingNamesTheCellAndShowsTheTypedNumberUngrouped) {
+TEST_F(RefusalWords, LoadingNamesTheCellAndShowsTheTypedNumberWithoutGroups) {
   MainWindow w(model::example_project("driven"));
   WorkflowDialog& d = open_loads(w);
   QTableWidget* t = named<InputTable>(d, "load_table")->t;
