@@ -140,7 +140,7 @@ std::string identifier() {
 }
 
 Json section() {
-  Json row = default_fields("sections");
+  Json row = new_row_fields("sections");
   row["id"] = identifier();
   return row;
 }
@@ -153,7 +153,7 @@ Json engine_soil_defaults() {
 }
 
 Json material() {
-  Json row = default_fields("materials");
+  Json row = new_row_fields("materials");
   row["id"] = identifier();
   return row;
 }

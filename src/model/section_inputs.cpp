@@ -19,6 +19,26 @@ std::optional<double> number_at(const Json& row, std::string_view key) {
   return v->get<double>();
 }
 
+// Whether row (display units of system) holds nothing of its own but the
+// keys typed now: a new section, whose default material nobody chose.
+bool new_row_but_typed(const Json& row, std::string_view system,
+                       const std::set<std::string, std::less<>>& typed) {
+  const Json fresh = new_row_fields("sections");
+  for (const auto& [key, value] : fresh.items()) {
+    if (key == "id" || key == "name" || typed.find(key) != typed.end()) continue;
+    const FieldRecord& record = field("sections." + key);
+    const Json* held = base::find_member(row, key);
+    if (held == nullptr) return false;
+    if (value.is_number() && record.converts()) {
+      const double shown = value.get<double>() * factor(system, record.unit);
+      if (!held->is_number() || held->get<double>() != shown) return false;
+    } else if (!base::value_equals(*held, value)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<AreaPerimeter> dimension_area(std::string_view shape, double d, double w,
@@ -47,11 +67,13 @@ void follow_section_inputs(Json& row, std::string_view system,
   if (!row.is_object()) return;
   const auto given = [&](std::string_view key) { return typed.find(key) != typed.end(); };
 
-  // A new section (no modulus yet) takes the material of its shape.
+  // A new section (no modulus yet, or nothing but its new-row values) takes
+  // the material of its shape.
   bool material_given = given("material");
   const Json* shape_at = base::find_member(row, "shape");
   if (given("shape") && !material_given && shape_at != nullptr && shape_at->is_string() &&
-      number_at(row, "modulus") == 0.0) {
+      (number_at(row, "modulus") == 0.0 ||
+       (!given("modulus") && !given("unit_weight") && new_row_but_typed(row, system, typed)))) {
     for (const FieldRecord::Brought& b : field("sections.shape").brings) {
       if (b.choice != shape_at->get_ref<const std::string&>()) continue;
       for (const auto& [key, value] : b.texts) {

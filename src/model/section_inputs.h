@@ -36,7 +36,8 @@ bool section_key_applies(std::string_view shape, std::string_view key);
 
 // Brings row, a section row of a display draft in units system, in line with
 // the keys the user gave (typed): when shape is among them, material is not
-// and the row has no modulus yet (0), the material the shape brings (the
+// and the row has no modulus yet (0) or holds nothing but a new row's values
+// besides the typed keys, the material the shape brings (the
 // vocabulary's record of sections.shape: Pipe brings Steel) counts as given;
 // when material is given and brings values (the record of sections.material:
 // Concrete and Steel their modulus and unit weight), those fields take them

@@ -69,6 +69,10 @@ class Entry {
     r_.report_label = std::move(label);
     return *this;
   }
+  Entry& fresh(double value) {
+    r_.fresh = value;
+    return *this;
+  }
   Entry& engine() {
     r_.engine_soil = true;
     return *this;
@@ -206,9 +210,11 @@ void soil_number(Records& v, const std::string& prefix, const char* key, bool en
     return e;
   };
   if (k == "gamma" || k == "gamma_sat") {
-    // A material's own unit weights are what every layer of it weighs.
+    // A material's own unit weights are what every layer of it weighs. A
+    // new soil starts from a common clay's, so that it can be opened,
+    // previewed and filled from a sounding without placeholders.
     Entry e = n("unit_weight").at_least(0);
-    if (prefix == "materials") e.in_use();
+    if (prefix == "materials") e.in_use().fresh(k == "gamma" ? 18.0 : 20.0);
   } else if (k == "phi") n("\u00b0").at_least(0).below(90);
   else if (k == "ocr") n("", 1.0).above(0);
   else if (k == "delta") n("\u00b0").at_least(0).below(90);
@@ -533,6 +539,7 @@ std::string folded(std::string_view text) {
 
 // The name a sentence gives the field: its label, else where it sits.
 std::string named(const FieldRecord& record, const FieldPlace& place) {
+  if (!place.label.empty()) return place.label;
   if (!record.label.empty()) return record.label;
   return place.where.empty() ? std::string(record.key()) : place.where;
 }
@@ -669,6 +676,46 @@ Json default_fields(std::string_view prefix) {
   Json out = Json::object();
   for (const FieldRecord* r : fields_of(prefix)) out[std::string(r->key())] = default_value(*r);
   return out;
+}
+
+Json new_row_fields(std::string_view prefix) {
+  Json out = default_fields(prefix);
+  for (const FieldRecord* r : fields_of(prefix)) {
+    const std::string key(r->key());
+    if (r->fresh) out[key] = *r->fresh;
+    if (r->kind != FieldKind::choice || !r->fallback.is_string()) continue;
+    for (const FieldRecord::Brought& b : r->brings) {
+      if (b.choice != r->fallback.get_ref<const std::string&>()) continue;
+      for (const auto& [field_key, value] : b.values) out[field_key] = value;
+      for (const auto& [field_key, text] : b.texts) out[field_key] = text;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+std::string changed_label(const std::string& pattern, const Json& before, const Json& after) {
+  const FieldRecord* record = find_field(pattern);
+  if (record && record->kind == FieldKind::table) return record->label;
+  if (!(before.is_object() && after.is_object()))
+    return record && record->kind != FieldKind::block ? record->label : std::string();
+  for (const auto& [key, value] : after.items()) {
+    const auto old = before.find(key);
+    if (old != before.end() && base::value_equals(*old, value)) continue;
+    return changed_label(pattern.empty() ? key : pattern + "." + key,
+                         old != before.end() ? *old : Json(), value);
+  }
+  for (const auto& [key, value] : before.items())
+    if (!after.contains(key))
+      return changed_label(pattern.empty() ? key : pattern + "." + key, value, Json());
+  return {};
+}
+
+}  // namespace
+
+std::string change_name(const Json& before, const Json& after) {
+  return changed_label("", before, after);
 }
 
 double number_field(const Json& block, std::string_view pattern) {
@@ -841,6 +888,25 @@ class ChangeWalk {
 std::optional<std::string> first_refused_change(const Json& before, const Json& after,
                                                 std::string_view system) {
   return ChangeWalk(system).fields(before, after, "", "");
+}
+
+std::string range_words(const FieldRecord& record, std::string_view system) {
+  const Range& r = record.range;
+  if (!r.only.empty()) {
+    std::string out = "one of ";
+    for (std::size_t i = 0; i < r.only.size(); ++i)
+      out += (i ? ", " : "") + limit_text(record, r.only[i], true, system, false);
+    return out;
+  }
+  const auto lo = [&](bool unit) { return limit_text(record, *r.lo, true, system, unit); };
+  const auto hi = [&] { return limit_text(record, *r.hi, false, system); };
+  if (r.lo && r.hi && !r.lo_open && !r.hi_open) return "between " + lo(false) + " and " + hi();
+  if (r.lo && r.hi)
+    return (r.lo_open ? "greater than " : "at least ") + lo(false) +
+           (r.hi_open ? " and below " : " and at most ") + hi();
+  if (r.lo) return (r.lo_open ? "greater than " : "at least ") + lo(true);
+  if (r.hi) return (r.hi_open ? "below " : "at most ") + hi();
+  return {};
 }
 
 std::string limit_text(const FieldRecord& record, double stored, bool lower,

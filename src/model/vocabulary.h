@@ -69,6 +69,10 @@ struct FieldRecord {
   std::string unit;
   FieldKind kind = FieldKind::number;
   Json fallback;  // the value of a new document or row (tables: empty)
+  // What a new row gets where it differs from fallback, which stays what a
+  // stored row without the field means (a new soil's unit weights); none
+  // for none.
+  std::optional<double> fresh;
   Range range;
   // The lower limit a form adds for a field it shows and the analysis
   // reads (MIN_POSITIVE), on top of range; none for none.
@@ -116,6 +120,18 @@ const FieldRecord& field(std::string_view pattern);
 // the top of the document), in document order.
 std::vector<const FieldRecord*> fields_of(std::string_view prefix);
 
+// A new row of the table at prefix: default_fields, then what the default
+// of each choice brings (a Concrete section its modulus and unit weight)
+// and each field's fresh value, so a new row is usable as it comes; a
+// stored row keeps reading missing fields as their fallback.
+Json new_row_fields(std::string_view prefix);
+
+// What a change from before to after is about, as users name it: the label
+// of the first table whose rows differ ("Load cases"), else of the first
+// field that differs ("Unit system"), in document order; empty when what
+// differs has no label (identifiers, the report's choices) or nothing does.
+std::string change_name(const Json& before, const Json& after);
+
 // The pattern of a document path: its keys joined by ".", row numbers left out.
 std::string pattern_of(const std::vector<std::string>& keys);
 
@@ -159,6 +175,9 @@ std::string joined_choices(const FieldRecord& record);
 struct FieldPlace {
   std::string where;    // the location as users read it ("sections.2.shape")
   bool in_use = false;  // a form's shown field: in_use_minimum applies
+  // The name a dialog shows for the field where it words it its own way (a
+  // rectangle's "Section Depth" for sections.diameter); empty: the label.
+  std::string label = {};
 };
 // The refusal of value for record in system's display units, or none when
 // record takes it: the kind; a number's range; a text's length; a choice
@@ -179,6 +198,11 @@ std::optional<std::string> refusal(const FieldRecord& record, const Json& value,
 // so a value kept from a file is never refused for being kept.
 std::optional<std::string> first_refused_change(const Json& before, const Json& after,
                                                 std::string_view system);
+
+// The limits of record's range in system's display units, as a refusal asks
+// for them: "at least 0 m", "between 0 and 1", "greater than 1", "below
+// 90°", "one of 0, 1.5, 3"; empty for a range without limits.
+std::string range_words(const FieldRecord& record, std::string_view system);
 
 // A limit as a person writes it: at most six significant digits, rounded up
 // for a lower limit and down for an upper one, in plain decimals with the

@@ -360,8 +360,9 @@ Reply cpt_fill(Session& s, const std::vector<std::string>& pos, const KeywordArg
   Json changes = Json::array();
   for (const cpt::LayerChange& c : fill.changes) {
     if (!label.empty()) label += '\n';
-    label += "Layer " + c.layer + " (" + c.family + ") " + c.field + ": " + num(c.top) + " -> " +
-             num(c.bottom) + " " + c.unit;
+    // From the layer's top to its bottom, said so: "a -> b" alone reads as old -> new.
+    label += "Layer " + c.layer + " (" + c.family + ") " + c.field +
+             ", top -> bottom: " + num(c.top) + " -> " + num(c.bottom) + " " + c.unit;
     changes.push_back(Json::array({c.layer, c.family, c.field, c.top, c.bottom, c.unit}));
   }
   label += notes;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QProcess>
 #include <QProgressBar>
@@ -46,6 +47,8 @@ namespace {
 constexpr int STOP_POLL_MS = 20;
 // A quick export shows no dialog.
 constexpr int SHOW_DELAY_MS = 250;
+// Pixels beside the widest step text: the dialog's margins and the label's.
+constexpr int STEP_TEXT_MARGIN = 48;
 
 std::string& worker_override() {
   static std::string path;
@@ -299,28 +302,6 @@ class ProgressWatch {
   std::optional<int> pages() const { return pages_; }
 
  private:
-  // What the dialog says after "Exporting PDF report…" for each kind of
-  // work the writers report, after its count when counted; the child's
-  // start-up marks show nothing.
-  struct Shown {
-    std::string_view what;
-    const char* words;
-    bool counted;
-  };
-  static const Shown* shown(std::string_view what) {
-    static constexpr std::array<Shown, 6> WORDS{{
-        {"pages", "pages", true},
-        {"parts", "parts laid out", true},
-        {"tables", "tables", true},
-        {"blocks", "blocks", true},
-        {"blocks planned", "blocks planned", true},
-        {"outline", "adding the outline and links", false},
-    }};
-    for (const Shown& s : WORDS)
-      if (s.what == what) return &s;
-    return nullptr;
-  }
-
   void read() {
     pending_ += process_.readAllStandardOutput().toStdString();
     for (std::size_t end = pending_.find('\n'); end != std::string::npos;
@@ -332,9 +313,8 @@ class ProgressWatch {
       if (timer_.isActive()) timer_.start();
       if (line->what == "pages")
         pages_ = static_cast<int>(std::min<long long>(line->done, INT32_MAX));
-      if (const Shown* s = shown(line->what))
-        dialog_.show_step(dialog_.exporting() + " " +
-                          (s->counted ? QString::number(line->done) + " " : QString()) + s->words);
+      if (const QString words = progress_words(line->what, line->done); !words.isEmpty())
+        dialog_.show_step(dialog_.exporting() + " " + words);
     }
     // Nothing but progress lines comes there; a runaway line is dropped.
     if (pending_.size() > 4096) pending_.clear();
@@ -453,6 +433,29 @@ std::string report_format(const fs::path& target) {
   return ext;
 }
 
+QString progress_words(std::string_view what, long long done) {
+  struct Shown {
+    std::string_view what;
+    const char* one;   // after a count of 1
+    const char* many;  // after any other count; alone when not counted
+    bool counted;
+  };
+  static constexpr std::array<Shown, 6> WORDS{{
+      {"pages", "page", "pages", true},
+      {"parts", "part laid out", "parts laid out", true},
+      {"tables", "table", "tables", true},
+      {"blocks", "block", "blocks", true},
+      {"blocks planned", "block planned", "blocks planned", true},
+      {"outline", "", "adding the outline and links", false},
+  }};
+  for (const Shown& s : WORDS) {
+    if (s.what != what) continue;
+    if (!s.counted) return QString::fromUtf8(s.many);
+    return QString::number(done) + " " + QString::fromUtf8(done == 1 ? s.one : s.many);
+  }
+  return {};
+}
+
 ExportDialog::ExportDialog(QWidget* parent, const std::string& format)
     : exporting_("Exporting " + QString::fromStdString(format).toUpper() + " report\u2026"),
       ended_(std::make_shared<bool>(false)) {
@@ -463,6 +466,16 @@ ExportDialog::ExportDialog(QWidget* parent, const std::string& format)
   dialog_->setAutoClose(false);
   dialog_->setAutoReset(false);
   dialog_->reset();  // stops the dialog's own show timer: only the delayed show below shows it
+  // As wide as its widest step from the start: a dialog that widens as its
+  // count grows jumps under the pointer on its way to Cancel.
+  const QFontMetrics metrics(dialog_->font());
+  int widest = 0;
+  const QString widest_steps[] = {exporting_ + " " + progress_words("parts", 88888888),
+                                  exporting_ + " " + progress_words("outline", 0),
+                                  QString("Drawing the figures 888/888")};
+  for (const QString& step : widest_steps)
+    widest = std::max(widest, metrics.horizontalAdvance(step));
+  dialog_->setFixedWidth(std::max(dialog_->sizeHint().width(), widest + STEP_TEXT_MARGIN));
   // Cancel keeps the dialog up ("Cancelling…") until the export has
   // stopped. (The dialog makes that connection by name, so only a by-name
   // disconnect finds it.)

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QPointer>
@@ -81,6 +82,14 @@ std::string report_format(const std::filesystem::path& target);
 // deferred deletion). Cancel shows "Cancelling…" at once and disables the
 // button; the dialog stays up, showing nothing else, until the export has
 // stopped and this object goes. GUI thread only.
+// What the export's dialog says after "Exporting PDF report…" for a kind of
+// work the report worker counts: done and the words, singular after 1
+// ("1 block planned", "12 pages"), or the words alone for an uncounted
+// step ("adding the outline and links"); empty for what shows nothing
+// (the worker's start-up marks).
+QString progress_words(std::string_view what, long long done);
+
+// The export's progress dialog keeps one width, that of its widest step.
 class ExportDialog {
  public:
   ExportDialog(QWidget* parent, const std::string& format);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableView>
@@ -37,7 +38,7 @@ namespace {
 using base::Json;
 
 constexpr int NAV_MIN_WIDTH = 165;
-constexpr int NAV_MAX_WIDTH = 260;
+constexpr int NAV_MAX_WIDTH = 300;
 constexpr int NAV_START_WIDTH = 210;
 constexpr int PAGES_START_WIDTH = 690;
 constexpr int NARROW_TABLE_COLUMNS = 4;
@@ -124,6 +125,7 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
   building = false;
 
   navigation->expandAll();
+  fit_navigation();
   navigation->setCurrentItem(navigation->topLevelItem(0));
 }
 
@@ -197,6 +199,22 @@ void ResultsWidget::graph_choices(const QString& title, QComboBox* combo) {
     item->setToolTip(0, combo->itemText(i));
     item->setData(0, Qt::UserRole, QVariantList{index, QVariant::fromValue<QObject*>(combo), i});
   }
+}
+
+void ResultsWidget::fit_navigation() {
+  // As wide as its longest entry needs ("Combined force / movement" under
+  // its page), within the tree's bounds: a cut entry reads as another.
+  const int needed = static_cast<QAbstractItemView*>(navigation)->sizeHintForColumn(0) +
+                     2 * navigation->frameWidth() +
+                     navigation->verticalScrollBar()->sizeHint().width();
+  auto* body = qobject_cast<QSplitter*>(navigation->parentWidget());
+  if (!body) return;
+  QList<int> sizes = body->sizes();
+  const int width = std::clamp(needed, NAV_MIN_WIDTH, NAV_MAX_WIDTH);
+  if (sizes.size() < 2 || sizes[0] >= width) return;
+  sizes[1] = std::max(0, sizes[1] - (width - sizes[0]));
+  sizes[0] = width;
+  body->setSizes(sizes);
 }
 
 QTableView* ResultsWidget::grid(const std::string& key) {

@@ -114,6 +114,9 @@ class ResultsWidget : public QWidget {
   // One child item under the page item of title per entry of combo, as the
   // combo holds them now.
   void graph_choices(const QString& title, QComboBox* combo);
+  // Widens the tree's side of the splitter to its longest entry, within
+  // the tree's bounds.
+  void fit_navigation();
   // A new result table view of tables[key] in system.
   QTableView* grid(const std::string& key);
   // label, then " (unit label)" for a non-empty quantity kind.

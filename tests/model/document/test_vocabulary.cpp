@@ -89,6 +89,67 @@ TEST(Vocabulary, DefaultsAreTheNewDocumentsAndTheirRecordsTakeThem) {
                              "tip_movement": 1.0})"));
 }
 
+// A new row is usable as it comes: a section what its default material
+// brings, a soil a clay's unit weights. A stored row without those fields
+// keeps reading them as the fallback it always did.
+TEST(Vocabulary, NewRowsGetWhatTheirDefaultsBringAndStoredRowsKeepTheirMeaning) {
+  const struct {
+    const char* pattern;
+    double new_row;
+    double missing;
+  } cases[] = {
+      {"sections.modulus", 30000.0, 0.0},   // Concrete brings its modulus
+      {"sections.unit_weight", 24.0, 0.0},  // and its unit weight
+      {"materials.gamma", 18.0, 0.0},        {"materials.gamma_sat", 20.0, 0.0},
+      {"sections.modulus_bottom", 0.0, 0.0},  // brought by nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    const std::string pattern = c.pattern;
+    const std::string table = pattern.substr(0, pattern.find('.'));
+    const std::string key = pattern.substr(pattern.find('.') + 1);
+    EXPECT_EQ(new_row_fields(table)[key].get<double>(), c.new_row);
+    EXPECT_EQ(default_fields(table)[key].get<double>(), c.missing);
+    EXPECT_EQ(number_field(Json::object(), pattern), c.missing);
+  }
+  EXPECT_EQ(section()["material"], "Concrete");
+  EXPECT_EQ(section()["modulus"].get<double>(), 30000.0);
+  EXPECT_EQ(material()["gamma"].get<double>(), 18.0);
+  // The new soil's unit weights are what the editor takes.
+  for (const char* key : {"gamma", "gamma_sat"})
+    EXPECT_EQ(refusal(field(std::string("materials.") + key), material()[key], "SI",
+                      FieldPlace{{}, true}),
+              std::nullopt)
+        << key;
+}
+
+// What an undo takes back, named as users name it.
+TEST(Vocabulary, AChangeIsNamedByItsFirstLabelledTableOrField) {
+  const Json before = new_project();
+  const struct {
+    const char* name;
+    std::function<void(Json&)> edit;
+    const char* named;
+  } cases[] = {
+      {"a load", [](Json& p) { p["loads"][0]["load"] = 5.0; }, "Load cases"},
+      {"a row added", [](Json& p) { p["layers"].push_back(p["layers"][0]); }, "Soil layers"},
+      {"the units", [](Json& p) { p["options"]["units"] = "US"; }, "Unit system"},
+      {"the title", [](Json& p) { p["info"]["name"] = "Pier 4"; }, "Title"},
+      {"first in document order wins",
+       [](Json& p) {
+         p["loads"][0]["load"] = 5.0;
+         p["info"]["name"] = "Pier 4";
+       },
+       "Title"},
+      {"nothing", [](Json&) {}, ""},
+  };
+  for (const auto& c : cases) {
+    Json after = before;
+    c.edit(after);
+    EXPECT_EQ(change_name(before, after), c.named) << c.name;
+  }
+}
+
 TEST(Vocabulary, ChoicesMatchInAnyLetterCaseAndADotByAHyphenOrBlank) {
   const auto tip = field("pile.tip").choices;
   const auto mode = field("options.mode").choices;

@@ -228,8 +228,7 @@ TEST_F(BatchCommand, ReplyTableAndCsvFile) {
   const Json& files = r.data.at("files");
   ASSERT_EQ(files.size(), 5u);
   EXPECT_EQ(files[1].at("notes"), Json::array({"Section 1: length and modulus must be positive.",
-                                               "Section 1: dimensions must be positive.",
-                                               "Soil 1: unit weight must be positive."}));
+                                               "Section 1: dimensions must be positive."}));
   EXPECT_TRUE(files[2].at("nominal").is_null());
   EXPECT_EQ(files[0].at("cases"), 2);
 

@@ -61,9 +61,9 @@ TEST_F(RunOne, EveryFailureEndsInTheStatus) {
   for (int i = 0; i < 130; ++i) long_line += e_acute;
   std::string dashes;
   for (int i = 0; i < 200; ++i) dashes += "\xE2\x80\x94";
+  // A blank project's soil has its unit weights; its section no length yet.
   const Texts findings{"Section 1: length and modulus must be positive.",
-                       "Section 1: dimensions must be positive.",
-                       "Soil 1: unit weight must be positive."};
+                       "Section 1: dimensions must be positive."};
 
   const FailureCase cases[] = {
       {"backup suffix, never opened", "pile.tvxp.bak", driven, {}, UNSUPPORTED, {}},

@@ -48,9 +48,9 @@ TEST_F(CptFill, FillsTheLayersAsOneStep) {
   const Reply r = s->run_line("cpt fill");
   ASSERT_TRUE(r.ok) << r.text;
   EXPECT_EQ(r.text,
-            "Layer 1 (Clay) unit_weight: 14.7143 -> 17.2823 kN/m\u00b3\n"
-            "Layer 1 (Clay) su: 8.27286 -> 38.6049 kPa\n"
-            "Layer 2 (Sand) unit_weight: 17.2823 -> 19.1518 kN/m\u00b3\n" +
+            "Layer 1 (Clay) unit_weight, top -> bottom: 14.7143 -> 17.2823 kN/m\u00b3\n"
+            "Layer 1 (Clay) su, top -> bottom: 8.27286 -> 38.6049 kPa\n"
+            "Layer 2 (Sand) unit_weight, top -> bottom: 17.2823 -> 19.1518 kN/m\u00b3\n" +
                 PHI_NOTE);
   EXPECT_EQ(r.data["notes"], Json::array({PHI_NOTE}));
   const Json& changes = r.data["changes"];
@@ -123,7 +123,7 @@ TEST_F(CptFill, UsUnitsAndElevationsStoreTheSameValues) {
   ASSERT_TRUE(a.ok) << a.text;
   ASSERT_TRUE(b.ok) << b.text;
   EXPECT_EQ(b.text.substr(0, b.text.find('\n')),
-            "Layer 1 (Clay) unit_weight: " +
+            "Layer 1 (Clay) unit_weight, top -> bottom: " +
                 script::num(a.data["changes"][0][3].get<double>() * 6.365880354264159) + " -> " +
                 script::num(a.data["changes"][0][4].get<double>() * 6.365880354264159) + " pcf");
   EXPECT_EQ(b.data["changes"][1][5], "ksf");

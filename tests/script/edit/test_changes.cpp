@@ -460,9 +460,9 @@ TEST(RowCommands, SectionMaterialAndDimensionsBringWhatFollows) {
   EXPECT_NEAR(row["perimeter"].get<double>(), pi * 0.508, 1e-12);
 }
 
-// A section without a modulus yet that becomes a pipe is of steel, with the
-// steel's values; a material or modulus given with it, or a section that
-// already has its modulus, keeps what it has.
+// A new section (without a modulus yet, or holding only its new-row values)
+// that becomes a pipe is of steel, with the steel's values; a material or
+// modulus given with it, or a section with values of its own, keeps what it has.
 TEST(RowCommands, ANewPipeSectionIsOfSteel) {
   const struct {
     const char* project;
@@ -475,9 +475,13 @@ TEST(RowCommands, ANewPipeSectionIsOfSteel) {
       {"blank-us", "edit sections 1 shape=Pipe diameter=24 wall=0.5", "Steel", 200000.0, 78.5},
       {"blank", "edit sections 1 shape=Pipe diameter=600 wall=12 material=Concrete", "Concrete",
        30000.0, 24.0},
+      // A new section holds what its default material brings.
       {"blank", "edit sections 1 shape=Pipe diameter=600 wall=12 modulus=150000", "Concrete",
-       150000.0, 0.0},
-      {"blank", "edit sections 1 shape=Rectangular diameter=600 width=400", "Concrete", 0.0, 0.0},
+       150000.0, 24.0},
+      {"blank", "edit sections 1 shape=Rectangular diameter=600 width=400", "Concrete", 30000.0,
+       24.0},
+      {"blank", "edit sections 1 length=4 shape=Pipe diameter=600 wall=12", "Steel", 200000.0,
+       78.5},
       {"driven", "edit sections 1 shape=Pipe wall=20", "Concrete", 30000.0, 24.0},
   };
   for (const auto& c : cases) {

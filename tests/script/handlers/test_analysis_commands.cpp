@@ -99,12 +99,10 @@ TEST_F(CheckCommand, FindingsAreASuccessfulListing) {
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.text,
             "[sections] Section 1: length and modulus must be positive.\n"
-            "[sections] Section 1: dimensions must be positive.\n"
-            "[materials] Soil 1: unit weight must be positive.");
+            "[sections] Section 1: dimensions must be positive.");
   EXPECT_EQ(r.data, Json::parse(R"([
       {"step": "sections", "message": "Section 1: length and modulus must be positive."},
-      {"step": "sections", "message": "Section 1: dimensions must be positive."},
-      {"step": "materials", "message": "Soil 1: unit weight must be positive."}])"));
+      {"step": "sections", "message": "Section 1: dimensions must be positive."}])"));
   before.expect_held_by(s_);
 }
 
@@ -182,8 +180,7 @@ TEST_F(RunCommand, ARefusedProjectKeepsTheEarlierResult) {
   } cases[] = {
       {"findings", model::new_project(),
        "Section 1: length and modulus must be positive.\n"
-       "Section 1: dimensions must be positive.\n"
-       "Soil 1: unit weight must be positive."},
+       "Section 1: dimensions must be positive."},
       {"the engine's own check", driven([](Json& p) { p["loading"]["direction"] = "Signed"; }),
        "Signed loading is available in Settlement mode; choose Compression or Uplift for "
        "capacity (Capacity Methods, Design factors)."},

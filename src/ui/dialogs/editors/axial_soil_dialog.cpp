@@ -185,12 +185,18 @@ QGroupBox* AxialSoilDialog::build_material_box() {
   rows->addRow("Axial Soil Model:", model_combo);
 
   const QString weight_unit = qs(model::u(system, "unit_weight"));
+  // In a CPT workflow the fill gives each layer its unit weights: a soil
+  // without them yet is not held up here (they may not be negative).
+  const Json& options = base::child(project, "options");
+  const bool weights_from_cpt =
+      options.is_object() && base::truthy(options.value("cpt", Json(false)));
   for (const auto& [key, label] :
        {std::pair{"gamma", "\u03b3 unsat"}, std::pair{"gamma_sat", "\u03b3 sat"}}) {
     const Json stored = data.contains(key) ? data[key] : Json(0.0);
     const QString text = qs(fmt_num(base::number_or(data, key, 0.0)));
     NumericRange range{.allow_blank = false};
-    range.refusal = field_refusal(model::field(std::string("materials.") + key), system, true);
+    range.refusal =
+        field_refusal(model::field(std::string("materials.") + key), system, !weights_from_cpt);
     auto* field = new NumericLineEdit(text, nullptr, range);
     field->setObjectName(qs(std::string("input_") + key));
     field->setMaximumWidth(110);

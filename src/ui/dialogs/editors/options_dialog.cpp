@@ -20,6 +20,7 @@
 #include "model/vocabulary.h"
 #include "ui/dialogs/cpt/cpt_interpret_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/kit/common/marked_input.h"
 #include "ui/kit/common/palette.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
@@ -429,15 +430,19 @@ std::function<void()> OptionsDialog::recheck() {
 std::optional<QString> OptionsDialog::input_refusal() const {
   const std::array<std::pair<InputForm*, const QString*>, 3> forms{
       {{solver_form, &SOLVER_INPUT}, {axial_form, &AXIAL_INPUT}, {elevation_form, &SURFACE_INPUT}}};
-  for (const auto& [form, refusal] : forms)
-    if (!form_values(*form)) return *refusal;
+  for (const auto& [form, refusal] : forms) {
+    if (form_values(*form)) continue;
+    if (const std::optional<UnusableInput> input = first_unusable(*form))
+      return *refusal + " " + input_words(input->label, input->reason);
+    return *refusal;
+  }
   return std::nullopt;
 }
 
 bool OptionsDialog::take(InputForm* form, const char* section, const QString& refusal) {
   const std::optional<Json> values = form_values(*form);
   if (!values) {
-    error->refuse(refusal, [this] { return input_refusal(); });
+    error->refuse(input_refusal().value_or(refusal), [this] { return input_refusal(); });
     return false;
   }
   for (const auto& [k, v] : values->items()) data[section][k] = v;

@@ -104,7 +104,7 @@ QWidget* InputPanels::panel_geometry() {
                    [this](bool on) { at_slot_boundary([&] { water_toggle(on); }); });
   water_layout->addWidget(no_water_check);
 
-  water_depth_label = new QLabel("Water table elevation (\u2264\u00a00)");
+  water_depth_label = new QLabel("Water table depth z (\u2265\u00a00)");
   water_depth_label->setObjectName("FieldLabel");
   water_depth_label->setProperty("part", "water_table_label");
   water_depth_label->setWordWrap(true);
@@ -113,7 +113,8 @@ QWidget* InputPanels::panel_geometry() {
   auto* field_row = new QHBoxLayout;
   water_depth_edit = line("", 100);
   water_depth_edit->setObjectName("input_water_table");
-  water_depth_edit->configure_range(std::nullopt, 0.0, false);
+  water_depth_edit->configure_range(0.0, std::nullopt, false);
+  water_depth_label->setBuddy(water_depth_edit);
   QObject::connect(water_depth_edit, &QLineEdit::editingFinished, host,
                    [this] { at_slot_boundary([&] { water_commit(); }); });
   water_unit_label = new QLabel(unit);

@@ -25,6 +25,7 @@
 #include "ui/dialogs/step_window.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/drawing/canvas/canvas_view.h"
+#include "ui/kit/common/marked_input.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
@@ -218,7 +219,9 @@ QWidget* FoundationDialog::panel_project() {
     const std::string k = info_key;
     auto* field = new QLineEdit(qs(base::text_or(base::child(draft, "info"), info_key)));
     field->setObjectName(qs("input_" + k));
-    if (k == "date") field->setPlaceholderText("YYYY-MM-DD");
+    // Free text, stored and reported as typed: nothing here suggests a
+    // date format that nothing checks.
+    if (k == "date") field->setToolTip("Free text, shown in reports as typed.");
     connect(field, &QLineEdit::textChanged, this, [this, k](const QString& text) {
       at_slot_boundary([&] { set_info(k, text.toStdString()); });
     });
@@ -259,7 +262,7 @@ void FoundationDialog::refuse(const QString& text) {
 
 std::optional<QString> FoundationDialog::step_refusal(const Json& fresh) {
   if (!base::value_equals(win.window_project(), baseline)) return CHANGED_OUTSIDE;
-  if (input_marked()) return MARKED;
+  if (input_marked()) return with_marked_input(MARKED, this);
   std::optional<QString> kept;
   for (const model::Finding& f : model::validate(fresh)) {
     // Non-finite numbers are reported under the analysis step, which no

@@ -123,9 +123,15 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   void geometry_add() override;
   void geometry_delete() override;
   void water_toggle(bool on) override;
-  // Elevation of the soil top, and of the water table, in display units.
+  // Elevation of the soil top, and the water table as its field shows it
+  // (a depth, or an elevation), in display units.
   double water_surface() const;
   double water_shown() const;
+  // Whether the water table is asked as a depth (no elevations in use).
+  bool water_as_depth() const;
+  // The stored depth of a typed water-table value, none when it is above
+  // the ground surface.
+  std::optional<double> water_depth_of(double typed) const;
   void water_commit() override;
   // The Assign Materials step: each row's list writes its layer's material.
   void fill_table_assign();
@@ -134,7 +140,9 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   // settings, rich text with every value escaped; and the options editor
   // run modally on this dialog, after which the summary and drawing follow.
   void fill_options();
-  void open_options_dialog();
+  // with_cpt: the CPT Measurements table opens on the editor at once (the
+  // Data menu's road to the CPT import).
+  void open_options_dialog(bool with_cpt = false);
   // The Soil Parameters step (materials_handlers.cpp): the materials table
   // with each material's status, the read-out card of the current row, and
   // adding, editing (in the soil material editor) and deleting materials.

@@ -57,17 +57,39 @@ double FoundationDialog::water_surface() const {
   return model::detail::number_value(*surface, "The surface elevation");
 }
 
+bool FoundationDialog::water_as_depth() const {
+  auto options = draft.find("options");
+  return options == draft.end() || !options->is_object() || !model::detail::elevation_use(*options);
+}
+
 double FoundationDialog::water_shown() const {
-  return water_surface() - draft.at("water").at("depth").get<double>();
+  const double depth = draft.at("water").at("depth").get<double>();
+  return water_as_depth() ? depth : water_surface() - depth;
+}
+
+std::optional<double> FoundationDialog::water_depth_of(double typed) const {
+  const double depth =
+      water_as_depth() ? typed + 0.0 : model::below_surface(water_surface(), typed);
+  if (!(depth >= 0.0)) return std::nullopt;
+  return depth;
 }
 
 void FoundationDialog::fill_geometry() {
   const bool enabled = draft.at("water").at("enabled").get<bool>();
   no_water_check->setChecked(!enabled);
   const double surface = water_surface();
-  water_depth_edit->configure_range(std::nullopt, model::surface_bound(surface), false);
-  if (water_depth_label)
-    water_depth_label->setText("Water table elevation (\u2264\u00a0" + qs(fmt_num(surface)) + ")");
+  // Without elevations the water table is a depth below the ground surface,
+  // as the layers' depths are; with them, an elevation at most the surface.
+  if (water_as_depth()) {
+    water_depth_edit->configure_range(0.0, std::nullopt, false);
+    if (water_depth_label) water_depth_label->setText("Water table depth z (\u2265\u00a00)");
+  } else {
+    water_depth_edit->configure_range(std::nullopt, model::surface_bound(surface), false)
+        .tell_limits(std::nullopt, surface);
+    if (water_depth_label)
+      water_depth_label->setText("Water table elevation (\u2264\u00a0" + qs(fmt_num(surface)) +
+                                 ")");
+  }
   water_text_filled = enabled ? qs(fmt_num(water_shown())) : QString();
   water_depth_filled = draft["water"]["depth"].get<double>();
   water_depth_edit->setText(*water_text_filled);
@@ -121,7 +143,7 @@ void FoundationDialog::geometry_changed(QTableWidgetItem* item) {
   // The exact top, not the rounded texts above it.
   double top = 0.0;
   for (int k = 0; k < i; ++k) top += thickness_of(layers[k]);
-  if (ambiguous_number(text)) return mark_refused(item, qs(AMBIGUOUS_NUMBER_MESSAGE));
+  if (ambiguous_number(text)) return mark_refused(item, ambiguous_message(qs(text)));
   std::optional<double> thickness;
   if (value) thickness = column == 1 ? *value : *value - top;
   if (!thickness || *thickness <= 0.0) return mark_refused(item, THICKNESS_REFUSAL);
@@ -192,14 +214,13 @@ void FoundationDialog::water_commit() {
     }
     return;
   }
-  const double surface = water_surface();
   const std::string typed = text.toStdString();
   const std::optional<double> value = to_float(typed);
-  const bool valid =
-      value && model::below_surface(surface, *value) >= 0.0 && !ambiguous_number(typed);
+  const std::optional<double> depth = value ? water_depth_of(*value) : std::nullopt;
+  const bool valid = depth && !ambiguous_number(typed);
   mark_field(water_depth_edit, valid);
   if (!valid) return;
-  draft["water"]["depth"] = model::below_surface(surface, *value);
+  draft["water"]["depth"] = *depth;
   changed();
 }
 

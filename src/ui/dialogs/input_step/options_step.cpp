@@ -1,9 +1,11 @@
 #include <QLabel>
 #include <QStringList>
+#include <QTimer>
 
 #include "model/project.h"
 #include "ui/dialogs/editors/options_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
+#include "ui/kit/tables/slot_boundary.h"
 
 namespace tarvex::ui {
 
@@ -51,8 +53,10 @@ void FoundationDialog::fill_options() {
                            (extra.isEmpty() ? QString("None") : extra.join(", ")));
 }
 
-void FoundationDialog::open_options_dialog() {
+void FoundationDialog::open_options_dialog(bool with_cpt) {
   auto* editor = new OptionsDialog(*this);
+  if (with_cpt)
+    QTimer::singleShot(0, editor, [editor] { at_slot_boundary([&] { editor->open_cpt(); }); });
   editor->exec();
   editor->deleteLater();
   fill_options();

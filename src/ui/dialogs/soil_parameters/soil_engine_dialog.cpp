@@ -67,7 +67,9 @@ SoilEngineDialog::SoilEngineDialog(const Json& row, const std::string& system, Q
 
   QVBoxLayout* capacity = add_page(
       "Capacity",
-      {field("su_remolded"), field("nq", "API Nq (0 = automatic)"),
+      // Read by an open pipe's plug and by the CPT methods in clay alike.
+      {field("su_remolded", "Remoulded strength (plug; ICP, UWA, Fugro in clay)"),
+       field("nq", "API Nq (0 = automatic)"),
        field("usace_nq", "USACE Nq (0 = chart, 0\u201350\u00b0)"),
        field("usace_k", "USACE K (0 = layer K\u2080, 0.8 if blank)"),
        field("critical_depth", "USACE critical depth (0 = automatic)"),

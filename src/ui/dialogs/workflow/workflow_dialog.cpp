@@ -35,6 +35,7 @@
 #include "ui/dialogs/workflow/workflow_step.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/kit/common/descendants.h"
+#include "ui/kit/common/marked_input.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
 #include "ui/kit/forms/section_header.h"
@@ -276,7 +277,7 @@ bool WorkflowDialog::inputs_valid() {
 }
 
 std::optional<QString> WorkflowDialog::step_refusal(const Json& project) {
-  if (!inputs_valid()) return INVALID_INPUT_TEXT;
+  if (!inputs_valid()) return with_marked_input(INVALID_INPUT_TEXT, this);
   if (changed_outside(win.window_project(), opened_project, project)) return CHANGED_OUTSIDE_TEXT;
   if (key == "analysis" || key == "results") return std::nullopt;
   for (const model::Finding& f : model::validate(project)) {
@@ -301,7 +302,7 @@ void WorkflowDialog::accept_step() {
   if (QWidget* focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
     focus->clearFocus();
 
-  if (!inputs_valid()) return refuse(INVALID_INPUT_TEXT);
+  if (!inputs_valid()) return refuse(with_marked_input(INVALID_INPUT_TEXT, this));
   if (base::value_equals(draft, initial_display)) {
     decided = true;
     QDialog::accept();

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
@@ -41,6 +42,9 @@ constexpr double AXIS_GAP = 16;   // box's right edge to the axis line
 constexpr double TICK_LENGTH = 4;
 constexpr double LABEL_GAP = 6;  // axis line to the label box
 constexpr double LABEL_HEIGHT = 16;
+constexpr double LABEL_END_ROOM = 3;  // label's end to the frame
+// pile_preview_layout's default column, written before the class.
+static_assert(PilePreview::AXIS_WIDTH == 44);
 constexpr double LABEL_SPACING = 11;  // least distance between labelled boundaries
 constexpr double SHADE_SHARE = 0.22;  // of the drawn width at each end
 constexpr double SHADE_MIN = 2.0;     // px
@@ -148,7 +152,7 @@ PilePreviewFrame pile_preview_frame(QSize size) {
   return f;
 }
 
-PilePreviewLayout pile_preview_layout(QSize size, const PileView& view) {
+PilePreviewLayout pile_preview_layout(QSize size, const PileView& view, double axis_width) {
   PilePreviewLayout out;
   out.frame = pile_preview_frame(size);
   const QRectF& r = out.frame.r;
@@ -160,7 +164,7 @@ PilePreviewLayout pile_preview_layout(QSize size, const PileView& view) {
   out.empty = false;
 
   const QRectF box_rect(r.left() + BOX_LEFT, r.top() + PilePreview::MARGIN_TOP,
-                        r.width() - BOX_LEFT - BOX_RIGHT - PilePreview::AXIS_WIDTH,
+                        r.width() - BOX_LEFT - BOX_RIGHT - axis_width,
                         r.height() - PilePreview::MARGIN_TOP - PilePreview::MARGIN_BOTTOM);
   out.box_rect = box_rect;
   const double sy = box_rect.height() / section_length;
@@ -218,9 +222,9 @@ PilePreviewLayout pile_preview_layout(QSize size, const PileView& view) {
     if (crowded) continue;
     used.push_back(y);
     out.ticks.emplace_back(x, y, x + TICK_LENGTH, y);
-    out.labels.push_back({QRectF(x + LABEL_GAP, y - LABEL_HEIGHT / 2,
-                                 PilePreview::AXIS_WIDTH - LABEL_GAP, LABEL_HEIGHT),
-                          QString::fromStdString(fmt_num(d * factor))});
+    out.labels.push_back(
+        {QRectF(x + LABEL_GAP, y - LABEL_HEIGHT / 2, axis_width - LABEL_GAP, LABEL_HEIGHT),
+         QString::fromStdString(fmt_num(d * factor))});
   }
   return out;
 }
@@ -234,7 +238,16 @@ PilePreview::PilePreview(const PilePreviewOwner& owner, QWidget* parent)
 double PilePreview::unit_to_meters() const { return unit_to_meters_for(win->proj()); }
 
 PilePreviewLayout PilePreview::pile_layout() const {
-  return pile_preview_layout(size(), win->proj());
+  const PileView view = win->proj();
+  PilePreviewLayout lay = pile_preview_layout(size(), view, AXIS_WIDTH);
+  const QFontMetricsF metrics(font());
+  double widest = 0.0;
+  for (const PilePreviewLayout::Label& label : lay.labels)
+    widest = std::max(widest, metrics.horizontalAdvance(label.text));
+  // The labels start AXIS_GAP - BOX_RIGHT beyond the column's left edge.
+  const double needed = (AXIS_GAP - BOX_RIGHT) + LABEL_GAP + widest + LABEL_END_ROOM;
+  if (needed > AXIS_WIDTH) lay = pile_preview_layout(size(), view, needed);
+  return lay;
 }
 
 void PilePreview::paintEvent(QPaintEvent*) {

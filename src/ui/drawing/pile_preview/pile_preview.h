@@ -108,7 +108,9 @@ struct PilePreviewLayout {
   };
   std::vector<Label> labels;  // one per tick
 };
-PilePreviewLayout pile_preview_layout(QSize size, const PileView& view);
+// axis_width: the axis column's width, AXIS_WIDTH unless its labels need
+// more (the preview measures them in its font).
+PilePreviewLayout pile_preview_layout(QSize size, const PileView& view, double axis_width = 44);
 
 class PilePreview : public QWidget {
  public:
@@ -131,7 +133,9 @@ class PilePreview : public QWidget {
 
   // unit_to_meters_for of the owner's current view.
   double unit_to_meters() const;
-  // The layout of the next paint at the current size (read from the owner now).
+  // The layout of the next paint at the current size (read from the owner
+  // now), its axis column as wide as its widest label needs in the
+  // preview's font ("65.61" ft at 150 % does not fit AXIS_WIDTH).
   PilePreviewLayout pile_layout() const;
 
   const PilePreviewOwner* win;

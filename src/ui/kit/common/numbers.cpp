@@ -109,4 +109,16 @@ bool ambiguous_number(std::string_view text, const QLocale& locale) {
 
 bool ambiguous_number(std::string_view text) { return ambiguous_number(text, QLocale()); }
 
+QString ambiguous_message(const QString& typed, const QLocale& locale) {
+  const QString message = QString::fromUtf8(
+      AMBIGUOUS_NUMBER_MESSAGE.data(), static_cast<qsizetype>(AMBIGUOUS_NUMBER_MESSAGE.size()));
+  QString plain = typed.trimmed();
+  plain.remove(locale.groupSeparator());
+  if (plain.isEmpty()) return message;
+  QString out = message;
+  return out.replace(QStringLiteral("(200000)"), "(" + plain + ")");
+}
+
+QString ambiguous_message(const QString& typed) { return ambiguous_message(typed, QLocale()); }
+
 }  // namespace tarvex::ui

@@ -78,4 +78,10 @@ bool ambiguous_number(std::string_view text, const QLocale& locale);
 // the locale's separators, under the rule of ambiguous_number.
 bool scalar_number_ambiguous(std::string_view text, const QLocale& locale);
 
+// AMBIGUOUS_NUMBER_MESSAGE for typed, its example "(200000)" made the typed
+// text without the locale's group separators ("1,600" gives "(1600)"): the
+// user sees what to type instead, not a number of no meaning to them.
+QString ambiguous_message(const QString& typed);
+QString ambiguous_message(const QString& typed, const QLocale& locale);
+
 }  // namespace tarvex::ui

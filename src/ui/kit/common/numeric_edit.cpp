@@ -24,6 +24,13 @@ NumericLineEdit& NumericLineEdit::configure_range(std::optional<double> lo_,
   return *this;
 }
 
+NumericLineEdit& NumericLineEdit::tell_limits(std::optional<double> lo_,
+                                              std::optional<double> hi_) {
+  range_.told_lo = lo_;
+  range_.told_hi = hi_;
+  return *this;
+}
+
 std::optional<double> NumericLineEdit::numeric_value(std::optional<double> default_value) const {
   const QString text = this->text().trimmed();
   if (text.isEmpty() && range_.allow_blank) return std::nullopt;

@@ -60,6 +60,10 @@ class NumericLineEdit : public QLineEdit {
   NumericLineEdit& configure_range(std::optional<double> lo_ = {}, std::optional<double> hi_ = {},
                                    bool allow_blank_ = false);
 
+  // The limits its refusal tells instead of the range's (NumericRange's
+  // told_lo, told_hi); set after configure_range, which forgets them.
+  NumericLineEdit& tell_limits(std::optional<double> lo_, std::optional<double> hi_);
+
   // The field's number: none for blank text when blanks are allowed, else
   // to_float of the text with default_value. Checks neither range nor grouping.
   std::optional<double> numeric_value(std::optional<double> default_value = std::nullopt) const;

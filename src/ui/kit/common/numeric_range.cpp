@@ -39,8 +39,7 @@ QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range
                         const RefusalWords& words) {
   if (verdict.acceptable) return QString();
   if (verdict.ambiguous) {
-    return QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE.data(),
-                             static_cast<qsizetype>(AMBIGUOUS_NUMBER_MESSAGE.size()));
+    return ambiguous_message(verdict.text);
   }
   if (!verdict.refused.isEmpty())
     return verdict.refused + QString::fromUtf8(words.current).mid(1) + verdict.text;
@@ -49,12 +48,12 @@ QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range
   if (no_number) {
     tip += QString::fromUtf8(words.no_bounds);
   } else if (range.lo && range.hi) {
-    tip += QString::fromUtf8(words.between) + bound_text(*range.lo) + QStringLiteral(" and ") +
-           bound_text(*range.hi);
+    tip += QString::fromUtf8(words.between) + bound_text(range.told_lo.value_or(*range.lo)) +
+           QStringLiteral(" and ") + bound_text(range.told_hi.value_or(*range.hi));
   } else if (range.lo) {
-    tip += QString::fromUtf8(words.at_least) + bound_text(*range.lo);
+    tip += QString::fromUtf8(words.at_least) + bound_text(range.told_lo.value_or(*range.lo));
   } else if (range.hi) {
-    tip += QString::fromUtf8(words.at_most) + bound_text(*range.hi);
+    tip += QString::fromUtf8(words.at_most) + bound_text(range.told_hi.value_or(*range.hi));
   } else {
     tip += QString::fromUtf8(words.no_bounds);
   }

@@ -24,6 +24,11 @@ struct NumericRange {
   // A field of the project vocabulary: the number read is judged by its
   // record too (field_refusal), whose sentence is then the refusal.
   NumberRefusal refusal = {};
+  // The limits a refusal tells, where lo or hi carries an allowance for
+  // round-off beyond the limit the user is asked for (an elevation at most
+  // the surface, taken up to a hair above it); none: lo and hi themselves.
+  std::optional<double> told_lo = std::nullopt;
+  std::optional<double> told_hi = std::nullopt;
 };
 
 struct NumericVerdict {
@@ -44,7 +49,7 @@ NumericVerdict judge_number(const QString& text, const NumericRange& range);
 // whatever the bounds: asked for a number, not for one in range), then
 // current and the trimmed text, or "(empty)". Bounds have six significant
 // digits and a point whatever the locale ("0", "0.5", "1e+06", "1e-05",
-// "1.23457e+08").
+// "1.23457e+08"); told_lo and told_hi stand in for lo and hi.
 struct RefusalWords {
   const char* lead;       // "Enter "
   const char* between;    // "between ", then lo " and " hi
@@ -55,7 +60,7 @@ struct RefusalWords {
 };
 
 // The tooltip a check leaves on the field: empty when acceptable,
-// AMBIGUOUS_NUMBER_MESSAGE for a grouped number, the range's refusal
+// ambiguous_message of the text for a grouped number, the range's refusal
 // sentence and the current text for a number it refused ("Diameter must be
 // at least 0.001 mm. Current value: 0"), else the refusal in words.
 QString verdict_tooltip(const NumericVerdict& verdict, const NumericRange& range,

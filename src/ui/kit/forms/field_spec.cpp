@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QVariant>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -175,7 +176,7 @@ FieldEditor text_editor(const Json& value) {
 
 FieldEditor numeric_editor(const FieldSpec& f, const Json& value, std::string_view system) {
   NumericRange range{.lo = f.lo, .hi = f.hi, .allow_blank = false};
-  if (f.record != nullptr) range.refusal = field_refusal(*f.record, system, f.in_use);
+  if (f.record != nullptr) range.refusal = field_refusal(*f.record, system, f.in_use, f.label);
   auto* edit = new NumericLineEdit(numeric_text(value, system, f.unit), nullptr, range);
   edit->setFixedWidth(120);
   auto get = [edit, system = std::string(system), unit = f.unit] {
@@ -220,11 +221,23 @@ FieldSpec spec_of(std::string_view pattern) {
   return f;
 }
 
-NumberRefusal field_refusal(const model::FieldRecord& record, std::string_view system,
-                            bool in_use) {
-  return [&record, system = std::string(system), in_use](double shown) {
+NumberRefusal field_refusal(const model::FieldRecord& record, std::string_view system, bool in_use,
+                            std::string label) {
+  return [&record, system = std::string(system), in_use, label = std::move(label)](double shown) {
     const double stored = record.converts() ? shown / model::factor(system, record.unit) : shown;
-    return model::refusal(record, Json(stored), system, model::FieldPlace{{}, in_use});
+    std::optional<std::string> refused =
+        model::refusal(record, Json(stored), system, model::FieldPlace{{}, in_use, label});
+    // A record's own sentence that names no number ("... within the
+    // embedded pile.") is followed by the limit to type.
+    const std::string& sentence = record.range.sentence;
+    if (refused && *refused == sentence &&
+        std::none_of(sentence.begin(), sentence.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      if (const std::string limits = model::range_words(record, system); !limits.empty())
+        *refused +=
+            (limits.rfind("greater", 0) == 0 || limits.rfind("below", 0) == 0 ? " Enter a value "
+                                                                              : " Enter ") +
+            limits + ".";
+    return refused;
   };
 }
 

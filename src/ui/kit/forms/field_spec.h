@@ -58,8 +58,10 @@ struct FieldSpec {
 FieldSpec spec_of(std::string_view pattern);
 
 // The judge of a number a field shows in system's units by its record: the
-// display value converted back and judged by model::refusal.
-NumberRefusal field_refusal(const model::FieldRecord& record, std::string_view system, bool in_use);
+// display value converted back and judged by model::refusal, which names
+// the field label where one is given (the form's own wording).
+NumberRefusal field_refusal(const model::FieldRecord& record, std::string_view system, bool in_use,
+                            std::string label = {});
 
 using FieldGetter = std::function<base::Json()>;
 using FieldSetter = std::function<void(const base::Json&)>;

@@ -48,8 +48,8 @@ void check_columns(const std::vector<Column>& cols) {
 }
 
 // The reason a typed value is refused; it depends on the bounds alone.
-std::string refusal(const Column& col, bool ambiguous) {
-  if (ambiguous) return std::string(AMBIGUOUS_NUMBER_MESSAGE);
+std::string refusal(const Column& col, bool ambiguous, const QString& typed) {
+  if (ambiguous) return ambiguous_message(typed).toStdString();
   auto g = [](double x) { return base::format_g(x, 6); };
   if (col.lo && col.hi) {
     if (col.lo_open)
@@ -227,7 +227,7 @@ void DataTable::set_system(const std::string& system) {
 void DataTable::set_rows(Json& rows) {
   if (!rows.is_array()) throw TypeError("The rows of a table must be a list.");
   rows_ = &rows;
-  refresh();
+  refresh_moving([](int) { return std::optional<int>(); });
 }
 
 void DataTable::fill_cell(int r, int c) {
@@ -270,6 +270,23 @@ void DataTable::fill_cell(int r, int c) {
 }
 
 void DataTable::refresh() {
+  refresh_moving([](int r) { return std::optional<int>(r); });
+}
+
+void DataTable::refresh_moving(const std::function<std::optional<int>(int)>& moved) {
+  struct Refused {
+    int row;
+    int column;
+    QString text;
+    QString message;
+  };
+  std::vector<Refused> refused;
+  for (int r = 0; r < t->rowCount(); ++r)
+    for (int c = 0; c < t->columnCount(); ++c)
+      if (const QTableWidgetItem* item = t->item(r, c);
+          item && item->data(CELL_ERROR_ROLE).isValid())
+        if (const std::optional<int> to = moved(r))
+          refused.push_back({*to, c, item->text(), item->data(CELL_ERROR_ROLE).toString()});
   {
     filling_ = true;
     struct Done {
@@ -281,6 +298,12 @@ void DataTable::refresh() {
     t->setRowCount(n);
     for (int r = 0; r < n; ++r) {
       for (int c = 0; c < int(cols_.size()); ++c) fill_cell(r, c);
+    }
+    for (const Refused& cell : refused) {
+      QTableWidgetItem* item = cell.row < n ? t->item(cell.row, cell.column) : nullptr;
+      if (!item) continue;
+      item->setText(cell.text);
+      mark_cell_error(item, cell.message, ERROR_COLORS);
     }
   }
   fit();
@@ -366,7 +389,7 @@ void DataTable::cell_changed(QTableWidgetItem* item) {
       valid = valid && !refused;
     }
     if (!valid) {
-      mark_cell_error(item, qs(refused ? *refused : refusal(col, ambiguous)), ERROR_COLORS);
+      mark_cell_error(item, qs(refused ? *refused : refusal(col, ambiguous, text)), ERROR_COLORS);
       return;
     }
   }
@@ -395,7 +418,7 @@ void DataTable::insert_row() {
   } else {
     rows_->insert(rows_->begin() + r, std::move(row));
   }
-  refresh();
+  refresh_moving([r](int k) { return std::optional<int>(r >= 0 && k >= r ? k + 1 : k); });
   commit_();
 }
 
@@ -404,7 +427,8 @@ void DataTable::delete_row() {
   if (r < 0 || std::size_t(r) >= rows_->size()) return;
   snapshot_();
   rows_->erase(std::size_t(r));
-  refresh();
+  refresh_moving(
+      [r](int k) { return k == r ? std::optional<int>() : std::optional<int>(k > r ? k - 1 : k); });
   commit_();
 }
 

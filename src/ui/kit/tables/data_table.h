@@ -13,6 +13,8 @@
 // reaches them through column_list() (set_system writes new choices into them, and
 // a changed lo or hi applies from the next edit) but never adds or removes
 // one. GUI thread only.
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,12 +73,14 @@ class DataTable : public QWidget {
   // The inner table. Owners fit its height and hide columns on it.
   QTableWidget* t = nullptr;
 
-  // Rebuilds every cell from the rows (new items, so every error mark goes),
-  // then fits the minimum size, the action buttons and the empty-table mark.
+  // Rebuilds every cell from the rows, then fits the minimum size, the action
+  // buttons and the empty-table mark. A refused cell keeps what was typed
+  // and its refusal (a row action moves it with its row): it stands until
+  // it is mended or the dialog is cancelled, never silently put back.
   // Calls neither callback.
   void refresh();
   // rows (the array itself, which must outlive the table) becomes the row
-  // list; then refresh.
+  // list, whose cells hold no refusal yet; then refresh.
   void set_rows(Json& rows);
   // Relabels the headers for "SI" or "US", rebuilds the choices of columns
   // with a choices_fn, then refresh. Nothing happens for the present system.
@@ -122,6 +126,9 @@ class DataTable : public QWidget {
 
  private:
   void fill_cell(int r, int c);
+  // refresh, with each refused cell of row r put back at moved(r) (none:
+  // its row is gone).
+  void refresh_moving(const std::function<std::optional<int>(int)>& moved);
 
   std::vector<Column> cols_;
   Json* rows_;

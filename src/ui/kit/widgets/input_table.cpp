@@ -90,7 +90,10 @@ int InputTable::append_text(std::string_view text, bool replace) {
       read_table_text(text, data_columns(), new_row_values(), room, results::decimal_point());
   if (replace) rows.clear();
   for (Json& row : read) rows.push_back(std::move(row));
-  refresh();
+  // Rows added below leave a refused cell as it was typed; rows put in the
+  // place of all take their refusals with them.
+  if (replace) set_rows(rows);
+  else refresh();
   change_callback_();
   return int(read.size());
 }

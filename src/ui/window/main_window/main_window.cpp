@@ -38,6 +38,7 @@
 #include "model/validation.h"
 #include "model/validation_geometry.h"
 #include "model/validation_materials.h"
+#include "model/vocabulary.h"
 #include "script/command_history.h"
 #include "ui/dialogs/batch/batch_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
@@ -186,7 +187,7 @@ MainWindow::MainWindow(const Json& doc, bool bridge, Services services)
   d_->status_message = new QLabel("Ready");
   d_->status_message->setObjectName("status_message");
   d_->status_message->setTextFormat(Qt::PlainText);
-  d_->status_coord = new QLabel("z = \u2014");
+  d_->status_coord = new QLabel("Depth z = \u2014");
   d_->status_coord->setObjectName("status_coord");
   d_->status_coord->setMinimumWidth(130);
   d_->status_units = new QLabel;
@@ -302,6 +303,13 @@ void MainWindow::build_menu() {
                                          [this, key] { open_step(key); });
     d_->data_actions[key]->setObjectName(qs(key + "_step_action"));
   }
+  // The CPT import sits in the Program Options' CPT table; the menu leads there.
+  data->addSeparator();
+  QAction* cpt = action_named(data, "CPT Measurements\u2026", "file-text", [this] {
+    if (auto* step = dynamic_cast<FoundationDialog*>(open_step("options")))
+      step->open_options_dialog(true);
+  });
+  cpt->setObjectName("cpt_data_action");
 
   QMenu* look = bar->addMenu("&View");
   d_->zoom_in = action_named(
@@ -484,8 +492,17 @@ void MainWindow::refresh_state() {
     label = (n.isEmpty() || n == stem) ? file : n + " \u2014 " + file;
   }
   setWindowTitle((modified() ? "*" : "") + label + " \u2014 Tarvex");
-  d_->undo_action->setEnabled(!document_.undo_stack().empty());
-  d_->redo_action->setEnabled(!document_.redo_stack().empty());
+  // Named for what they take back or bring again ("Undo Load cases").
+  const auto named = [](const char* verb, const Json& from, const Json& to) {
+    const std::string what = model::change_name(from, to);
+    return what.empty() ? QString(verb) : QString(verb) + " " + QString::fromStdString(what);
+  };
+  const auto& undo = document_.undo_stack();
+  const auto& redo = document_.redo_stack();
+  d_->undo_action->setEnabled(!undo.empty());
+  d_->undo_action->setText(undo.empty() ? "Undo" : named("Undo", undo.back(), project()));
+  d_->redo_action->setEnabled(!redo.empty());
+  d_->redo_action->setText(redo.empty() ? "Redo" : named("Redo", project(), redo.back()));
 }
 
 StepWindow* step_window_of(MainWindow* window) { return window; }

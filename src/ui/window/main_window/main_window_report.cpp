@@ -51,6 +51,21 @@ void show_figure_step(ExportDialog& dialog, int done, int count) {
   QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
 }
 
+// The most pages a paged report is written without asking first: beyond,
+// the export takes minutes and the file is larger than anyone reads.
+constexpr std::uint64_t PAGES_WITHOUT_ASKING = 5000;
+
+// Whether the user still wants a report of that many pages, asked when it
+// is many; an HTML report has no pages and is not asked about.
+bool many_pages_wanted(QWidget* parent, const std::string& format, std::uint64_t pages) {
+  if (format == "html" || format == "xlsx" || pages <= PAGES_WITHOUT_ASKING) return true;
+  const QString text = "This report will have about " + QString::number(pages) +
+                       " pages (an estimate from the tables chosen), and writing it can take "
+                       "many minutes. Export it anyway?";
+  return message_box::question(parent, "Export report", text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No) == QMessageBox::Yes;
+}
+
 Json choices_of(const MainWindow& win, const Json* selection) {
   if (selection) return *selection;
   return win.project().is_object() ? win.project().value("report", Json::object()) : Json::object();
@@ -82,6 +97,16 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   if (std::filesystem::path(path.toStdString()).extension().empty()) path += ".pdf";
 
   const Json choices = choices_of(*this, selection);
+  try {
+    const std::uint64_t pages = report::report_size(project(), current_results(), choices).pages();
+    if (!many_pages_wanted(this, report_format(path.toStdString()), pages)) {
+      d_->status_message->setText("Report export cancelled");
+      return false;
+    }
+  } catch (const ValueError& e) {
+    message_box::warning(this, "Export report", QString::fromUtf8(e.what()));
+    return false;
+  }
   d_->exporting = true;
   struct Ending {
     MainWindow& win;

@@ -205,11 +205,14 @@ bool MainWindow::export_image(const QString& requested) {
 void MainWindow::cursor_mode(const QVariant& pos) {
   if (pos.typeId() != QMetaType::QPointF) return;
   d_->cursor_position = pos;  // shown again, in the units then, at every refresh
+  // Height above the pile head, then an elevation or, as the Geometry step
+  // gives the layers and the water table, a depth below the ground surface.
   double value = -pos.toPointF().y() / CanvasView::PX_PER_M;
   const std::string system = model::display_system(project());
   const model::ElevationSetting elevation = model::elevation(project());
-  if (elevation.use) value += elevation.surface + model::head_elevation_above_ground(project());
-  std::string text = elevation.use ? "El. = " : "z = ";
+  const double above_ground = value + model::head_elevation_above_ground(project());
+  value = elevation.use ? elevation.surface + above_ground : 0.0 - above_ground;
+  std::string text = elevation.use ? "El. = " : "Depth z = ";
   text += fmt_num(model::shown(value, system, "length"), ".2f");
   text += ' ';
   text += model::u(system, "length");

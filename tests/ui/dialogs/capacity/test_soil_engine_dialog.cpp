@@ -109,6 +109,20 @@ TEST_F(SoilParameters, PagesFormsAndTheirOrder) {
   EXPECT_TRUE(error_line(d)->text().isEmpty());
 }
 
+// The remoulded strength is read by an open pipe's plug and by the CPT
+// methods in clay: its label names both, not the plug alone.
+TEST_F(SoilParameters, TheRemoldedStrengthNamesTheMethodsThatReadIt) {
+  SoilEngineDialog d(row, "SI", nullptr, draft);
+  QLabel* label = nullptr;
+  for (BoundForm* f : forms_on(d, "Capacity"))
+    if (QLabel* l = f->field_labels().value("su_remolded")) label = l;
+  ASSERT_NE(label, nullptr);
+  const QString text = label->text();
+  for (const char* method : {"plug", "ICP", "UWA", "Fugro"})
+    EXPECT_TRUE(text.contains(method)) << method << ": " << text.toStdString();
+  EXPECT_FALSE(text.contains("for plug")) << text.toStdString();
+}
+
 TEST_F(SoilParameters, BoundsOfTheInputs) {
   struct Case {
     const char* key;

@@ -205,7 +205,7 @@ TEST_F(OutputStep, TheOffsetTakesZeroAndMarksANegativeValue) {
   EXPECT_EQ(d.step_draft()["output_curve_offset"], 0.0);
   QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_TRUE(d.isVisible());
-  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), INVALID_INPUT_TEXT);
+  EXPECT_TRUE(d.findChild<QLabel*>("ErrorText")->text().startsWith(QString(INVALID_INPUT_TEXT) + " "));
   offset->selectAll();
   QTest::keyClicks(offset, "0");
   QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);

@@ -39,7 +39,7 @@ TEST(GeometryShot, GeometryAndAssign) {
   FoundationDialog* g = shown_step(w, "geometry");
   ASSERT_NE(g, nullptr);
   ASSERT_EQ(testing::layers_table(*g)->rowCount(), 2);
-  EXPECT_EQ(testing::water_depth_edit(*g)->text(), "-2");
+  EXPECT_EQ(testing::water_depth_edit(*g)->text(), "2");
   EXPECT_GE(g->width(), 703);
   EXPECT_TRUE(g->grab().save(testing::artifact_path("input-geometry.png")));
   g->reject();

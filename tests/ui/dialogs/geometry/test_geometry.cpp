@@ -67,8 +67,9 @@ TEST_F(Geometry, BottomAndWaterTableTypedAreOneUndoStep) {
   EXPECT_EQ(row_text(testing::layers_table(*d), 1), "2, 17.00, 8.00, 25.00");
   EXPECT_EQ(testing::layers_summary(*d)->text(),
             "<b>Summary:</b>&nbsp; 2 layers &nbsp;\u00b7&nbsp; total depth 25.00 m");
-  EXPECT_EQ(testing::water_depth_label(*d)->text(), "Water table elevation (\u2264\u00a00)");
-  EXPECT_EQ(testing::water_depth_edit(*d)->text(), "-2");
+  // A depth below the ground surface, as the layers' depths are.
+  EXPECT_EQ(testing::water_depth_label(*d)->text(), "Water table depth z (\u2265\u00a00)");
+  EXPECT_EQ(testing::water_depth_edit(*d)->text(), "2");
   EXPECT_FALSE(testing::no_water_check(*d)->isChecked());
   EXPECT_TRUE(testing::water_depth_edit(*d)->isEnabled());
   const auto before = history().size();
@@ -82,7 +83,7 @@ TEST_F(Geometry, BottomAndWaterTableTypedAreOneUndoStep) {
 
   testing::water_depth_edit(*d)->setFocus();
   testing::press(Qt::Key_A, Qt::ControlModifier);
-  testing::type_text("-3");
+  testing::type_text("3");
   testing::press(Qt::Key_Tab);
   EXPECT_EQ(d->draft["water"]["depth"].get<double>(), 3.0);
   EXPECT_FALSE(field_marked(testing::water_depth_edit(*d)));
@@ -323,7 +324,7 @@ TEST_F(Geometry, GeometryThenAssignThenUndoTwice) {
   type_into_cell(testing::layers_table(*g), 0, 3, "10");
   testing::water_depth_edit(*g)->setFocus();
   testing::press(Qt::Key_A, Qt::ControlModifier);
-  testing::type_text("-3");
+  testing::type_text("3");
   testing::press(Qt::Key_Return);
   ASSERT_EQ(g->result(), QDialog::Accepted);
   const Json after_geometry = w.project();

@@ -20,6 +20,7 @@
 #include "model/examples.h"
 #include "model/project.h"
 #include "support/comma_locale.h"
+#include "support/grouped_refusal.h"
 #include "support/qt_app.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/dialogs/input_step/input_step_fixture.h"
@@ -84,7 +85,10 @@ void check_cell(const CellCase& c, bool comma) {
     EXPECT_EQ(item->data(CELL_ERROR_ROLE).toString(), c.refusal);
     EXPECT_EQ(item->text().toStdString(), c.text);  // the rejected text stands
     testing::ok_button(d)->click();
-    EXPECT_EQ(testing::refusal_line(d)->text(), FoundationDialog::MARKED);
+    EXPECT_EQ(testing::refusal_line(d)->text(),
+              FoundationDialog::MARKED + " " +
+                  testing::header_texts(testing::layers_table(d))[c.column] + ", row " +
+                  QString::number(c.row + 1) + ": " + c.refusal);
     EXPECT_FALSE(testing::ended(w, d));
   }
   for (std::size_t r = 0; r < c.rows.size(); ++r)
@@ -106,22 +110,8 @@ TEST(GeometryEdges, TypedThicknessesAndBottoms) {
       {"not finite", {}, 0, 1, "1e999", std::nullopt, THICKNESS, {}},
       {"bottom at the top", {}, 1, 3, "8", std::nullopt, THICKNESS, {}},
       {"bottom above the top", {}, 1, 3, "5", std::nullopt, THICKNESS, {}},
-      {"grouped",
-       {},
-       0,
-       1,
-       ambiguous,
-       std::nullopt,
-       QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE),
-       {}},
-      {"grouped bottom",
-       {},
-       0,
-       3,
-       ambiguous,
-       std::nullopt,
-       QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE),
-       {}},
+      {"grouped", {}, 0, 1, ambiguous, std::nullopt, testing::grouped_refusal_q("1000"), {}},
+      {"grouped bottom", {}, 0, 3, ambiguous, std::nullopt, testing::grouped_refusal_q("1000"), {}},
       {"the other separator is a decimal",
        {},
        0,
@@ -302,8 +292,7 @@ TEST(GeometryEdges, BlankProjectShowsNoWaterTable) {
   EXPECT_EQ(d.draft["water"]["enabled"], true);
   EXPECT_EQ(d.draft["_blank"], false);
   EXPECT_EQ(row_text(testing::layers_table(d), 0), "1, , , ");
-  EXPECT_EQ(testing::water_depth_edit(d)->text(),
-            "0");  // the stored depth 0 as an elevation
+  EXPECT_EQ(testing::water_depth_edit(d)->text(), "0");  // the stored depth 0
 }
 
 struct WaterCase {
@@ -314,7 +303,7 @@ struct WaterCase {
   double depth;  // of the draft afterwards
 };
 
-TEST(GeometryEdges, TypedWaterTableElevations) {
+TEST(GeometryEdges, TypedWaterTableDepthsAndElevations) {
   testing::qt_app();
   const bool comma = testing::comma_locale();
   auto none = [](Json&) {};
@@ -324,14 +313,16 @@ TEST(GeometryEdges, TypedWaterTableElevations) {
     p["options"]["surface_elevation"] = 30.48;
     p["water"]["depth"] = 0.6096;  // 2 ft
   };
+  // Without elevations a depth below the ground surface, as the layers' depths.
   const std::vector<WaterCase> cases{
       {"at the surface", none, "0", false, 0.0},
-      {"above the surface", none, comma ? "0,5" : "0.5", true, 2.0},
-      {"far below the layers", none, "-40", false, 40.0},
+      {"above the surface", none, comma ? "-0,5" : "-0.5", true, 2.0},
+      {"far below the layers", none, "40", false, 40.0},
       {"emptied", none, "", true, 2.0},
       {"letters", none, "deep", true, 2.0},
-      {"grouped", none, comma ? "-1.000" : "-1,000", true, 2.0},
-      {"expression", none, "-2-0.5", false, 2.5},
+      {"grouped", none, comma ? "1.000" : "1,000", true, 2.0},
+      {"expression", none, "2+0.5", false, 2.5},
+      {"minus zero", none, "-0", false, 0.0},
       {"US surface 100 ft, typed 100", us_surface, "100", false, 0.0},
       {"US surface 100 ft, typed 90", us_surface, "90", false, 10.0},
       {"US surface 100 ft, typed 101", us_surface, "101", true, 2.0},
@@ -349,7 +340,9 @@ TEST(GeometryEdges, TypedWaterTableElevations) {
     EXPECT_NEAR(d.draft["water"]["depth"].get<double>(), c.depth, 1e-12);
     if (c.marked) {
       testing::ok_button(d)->click();
-      EXPECT_EQ(testing::refusal_line(d)->text(), FoundationDialog::MARKED);
+      EXPECT_TRUE(
+          testing::refusal_line(d)->text().startsWith(FoundationDialog::MARKED + " Water table"))
+          << testing::refusal_line(d)->text().toStdString();
     }
     d.reject();
   }
@@ -378,7 +371,7 @@ TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
   MainWindow w(doc);
   FoundationDialog d(w, "geometry");
   d.show();
-  const QString filled = local("-2.12346", comma);  // six digits
+  const QString filled = local("2.12346", comma);  // six digits
   ASSERT_EQ(testing::water_depth_edit(d)->text(), filled);
 
   // Left alone and tabbed through: not a digit of the depth moves.
@@ -388,7 +381,7 @@ TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
   testing::water_depth_edit(d)->setText(filled + "0");  // the same number, another text
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 2.12346);
   // Another value, then the filled text again: the exact depth comes back.
-  testing::water_depth_edit(d)->setText("-5");
+  testing::water_depth_edit(d)->setText("5");
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 5.0);
   testing::water_depth_edit(d)->setText(filled);
   emit testing::water_depth_edit(d)->editingFinished();
@@ -412,8 +405,8 @@ TEST(GeometryEdges, TheFilledTextKeepsTheExactDepth) {
   // On with a typed text: that text is committed.
   testing::no_water_check(d)->click();
   testing::water_depth_edit(d)->setText(
-      "-7");  // typed while off: the field is disabled, the text still commits
-  testing::water_depth_edit(d)->setText("-6");
+      "7");  // typed while off: the field is disabled, the text still commits
+  testing::water_depth_edit(d)->setText("6");
   testing::no_water_check(d)->click();
   EXPECT_EQ(d.draft["water"]["depth"].get<double>(), 6.0);
   testing::ok_button(d)->click();

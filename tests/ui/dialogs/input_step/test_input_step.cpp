@@ -185,14 +185,14 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
        [](MainWindow&, FoundationDialog& d) { testing::title_edit(d)->setText("T"); }, "", 1},
       {"marked field, values unchanged", "driven",
        [](MainWindow&, FoundationDialog& d) { mark_field(testing::company_edit(d), false); },
-       FoundationDialog::MARKED, 0},
+       FoundationDialog::MARKED + " Company.", 0},
       {"marked cell", "driven",
        [](MainWindow&, FoundationDialog& d) {
          const std::map<std::string, std::string> colors{{"error_bg", LIGHT.at("error_bg")},
                                                          {"error", LIGHT.at("error")}};
          mark_cell_error(panel_table(d)->item(0, 0), "bad", colors);
        },
-       FoundationDialog::MARKED, 0},
+       FoundationDialog::MARKED + " Column 1, row 1: bad", 0},
       {"a cell only coloured like an error", "driven",
        [](MainWindow&, FoundationDialog& d) {
          panel_table(d)->item(0, 0)->setBackground(QColor("#FAE8E6"));
@@ -220,7 +220,7 @@ TEST_F(InputStep, OkRefusesOrCommitsAsItMust) {
          d.draft = zero_length(d.draft);
          mark_field(testing::free_length_edit(d), false);
        },
-       FoundationDialog::MARKED, 0, "sections"},
+       FoundationDialog::MARKED + " Pile Length Above Ground (free).", 0, "sections"},
       {"project applied while open", "driven",
        [](MainWindow& w, FoundationDialog& d) {
          Json other = w.project();
@@ -419,13 +419,17 @@ TEST_F(InputStep, InfoWithoutDesignerOrDateShowsEmptyAndTypingCreatesTheKey) {
   ASSERT_NE(designer, nullptr);
   ASSERT_NE(date, nullptr);
   EXPECT_EQ(designer->text(), "");
-  EXPECT_EQ(date->placeholderText(), "YYYY-MM-DD");
+  // The date is free text: no date format is offered that nothing checks.
+  EXPECT_EQ(date->placeholderText(), "");
   EXPECT_EQ(testing::title_edit(d)->text().toStdString(), doc["info"]["name"].get<std::string>());
   EXPECT_EQ(testing::description_edit(d)->toPlainText().toStdString(),
             doc["info"]["notes"].get<std::string>());
   EXPECT_FALSE(d.draft["info"].contains("date"));
   date->setText("not a date");
   EXPECT_EQ(d.draft["info"]["date"], "not a date");
+  date->setText("2025-13-45");
+  EXPECT_EQ(d.draft["info"]["date"], "2025-13-45");
+  EXPECT_FALSE(field_marked(date));
   // Captions: the field grid's labels, with their colon.
   QStringList captions;
   for (QLabel* l : testing::step_panel(d)->findChildren<QLabel*>())

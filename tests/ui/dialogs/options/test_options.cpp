@@ -356,7 +356,10 @@ TEST_F(Options, OkRefusesATolerangeOutsideItsBounds) {
     ASSERT_NE(tol, nullptr);
     tol->setText(typed);
     click(testing::box_button(o, QDialogButtonBox::Ok));
-    EXPECT_EQ(testing::refusal(o)->text(), O::SOLVER_INPUT);
+    // The headline, the field and what it holds.
+    const QString said = testing::refusal(o)->text();
+    EXPECT_TRUE(said.startsWith(O::SOLVER_INPUT + " Convergence")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QString("Current value: ") + typed)) << said.toStdString();
     EXPECT_TRUE(o.isVisible());
     EXPECT_EQ(on.step->draft, draft);
   }

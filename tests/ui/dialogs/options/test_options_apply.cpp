@@ -109,7 +109,13 @@ TEST_F(OptionsApply, FormsAreCheckedInOrderAndTheFirstRefusalSpeaks) {
     type_in(testing::form(o, "elevation_form"), "surface_elevation", r.surface);
     const bool ok = o.apply();
     EXPECT_EQ(ok, r.message.isEmpty());
-    EXPECT_EQ(testing::refusal(o)->text(), r.message);
+    // The headline, then the input it names and why.
+    if (r.message.isEmpty()) {
+      EXPECT_EQ(testing::refusal(o)->text(), "");
+    } else {
+      EXPECT_TRUE(testing::refusal(o)->text().startsWith(r.message + " "))
+          << testing::refusal(o)->text().toStdString();
+    }
     if (ok) {
       EXPECT_EQ(on.step->draft["solver"]["tolerance"].get<double>(), r.tolerance.toDouble());
       EXPECT_EQ(on.step->draft["loading"]["direction"], r.direction);

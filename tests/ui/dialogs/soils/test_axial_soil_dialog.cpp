@@ -136,7 +136,7 @@ TEST_F(SoilEditor, OkRefusalsAndGreyedInputs) {
       {"greyed blank", [](AxialSoilDialog& e) { param(e, "n60")->setText(""); },
        "Correct the numeric input: SPT N60. Enter a valid number. Current value: (empty)"},
       {"used out of range", [](AxialSoilDialog& e) { param(e, "phi")->setText("95"); },
-       "Correct the numeric input: Friction Angle. Friction angle must be at least 0 and below "
+       "Correct the numeric input: Friction Angle. Friction Angle must be at least 0 and below "
        "90\u00b0. Current value: 95"},
       {"weight 0", [](AxialSoilDialog& e) { weight(e, "gamma_sat")->setText("0"); },
        "Enter positive total unit weights."},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/project.h"
 #include "model/validation.h"
 #include "soils_fixture.h"
 
@@ -34,6 +35,38 @@ QPushButton* button_named(QWidget& dialog, const QString& text) {
   for (QPushButton* b : dialog.findChildren<QPushButton*>())
     if (b->text() == text) return b;
   return nullptr;
+}
+
+// A soil without unit weights holds its editor up, unless a CPT fill is to
+// give them; a new soil comes with the record's and is taken as it is.
+TEST_F(SoilRefusals, UnitWeightsHoldUpASoilOnlyWhereNoCptFillGivesThem) {
+  const struct {
+    const char* name;
+    bool cpt;
+    bool new_soil;
+    bool accepted;
+  } cases[] = {
+      {"no unit weights, no CPT", false, false, false},
+      {"no unit weights, CPT on: the fill gives them", true, false, true},
+      {"a new soil", false, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json doc = testing::driven();
+    doc["options"]["cpt"] = c.cpt;
+    doc["materials"][1]["gamma"] = 0.0;
+    doc["materials"][1]["gamma_sat"] = 0.0;
+    MainWindow w(doc);
+    FoundationDialog step(w, "materials");
+    const Json row = c.new_soil ? model::material() : step.draft["materials"][1];
+    AxialSoilDialog e(row, "SI", step);
+    e.accept();
+    EXPECT_EQ(e.result() == QDialog::Accepted, c.accepted)
+        << e.findChild<QLabel*>("ErrorText")->text().toStdString();
+    if (!c.accepted) {
+      EXPECT_EQ(e.findChild<QLabel*>("ErrorText")->text(), AxialSoilDialog::WEIGHTS);
+    }
+  }
 }
 
 TEST_F(SoilRefusals, TheSoilListClosesWithAnIncompleteSoil) {

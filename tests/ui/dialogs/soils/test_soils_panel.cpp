@@ -324,7 +324,9 @@ TEST_F(Soils, NewMaterialColorNameAndStart) {
     EXPECT_EQ(seen["family"], c.family);
     EXPECT_EQ(seen["id"].get<std::string>().size(), 12u);
     if (c.selected < 0) {
-      EXPECT_EQ(seen["gamma"].get<double>(), 0.0);
+      // A new soil starts from the unit weights its record gives.
+      EXPECT_EQ(seen["gamma"].get<double>(), 18.0);
+      EXPECT_EQ(seen["gamma_sat"].get<double>(), 20.0);
     }
     EXPECT_EQ(d->draft["materials"].size(), c.rows.size());  // cancelled
     d->reject();
@@ -408,17 +410,18 @@ TEST_F(Soils, AddSiltAssignItThenUndo) {
   QString first_refusal;
   testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
     testing::family_combo(e)->setCurrentIndex(testing::family_combo(e)->findText("Silt"));
-    e.accept();  // no row was selected: the defaults have no unit weights
-    first_refusal = testing::refusal_line(e)->text();
-    testing::weight(e, "gamma")->setText("18");
-    testing::weight(e, "gamma_sat")->setText("19");
+    // No row was selected: the defaults, unit weights included, are taken as they come.
     e.accept();
+    if (e.isVisible()) {
+      first_refusal = testing::refusal_line(e)->text();
+      e.reject();
+    }
   });
   button(*d, "Add Soil")->click();
-  EXPECT_EQ(first_refusal, "Enter positive total unit weights.");
+  EXPECT_EQ(first_refusal, "");
   testing::ok_button(*d)->click();
   ASSERT_EQ(w.project()["materials"].size(), 3u);
-  EXPECT_EQ(w.project()["materials"][2]["gamma_sat"].get<double>(), 19.0);
+  EXPECT_EQ(w.project()["materials"][2]["gamma_sat"].get<double>(), 20.0);
   const Json added = w.project();
   const std::string silt_id = added["materials"][2]["id"];
   EXPECT_EQ(added["materials"][2]["name"], "Soil 3");
@@ -450,16 +453,19 @@ TEST_F(Soils, NoMaterialsAddStartsFromSoil1) {
   QString refused;
   testing::in_next<AxialSoilDialog>([&](AxialSoilDialog& e) {
     seen = e.data;
-    e.accept();  // the default material has no unit weights
-    if (e.isVisible()) refused = testing::refusal_line(e)->text();
-    e.reject();
+    e.accept();  // the default material comes with its unit weights
+    if (e.isVisible()) {
+      refused = testing::refusal_line(e)->text();
+      e.reject();
+    }
   });
   button(*d, "Add Soil")->click();
   EXPECT_EQ(seen["name"], "Soil 1");
   EXPECT_EQ(seen["family"], "Clay");
   EXPECT_EQ(seen["color"], "#C9A24B");
-  EXPECT_EQ(refused, "Enter positive total unit weights.");
-  EXPECT_EQ(testing::materials_table(*d)->rowCount(), 0);
+  EXPECT_EQ(seen["gamma"].get<double>(), 18.0);
+  EXPECT_EQ(refused, "");
+  EXPECT_EQ(testing::materials_table(*d)->rowCount(), 1);
 }
 
 }  // namespace

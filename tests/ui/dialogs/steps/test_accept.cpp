@@ -199,7 +199,13 @@ TEST_F(StepAccept, OkAsAtMostOneUndoStep) {
     d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(d->isVisible(), !c.closes);
     EXPECT_EQ(d->result() == QDialog::Accepted, c.closes);
-    EXPECT_EQ(d->findChild<QLabel*>("ErrorText")->text(), c.message);
+    // A marked input is named after the headline, as its own tests check.
+    const QString said = d->findChild<QLabel*>("ErrorText")->text();
+    if (c.message == INVALID_INPUT_TEXT) {
+      EXPECT_TRUE(said.startsWith(c.message + " ")) << said.toStdString();
+    } else {
+      EXPECT_EQ(said, c.message);
+    }
     EXPECT_EQ(w.document().undo_stack().size(),
               undo_before + static_cast<std::size_t>(c.undo_entries));
     EXPECT_EQ(history().size() > history_before, c.history_grows);

@@ -132,14 +132,17 @@ TEST_F(ModifiersStep, CellsTakeOrRefuseByColumn) {
     double stored;
   };
   // The factors are refused as the input checks word it.
+  // The record's sentence, then the limit of the column typed into.
   const QString factors =
       "Resistance factors must be nonnegative; the movement factor must be positive.";
+  const QString at_least_0 = factors + " Enter at least 0.";
+  const QString above_0 = factors + " Enter a value greater than 0.";
   const Case cases[] = {
       {"t of 0", false, 1, "0", "", "shaft", 0.0},
       {"Q of 0", false, 2, "0", "", "tip", 0.0},
-      {"negative t", false, 1, "-0.5", factors, "shaft", 1.0},
-      {"z of 0", false, 3, "0", factors, "movement", 1.0},
-      {"w of 0", false, 4, "0", factors, "tip_movement", 1.0},
+      {"negative t", false, 1, "-0.5", at_least_0, "shaft", 1.0},
+      {"z of 0", false, 3, "0", above_0, "movement", 1.0},
+      {"w of 0", false, 4, "0", above_0, "tip_movement", 1.0},
       {"z of 0.5", false, 3, "0.5", "", "movement", 0.5},
       {"negative depth", false, 0, "-2", "Enter a number greater than or equal to 0.", "depth",
        2.0},
@@ -158,7 +161,7 @@ TEST_F(ModifiersStep, CellsTakeOrRefuseByColumn) {
     if (!c.refusal.isEmpty()) {
       ok(d);
       EXPECT_TRUE(d.isVisible());
-      EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), INVALID_INPUT_TEXT);
+      EXPECT_TRUE(d.findChild<QLabel*>("ErrorText")->text().startsWith(QString(INVALID_INPUT_TEXT) + " "));
     }
     d.reject();
   }
@@ -213,7 +216,7 @@ TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
   // A refused cell blocks OK while the table counts, not once it is off.
   EXPECT_EQ(type(d, named<InputTable>(d, "test_table"), 1, 0, "abc"), "Enter a valid number.");
   ok(d);
-  EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), INVALID_INPUT_TEXT);
+  EXPECT_TRUE(d.findChild<QLabel*>("ErrorText")->text().startsWith(QString(INVALID_INPUT_TEXT) + " "));
   QTest::mouseClick(d.findChild<QCheckBox*>("load_test_check"), Qt::LeftButton);
   ok(d);
   EXPECT_FALSE(d.isVisible()) << d.findChild<QLabel*>("ErrorText")->text().toStdString();

@@ -307,7 +307,7 @@ TEST_F(TransferStep, TheDepthColumnFollowsTheElevationOption) {
     ok(d);
     EXPECT_TRUE(d.isVisible());
     if (!c.negative_valid) {
-      EXPECT_EQ(d.findChild<QLabel*>("ErrorText")->text(), INVALID_INPUT_TEXT);
+      EXPECT_TRUE(d.findChild<QLabel*>("ErrorText")->text().startsWith(QString(INVALID_INPUT_TEXT) + " "));
     }
     d.reject();
   }

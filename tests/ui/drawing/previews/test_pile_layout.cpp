@@ -2,6 +2,8 @@
 // its labels, for a widget of a given size and the owner's pile view.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -266,6 +268,45 @@ TEST(PileLayout, CommonFactorLooksTheSame) {
   }
   EXPECT_NEAR(a.joints[0].length(), b.joints[0].length(), 1e-9);
   EXPECT_NEAR(width_of(b.bodies[0], false), 34.06, HALF_CENT);
+}
+
+// A wider axis column for long labels narrows the box and widens every
+// label's box by as much, ending at the same place.
+TEST(PileLayout, AWiderAxisColumnHoldsLongLabels) {
+  tarvex::testing::qt_app();
+  const PileView view = pile({{12.0, disc(600)}, {8.0, disc(400)}});
+  const PilePreviewLayout narrow = pile_preview_layout(MINIMUM, view);
+  const PilePreviewLayout wide = pile_preview_layout(MINIMUM, view, 70);
+  EXPECT_EQ(wide.box_rect.width(), narrow.box_rect.width() - 26);
+  ASSERT_EQ(wide.labels.size(), narrow.labels.size());
+  for (std::size_t i = 0; i < wide.labels.size(); ++i) {
+    EXPECT_EQ(wide.labels[i].box.width(), 64);
+    EXPECT_EQ(wide.labels[i].text, narrow.labels[i].text);
+    // Where the labels start moves left by the 26 px the column grew.
+    EXPECT_EQ(wide.labels[i].box.left(), narrow.labels[i].box.left() - 26);
+  }
+}
+
+// Lengths in feet with decimals ("65.61") in a large font: every label fits
+// its box, so none is cut at the preview's edge.
+TEST(PileLayout, ThePreviewWidensItsAxisForItsLabels) {
+  tarvex::testing::qt_app();
+  // 20 m and 3.5 m of 24 in and 18 in: boundaries at 65.6168 ft and 77.0997 ft.
+  fixture::FakeOwner owner(pile({{20.0, disc(24)}, {3.5, disc(18)}}, "US"));
+  PilePreview preview(owner);
+  QFont font = preview.font();
+  font.setPointSizeF(font.pointSizeF() * 1.5);
+  preview.setFont(font);
+  preview.resize(MINIMUM);
+  const PilePreviewLayout lay = preview.pile_layout();
+  ASSERT_FALSE(lay.labels.empty());
+  const QFontMetricsF metrics(font);
+  for (const auto& label : lay.labels) {
+    EXPECT_GE(label.box.width(), metrics.horizontalAdvance(label.text)) << label.text.toStdString();
+    // The text ends inside the frame, not past the widget's edge.
+    EXPECT_LE(label.box.left() + metrics.horizontalAdvance(label.text), lay.frame.r.right())
+        << label.text.toStdString();
+  }
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 
 #include "base/errors.h"
 #include "base/unhandled_failure.h"
-#include "ui/kit/datatable/datatable_support.h"
+#include "support/grouped_refusal.h"
 #include "ui/kit/common/validation_marks.h"
+#include "ui/kit/datatable/datatable_support.h"
 #include "ui/kit/tables/data_table.h"
 
 namespace tarvex::ui {
@@ -23,8 +24,6 @@ using testing::CallLog;
 using testing::comma_run;
 using testing::new_point;
 using testing::with_point;
-
-const std::string AMBIGUOUS(AMBIGUOUS_NUMBER_MESSAGE);
 
 struct Case {
   const char* what;
@@ -73,13 +72,18 @@ std::vector<Case> cases() {
   };
   if (comma_run()) {
     out.push_back({"comma, de_DE", plain, "1,500", 1.5, ""});
-    out.push_back({"point groups, de_DE", plain, "1.500", nullptr, AMBIGUOUS});
-    out.push_back({"point groups in an int column", count, "1.000", nullptr, AMBIGUOUS});
+    out.push_back(
+        {"point groups, de_DE", plain, "1.500", nullptr, testing::grouped_refusal("1500")});
+    out.push_back({"point groups in an int column", count, "1.000", nullptr,
+                   testing::grouped_refusal("1000")});
   } else {
-    out.push_back({"comma groups, en_US", plain, "1,500", nullptr, AMBIGUOUS});
+    out.push_back(
+        {"comma groups, en_US", plain, "1,500", nullptr, testing::grouped_refusal("1500")});
     out.push_back({"a point, en_US", plain, "1.500", 1.5, ""});
-    out.push_back({"comma groups in an int column", count, "1,000", nullptr, AMBIGUOUS});
-    out.push_back({"grouped inside an expression", plain, "2*1,500", nullptr, AMBIGUOUS});
+    out.push_back({"comma groups in an int column", count, "1,000", nullptr,
+                   testing::grouped_refusal("1000")});
+    out.push_back({"grouped inside an expression", plain, "2*1,500", nullptr,
+                   testing::grouped_refusal("2*1500")});
   }
   return out;
 }
@@ -109,7 +113,7 @@ TEST(DataTableCellCheckLocale, TypedValuesAreStoredOrRefusedInTheirCell) {
   }
 }
 
-TEST(DataTableCellCheck, AGoodValueOrARefreshClearsTheMark) {
+TEST(DataTableCellCheck, AGoodValueClearsTheMarkAndARefreshKeepsIt) {
   Json rows = Json::array({Json{{"v", 0.5}}, Json{{"v", 0.75}}});
   CallLog log;
   DataTable table({Column{.header = "Ratio", .attr = "v", .lo = 0.0, .hi = 1.0}}, rows, new_point(),
@@ -130,14 +134,21 @@ TEST(DataTableCellCheck, AGoodValueOrARefreshClearsTheMark) {
   EXPECT_EQ(fixed->toolTip(), "");
   EXPECT_EQ(log.calls, "sc");
 
-  // A refill shows the stored old value of the other cell, unmarked.
+  // A refill keeps the other cell as typed, with its refusal; the stored
+  // value is the old one until the cell is mended.
   table.refresh();
   QTableWidgetItem* refilled = table.t->item(1, 0);
+  EXPECT_EQ(refilled->text().toStdString(), "7");
+  EXPECT_TRUE(refilled->data(CELL_ERROR_ROLE).isValid());
+  EXPECT_TRUE(refilled->data(Qt::BackgroundRole).isValid());
+  EXPECT_EQ(rows[1]["v"], Json(0.75));
+  EXPECT_EQ(log.calls, "sc");
+  // New rows put in place of the old ones come unmarked, from what they hold.
+  table.set_rows(rows);
+  refilled = table.t->item(1, 0);
   EXPECT_EQ(refilled->text().toStdString(), with_point("0.75"));
   EXPECT_FALSE(refilled->data(CELL_ERROR_ROLE).isValid());
   EXPECT_FALSE(refilled->data(Qt::BackgroundRole).isValid());
-  EXPECT_EQ(rows[1]["v"], Json(0.75));
-  EXPECT_EQ(log.calls, "sc");
 }
 
 TEST(DataTableCellCheck, TypingIntoTheEditorReachesTheCheck) {

@@ -9,8 +9,8 @@
 #include <QMenu>
 
 #include "base/errors.h"
-#include "ui/kit/datatable/datatable_support.h"
 #include "ui/kit/common/validation_marks.h"
+#include "ui/kit/datatable/datatable_support.h"
 #include "ui/kit/widgets/input_table.h"
 
 namespace tarvex::ui {
@@ -274,7 +274,7 @@ TEST(InputTablePaste, ATableHoldsAtMostTenThousandRows) {
   EXPECT_EQ(rows.size(), 10000u);
 }
 
-TEST(InputTablePaste, AFailedPasteKeepsTheMarksAndAGoodOneClearsThem) {
+TEST(InputTablePaste, APasteBelowKeepsTheMarksAndAPasteInPlaceOfAllClearsThem) {
   Json rows = Json::array({Json{{"z", 1.0}, {"q", 2.0}}});
   InputTable table(columns(Set::bounded), rows, factory());
   EXPECT_TRUE(table.valid());
@@ -286,9 +286,15 @@ TEST(InputTablePaste, AFailedPasteKeepsTheMarksAndAGoodOneClearsThem) {
   table.t->setColumnHidden(1, true);  // hidden cells count too
   EXPECT_FALSE(table.valid());
   table.t->setColumnHidden(1, false);
+  // Rows added below mend nothing: the typed text and its refusal stand.
   EXPECT_EQ(table.append_text("1\t9"), 1);
+  EXPECT_FALSE(table.valid());
+  EXPECT_EQ(table.t->item(0, 1)->text(), "50");
+  EXPECT_EQ(table.t->item(1, 1)->text().toStdString(), "9");
+  // Rows in the place of all leave no refused cell behind.
+  EXPECT_EQ(table.append_text("1\t9", true), 1);
   EXPECT_TRUE(table.valid());
-  EXPECT_EQ(table.t->item(0, 1)->text().toStdString(), "2");
+  EXPECT_EQ(table.t->item(0, 1)->text().toStdString(), "9");
 }
 
 QMenu* open_menu(InputTable& table) {

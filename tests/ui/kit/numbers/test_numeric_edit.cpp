@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include "support/grouped_refusal.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/common/validation_marks.h"
@@ -20,9 +21,6 @@ using namespace tarvex::ui;
 using tarvex::testing::DefaultLocale;
 
 namespace {
-
-const QString AMBIGUOUS =
-    QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE.data(), AMBIGUOUS_NUMBER_MESSAGE.size());
 
 bool marked(const QLineEdit& le) { return le.property("invalid") == QVariant(true); }
 
@@ -45,7 +43,7 @@ TEST(NumericLineEdit, CheckAndTooltip) {
       {"en_US", {.lo = 0.5}, "", false, "Enter at least 0.5. Current value: (empty)"},
       {"en_US", {.hi = 1000000}, "2000000", false, "Enter at most 1e+06. Current value: 2000000"},
       {"en_US", {}, "1e999", false, "Enter a valid number. Current value: 1e999"},
-      {"de_DE", {.lo = 0}, "200.000", false, AMBIGUOUS},
+      {"de_DE", {.lo = 0}, "200.000", false, tarvex::testing::grouped_refusal_q("200000")},
       // Bounds are inclusive.
       {"en_US", {.lo = 0, .hi = 10}, "0", true, ""},
       {"en_US", {.lo = 0, .hi = 10}, "10", true, ""},
@@ -69,14 +67,22 @@ TEST(NumericLineEdit, CheckAndTooltip) {
       {"en_US", {.hi = 5}, "  7 ", false, "Enter at most 5. Current value: 7"},
       // A decimal comma is always read; grouping is refused per locale.
       {"en_US", {.lo = 0, .hi = 3}, "2,5", true, ""},
-      {"en_US", {.lo = 0}, "1,000", false, AMBIGUOUS},  // reads as 1, but grouped
-      {"en_US", {.lo = 0, .hi = 10}, "2*1,000", false, AMBIGUOUS},
+      {"en_US",
+       {.lo = 0},
+       "1,000",
+       false,
+       tarvex::testing::grouped_refusal_q("1000")},  // reads as 1, but grouped
+      {"en_US",
+       {.lo = 0, .hi = 10},
+       "2*1,000",
+       false,
+       tarvex::testing::grouped_refusal_q("2*1000")},
       {"en_US", {.lo = 0}, "200.000", true, ""},
       {"de_DE", {.lo = 0, .hi = 3}, "2,5", true, ""},
       {"de_DE", {.lo = 0, .hi = 2}, "1,000", true, ""},
       {"fr_FR", {.lo = 0}, "200.000", true, ""},
       // The ambiguity message wins over the range.
-      {"de_DE", {.lo = 0, .hi = 1}, "2.000", false, AMBIGUOUS},
+      {"de_DE", {.lo = 0, .hi = 1}, "2.000", false, tarvex::testing::grouped_refusal_q("2000")},
       // Not finite is not a number.
       {"en_US", {}, "inf", false, "Enter a valid number. Current value: inf"},
       {"en_US", {.lo = 0}, "nan", false, "Enter a valid number. Current value: nan"},

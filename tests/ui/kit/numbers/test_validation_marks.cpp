@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include "support/counting_style.h"
+#include "support/grouped_refusal.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/numbers/default_locale.h"
@@ -72,8 +73,7 @@ TEST(FloatValidation, CheckAndTooltip) {
     bool acceptable;
     QString tooltip;
   };
-  const QString ambiguous =
-      QString::fromUtf8(AMBIGUOUS_NUMBER_MESSAGE.data(), AMBIGUOUS_NUMBER_MESSAGE.size());
+  const QString ambiguous = tarvex::testing::grouped_refusal_q("1000");
   const Row rows[] = {
       // The worked tooltips, two blanks after the full stop.
       {"en_US", 0, 10, false, "12", false, "Value must be between 0 and 10.  Current: 12"},

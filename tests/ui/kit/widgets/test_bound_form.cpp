@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "support/grouped_refusal.h"
 #include "ui/kit/common/numbers.h"
 #include "ui/kit/common/numeric_edit.h"
 #include "ui/kit/forms/helpers.h"
@@ -277,7 +278,7 @@ TEST_F(Bound, ThousandsSeparatorIsRefused) {
   EXPECT_EQ(calls, 5);
   EXPECT_FALSE(form.valid());
   EXPECT_EQ(calls, 6);
-  EXPECT_EQ(edit->toolTip().toStdString(), AMBIGUOUS_NUMBER_MESSAGE);
+  EXPECT_EQ(edit->toolTip().toStdString(), testing::grouped_refusal("1000"));
   EXPECT_EQ(data["load"], 1.0);
   EXPECT_EQ(edit->text(), "1,000");  // what the user typed is never rewritten
 }

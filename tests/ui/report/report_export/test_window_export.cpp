@@ -524,5 +524,100 @@ TEST(WindowLowMemoryDeathTest, ExportFailsWithTheSentenceAndTheEditStays) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// A project whose input tables alone make a report of many thousand pages:
+// the driven example with long manual shaft curves.
+Json many_page_project(int curves, int points) {
+  Json p = model::example_project("driven");
+  Json list = Json::array();
+  for (int c = 0; c < curves; ++c) {
+    Json rows = Json::array();
+    for (int i = 0; i < points; ++i)
+      rows.push_back(Json{{"movement", 0.0001 * i}, {"resistance", 0.01 * i}});
+    list.push_back(Json{{"id", "c" + std::to_string(c)},
+                        {"name", "Curve " + std::to_string(c + 1)},
+                        {"depth", 1.0 + c},
+                        {"points", std::move(rows)}});
+  }
+  p["transfer"]["shaft_curves"] = std::move(list);
+  return p;
+}
+
+TEST_F(WindowExport, AReportOfManyPagesIsAskedForFirst) {
+  const Json choices = {{"inputs", true}};
+  const struct {
+    const char* name;
+    int curves;
+    bool asked;
+  } cases[] = {
+      {"about 5,000 pages: written without asking", 19, false},
+      {"over 5,000 pages: asked, and No writes nothing", 21, true},
+  };
+  // What is written: a small document stands in for the long one.
+  services.report_builder = [](const report::ReportInput&, const Json&, report::DocumentSink& sink,
+                               const std::function<bool()>&) {
+    send(testing::small_report(), sink);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Json p = many_page_project(c.curves, 10000);
+    const std::uint64_t pages = report::report_size(p, nullptr, choices).pages();
+    ASSERT_EQ(pages > 5000, c.asked) << pages;
+    win = std::make_unique<MainWindow>(p, true, services.services());
+    asked.clear();
+    answers = {QMessageBox::No};
+    const std::size_t history_before = history().size();
+    const fs::path target = scratch / (std::string(c.asked ? "asked" : "quiet") + ".pdf");
+    const bool ok = win->export_report(QString::fromStdString(target.native()), &choices);
+    EXPECT_EQ(ok, !c.asked);
+    EXPECT_EQ(fs::exists(target), !c.asked);
+    if (!c.asked) {
+      EXPECT_EQ(asked, std::vector<QString>{});
+      continue;
+    }
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].toStdString(),
+              "Export report | This report will have about " + std::to_string(pages) +
+                  " pages (an estimate from the tables chosen), and writing it can take many "
+                  "minutes. Export it anyway?");
+    EXPECT_EQ(win->status_label()->text(), "Report export cancelled");
+    EXPECT_EQ(history().size(), history_before);
+  }
+}
+
+TEST_F(WindowExport, TheProgressWordsCountInTheSingularAndTheDialogKeepsItsWidth) {
+  const struct {
+    const char* what;
+    long long done;
+    const char* words;
+  } cases[] = {
+      {"blocks planned", 1, "1 block planned"},
+      {"blocks planned", 2, "2 blocks planned"},
+      {"pages", 1, "1 page"},
+      {"pages", 0, "0 pages"},
+      {"parts", 1, "1 part laid out"},
+      {"tables", 12, "12 tables"},
+      {"blocks", 1, "1 block"},
+      {"outline", 0, "adding the outline and links"},
+      {"start", 1, ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(progress_words(c.what, c.done).toStdString(), c.words) << c.what << " " << c.done;
+
+  ExportDialog dialog(win.get(), "pdf");
+  QProgressDialog* shown = export_dialog(*win);
+  ASSERT_NE(shown, nullptr);
+  shown->show();
+  QCoreApplication::processEvents();
+  const int width = shown->width();
+  for (long long done : {1LL, 12LL, 1234LL, 12345678LL}) {
+    dialog.show_step(dialog.exporting() + " " + progress_words("blocks planned", done));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown->width(), width) << done;
+  }
+  dialog.show_step(dialog.exporting() + " " + progress_words("outline", 0));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(shown->width(), width);
+}
+
 }  // namespace
 }  // namespace tarvex::ui

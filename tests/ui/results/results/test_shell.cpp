@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -101,6 +104,27 @@ TEST_F(ResultsShell, PagesFollowTheResult) {
       EXPECT_NE(button->text(), "Run Analysis") << c.name;
     }
   }
+}
+
+// Every entry of the tree fits its side of the splitter, the longest
+// ("Combined force / movement" under its page) included.
+TEST_F(ResultsShell, TheTreeIsAsWideAsItsLongestEntry) {
+  FakeWindow win(testing::fixture_project(), testing::shared(testing::combined_record()));
+  ResultsWidget view(win, testing::draft_in("SI"));
+  view.resize(1000, 700);
+  view.show();
+  QCoreApplication::processEvents();
+  QTreeWidget* tree = result_tree(view);
+  bool combined = false;
+  const QFontMetrics metrics(tree->font());
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    combined = combined || (*it)->text(0) == COMBINED_PROFILE;
+    const QRect shown = tree->visualItemRect(*it);
+    const int text_end = shown.left() + tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) +
+                         metrics.horizontalAdvance((*it)->text(0));
+    EXPECT_LE(text_end, tree->viewport()->width()) << (*it)->text(0).toStdString();
+  }
+  EXPECT_TRUE(combined) << "the fixture has no combined force / movement graph";
 }
 
 TEST_F(ResultsShell, WithoutAResultOnlyExportAndRunAnalysis) {

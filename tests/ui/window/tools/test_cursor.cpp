@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "model/examples.h"
+#include "model/geometry.h"
 #include "support/comma_locale.h"
 #include "support/qt_app.h"
 #include "ui/drawing/canvas/canvas_view.h"
@@ -49,12 +50,14 @@ TEST(Cursor, ReadsTheHeightOrElevationUnderTheMouse) {
     const char* shown;  // with a decimal point; the comma run swaps it
   };
   const Case cases[] = {
-      {"below the head", with_options("SI", false, 0, 0, 0), 3.25, "z = -3.25 m"},
-      {"always two decimals", with_options("SI", false, 0, 0, 0), 12.0, "z = -12.00 m"},
-      {"above the head", with_options("SI", false, 0, 0, 0), -1.5, "z = 1.50 m"},
-      {"a free length does not move the z form", with_options("SI", false, 50, 2.0, 0), 3.25,
-       "z = -3.25 m"},
-      {"US project in feet", with_options("US", false, 0, 0, 0), 3.048, "z = -10.00 ft"},
+      {"below the head", with_options("SI", false, 0, 0, 0), 3.25, "Depth z = 3.25 m"},
+      {"always two decimals", with_options("SI", false, 0, 0, 0), 12.0, "Depth z = 12.00 m"},
+      {"above the head", with_options("SI", false, 0, 0, 0), -1.5, "Depth z = -1.50 m"},
+      // The depth below the ground surface, as the Geometry step gives depths:
+      // a head 2 m above the ground puts 3.25 m below it at 1.25 m.
+      {"a free length raises the head above the ground", with_options("SI", false, 50, 2.0, 0),
+       3.25, "Depth z = 1.25 m"},
+      {"US project in feet", with_options("US", false, 0, 0, 0), 3.048, "Depth z = 10.00 ft"},
       // surface 100 m, head 1.5 m above it: 100 + 1.5 - 3.25
       {"elevations", with_options("SI", true, 100, 1.5, 0), 3.25, "El. = 98.25 m"},
       // a battered pile's head stands 2 m x cos 60° = 1 m above the surface
@@ -64,7 +67,7 @@ TEST(Cursor, ReadsTheHeightOrElevationUnderTheMouse) {
   };
   for (const Case& c : cases) {
     MainWindow w(c.project);
-    EXPECT_EQ(coord(w)->text(), QString("z = \u2014")) << c.edge;
+    EXPECT_EQ(coord(w)->text(), QString("Depth z = \u2014")) << c.edge;
     w.cursor_mode(QPointF(77, c.meters_below_head * CanvasView::PX_PER_M));
     EXPECT_EQ(coord(w)->text(), local(c.shown)) << c.edge;
   }
@@ -76,11 +79,11 @@ TEST(Cursor, AnythingButAPointIsIgnored) {
   for (const QVariant& v :
        {QVariant(), QVariant(QString("1.5")), QVariant(39), QVariant(QPoint(0, 39))}) {
     w.cursor_mode(v);
-    EXPECT_EQ(coord(w)->text(), QString("z = \u2014")) << v.typeName();
+    EXPECT_EQ(coord(w)->text(), QString("Depth z = \u2014")) << v.typeName();
   }
   w.cursor_mode(QPointF(0, 39));
   w.cursor_mode(QVariant(QString("x")));
-  EXPECT_EQ(coord(w)->text(), local("z = -3.25 m")) << "the last read-out stays";
+  EXPECT_EQ(coord(w)->text(), local("Depth z = 3.25 m")) << "the last read-out stays";
 }
 
 TEST(Cursor, FollowsTheMouseOverThe2DViewAndStaysWhenItLeaves) {
@@ -93,7 +96,9 @@ TEST(Cursor, FollowsTheMouseOverThe2DViewAndStaysWhenItLeaves) {
   const QPoint at(port->width() / 2, port->height() / 2);
   QTest::mouseMove(port, at);
   const double y = w.model_view()->mapToScene(at).y();
-  const QString expected = local(QString("z = %1 m").arg(-y / CanvasView::PX_PER_M, 0, 'f', 2));
+  const double depth =
+      y / CanvasView::PX_PER_M - model::head_elevation_above_ground(w.project()) + 0.0;
+  const QString expected = local(QString("Depth z = %1 m").arg(depth, 0, 'f', 2));
   EXPECT_EQ(coord(w)->text(), expected);
   QTest::mouseMove(coord(w), QPoint(2, 2));
   EXPECT_EQ(coord(w)->text(), expected);

@@ -68,7 +68,7 @@ TEST_F(Window, BlankWindowStateAfterConstruction) {
     EXPECT_EQ(w.windowTitle(), QString("Untitled \u2014 Tarvex"));
     EXPECT_EQ(status(w, "status_message")->text(), "Ready");
     EXPECT_EQ(w.status_label(), status(w, "status_message"));
-    EXPECT_EQ(status(w, "status_coord")->text(), QString("z = \u2014"));
+    EXPECT_EQ(status(w, "status_coord")->text(), QString("Depth z = \u2014"));
     EXPECT_EQ(status(w, "status_units")->text(), QString("SI \u00b7 kN, m, mm"));
     EXPECT_EQ(status(w, "status_mode")->text(), "Capacity + Settlement");
     EXPECT_FALSE(action(w, "undo_action")->isEnabled());
@@ -292,9 +292,13 @@ TEST_F(Window, DataMenuHasTwelveStepEntries) {
   ASSERT_NE(data, nullptr);
   QStringList texts;
   for (QAction* a : data->actions()) texts << a->text();
-  ASSERT_EQ(texts.size(), 12);
+  ASSERT_EQ(texts.size(), 14);
   EXPECT_EQ(texts.front(), "Project Information");
-  EXPECT_EQ(texts.back(), "Output Depths");
+  EXPECT_EQ(texts[11], "Output Depths");
+  // Then, apart, the road to the CPT table and its import.
+  EXPECT_TRUE(data->actions()[12]->isSeparator());
+  EXPECT_EQ(texts.back(), "CPT Measurements\u2026");
+  EXPECT_EQ(data->actions().back(), action(w, "cpt_data_action"));
   EXPECT_EQ(texts[9], "Modifiers && Factors");
   // The entries are the first twelve steps', in step order.
   for (std::size_t i = 0; i < STEPS.size(); ++i)
@@ -407,14 +411,14 @@ TEST_F(Window, ViewsAndRefusedGeometry) {
 TEST_F(Window, CursorReadOut) {
   MainWindow w(model::example_project("driven"));
   w.cursor_mode(QPointF(0, 60));
-  EXPECT_TRUE(status(w, "status_coord")->text().startsWith("z = -5"))
+  EXPECT_TRUE(status(w, "status_coord")->text().startsWith("Depth z = 5"))
       << status(w, "status_coord")->text().toStdString();
   EXPECT_TRUE(status(w, "status_coord")->text().endsWith(" m"));
   // A switch of the units shows the same point in the new units at once,
   // whichever door made it.
   ASSERT_FALSE(w.session().command("units US").text.empty());
   w.session_changed(0, nullptr);
-  EXPECT_TRUE(status(w, "status_coord")->text().startsWith("z = -16.40"))
+  EXPECT_TRUE(status(w, "status_coord")->text().startsWith("Depth z = 16.40"))
       << status(w, "status_coord")->text().toStdString();
   EXPECT_TRUE(status(w, "status_coord")->text().endsWith(" ft"));
 }

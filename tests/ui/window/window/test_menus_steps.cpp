@@ -19,6 +19,7 @@
 
 #include "model/examples.h"
 #include "script/equivalent.h"
+#include "ui/dialogs/editors/options_dialog.h"
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
 #include "ui/drawing/canvas/canvas_view.h"
@@ -438,6 +439,41 @@ TEST_F(Steps, AnalysisAndResultsOpenTheirStepDialogs) {
   ASSERT_NE(dynamic_cast<WorkflowDialog*>(w.current_dialog()), nullptr);
   EXPECT_EQ(w.current_dialog()->windowTitle(), "Results / Graphics");
   w.current_dialog()->reject();
+}
+
+// The Data menu leads to the CPT table and its import: the Program Options
+// step, its editor, and the CPT Measurements table on top with its import.
+TEST_F(Menus, TheDataMenuOpensTheCptTableWithItsImport) {
+  MainWindow w(model::example_project("driven"));
+  w.show();
+  bool table_seen = false;
+  bool import_offered = false;
+  bool editor_closed = false;
+  std::function<void(int)> poll = [&](int tries) {
+    auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (modal && modal->windowTitle() == OptionsDialog::CPT_TITLE) {
+      table_seen = true;
+      for (QPushButton* b : modal->findChildren<QPushButton*>())
+        import_offered = import_offered || b->text() == "Import CPT Data\u2026";
+      modal->reject();
+    } else if (table_seen && dynamic_cast<OptionsDialog*>(modal)) {
+      modal->reject();
+      editor_closed = true;
+      return;
+    }
+    if (tries > 0) {
+      QTimer::singleShot(50, [&, tries] { poll(tries - 1); });
+    } else if (modal) {
+      // Out of time: whatever is open goes, so the test ends and fails.
+      modal->reject();
+      QTimer::singleShot(50, [&] { poll(0); });
+    }
+  };
+  QTimer::singleShot(0, [&] { poll(100); });
+  action(w, "cpt_data_action")->trigger();
+  EXPECT_TRUE(table_seen);
+  EXPECT_TRUE(import_offered);
+  EXPECT_TRUE(editor_closed);
 }
 
 }  // namespace

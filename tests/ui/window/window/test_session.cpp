@@ -77,6 +77,26 @@ TEST_F(Session, FiftyOneChangesKeepFiftyUndoEntries) {
   EXPECT_EQ(w.document().redo_stack().size(), 50u);
 }
 
+TEST_F(Session, UndoAndRedoNameWhatTheyTakeBackOrBringAgain) {
+  MainWindow w(model::example_project("driven"));
+  EXPECT_EQ(action(w, "undo_action")->text(), "Undo");
+  Json loads = w.project();
+  loads["loads"][0]["load"] = 1234.0;
+  w.apply_project(loads);
+  EXPECT_EQ(action(w, "undo_action")->text(), "Undo Load cases");
+  Json units = w.project();
+  units["options"]["units"] = "US";
+  w.apply_project(units);
+  EXPECT_EQ(action(w, "undo_action")->text(), "Undo Unit system");
+  w.undo();
+  EXPECT_EQ(action(w, "undo_action")->text(), "Undo Load cases");
+  EXPECT_EQ(action(w, "redo_action")->text(), "Redo Unit system");
+  w.apply_project(named(w.project(), "Pier 4"));
+  EXPECT_EQ(action(w, "undo_action")->text(), "Undo Title");
+  EXPECT_EQ(action(w, "redo_action")->text(), "Redo");
+  EXPECT_FALSE(action(w, "redo_action")->isEnabled());
+}
+
 TEST_F(Session, ChangeAfterUndoEmptiesRedo) {
   MainWindow w(model::example_project("driven"));
   w.apply_project(named(w.project(), "A"));
