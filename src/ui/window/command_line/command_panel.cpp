@@ -161,10 +161,14 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
   const std::string line = text.toStdString();
   const WindowWord word = window_word(script::first_word(line));
   WindowCommands window(*win_);
+  // Marked before it starts: a short run may end inside the call.
+  if (word == WindowWord::run) win_->set_run_typed(true);
   const WindowResult done = window.execute(
       word, line, word == WindowWord::save ? positional_words(line) : std::vector<std::string>{},
       WindowDoor{});
   const script::Reply& reply = done.reply;
+  if (word == WindowWord::run && !(done.outcome == WindowOutcome::ran && reply.ok))
+    win_->set_run_typed(false);
   switch (done.outcome) {
     case WindowOutcome::refused:
     case WindowOutcome::saved:

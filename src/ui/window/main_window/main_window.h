@@ -167,6 +167,10 @@ class MainWindow : public QMainWindow, public StepWindow {
   base::Json open_project(const std::string& path);
   bool save_file(bool save_as = false, const std::optional<std::string>& path = std::nullopt);
   void run_analysis();
+  // Whether the next run is the one typed in the Command Line: its end is
+  // then that command's outcome (its history entry "typed", its line in the
+  // log), not a window action of its own.
+  void set_run_typed(bool typed);
   void analysis_ready(const ResultRecord& result);
 
   // The handler of one assistant's tool call on the open project, through

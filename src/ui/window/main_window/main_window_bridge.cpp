@@ -5,6 +5,7 @@
 // is the window's result. Information, warning and error boxes raised by
 // the tool are answered and returned with the reply.
 #include <QLabel>
+#include <QTime>
 #include <optional>
 
 #include "base/errors.h"
@@ -130,7 +131,10 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
 
   if (d_->command_line_window && d_->command_line_window->panel) {
     CommandPanel& panel = *d_->command_line_window->panel;
-    panel.write(QString::fromStdString("> " + cmd));
+    // Marked with its source, as the other processes' calls are.
+    panel.write(QString::fromStdString(script::history::label(
+        Json{{"src", "mcp"}, {"t", QTime::currentTime().toString("HH:mm:ss").toStdString()},
+             {"cmd", cmd}})));
     const Json* ok = base::find_member(reply, "ok");
     if (reply.is_object() && ok && ok->is_boolean() && !ok->get<bool>()) {
       std::string why = base::text_or(reply, "error");

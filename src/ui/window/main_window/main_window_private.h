@@ -66,6 +66,7 @@ struct MainWindowPrivate {
   bool analysis_succeeded = false;
   bool close_after_analysis = false;
   bool history_quiet = false;
+  bool run_typed = false;  // set_run_typed, until the run ends
   QGraphicsScene* scene = nullptr;
   CanvasView* view = nullptr;
   QTabWidget* workspace_tabs = nullptr;

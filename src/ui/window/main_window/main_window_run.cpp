@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTimer>
+#include <utility>
 
 #include "base/errors.h"
 #include "engine/analysis/fingerprint.h"
@@ -15,7 +16,10 @@
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/plain_tip.h"
+#include "script/command_history.h"
 #include "ui/results/analysis_worker.h"
+#include "ui/window/command_line/command_panel.h"
+#include "ui/window/command_line/command_window.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/main_window/main_window_private.h"
 
@@ -155,8 +159,16 @@ void MainWindow::analysis_ready(const ResultRecord& result) {
   document_.set_result(result);
   d_->analysis_succeeded = true;
   d_->status_message->setText("Analysis complete");
-  record_history("run", true, "Analysis complete.");
+  if (!std::exchange(d_->run_typed, false)) {
+    record_history("run", true, "Analysis complete.");
+    return;
+  }
+  if (!d_->history_quiet) script::history::record("run", "typed", true, "Analysis complete.");
+  if (d_->command_line_window && d_->command_line_window->panel)
+    d_->command_line_window->panel->write("Analysis complete.");
 }
+
+void MainWindow::set_run_typed(bool typed) { d_->run_typed = typed; }
 
 bool MainWindow::cancel_pressed() const { return d_->analysis_progress && d_->analysis_cancelling; }
 
@@ -231,6 +243,7 @@ void MainWindow::analysis_finished() {
   }
   d_->analysis_cancelling = false;
   d_->analysis_succeeded = false;
+  d_->run_typed = false;  // a typed run that failed or was cancelled
 }
 
 }  // namespace tarvex::ui

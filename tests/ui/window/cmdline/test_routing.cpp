@@ -351,7 +351,10 @@ TEST_F(Routing, EachKindOfLine) {
   }
 }
 
-TEST_F(Routing, RunAnswersAtOnceAndTheWindowsRunEntryFollows) {
+// A typed run answers at once; its end is that command's outcome, said once
+// and recorded as typed, not a second "[GUI] run" of the window's own. A run
+// started from the window afterwards is the window's again.
+TEST_F(Routing, RunAnswersAtOnceAndItsOutcomeFollowsOnce) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
   const std::size_t entries_before = history().size();
@@ -361,11 +364,29 @@ TEST_F(Routing, RunAnswersAtOnceAndTheWindowsRunEntryFollows) {
                                   {"Running the analysis (progress window). Then: results", N}}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->current_results() != nullptr; }, 20000));
   EXPECT_EQ(entries_since(entries_before),
-            (std::vector<Entry>{{"gui", "run", true, "Analysis complete."}}));
-  const std::vector<LogLine> last = testing::last_lines(*command_log(p), 1);
-  EXPECT_TRUE(last[0].text.startsWith("[GUI ")) << last[0].text.toStdString();
-  EXPECT_TRUE(last[0].text.endsWith("] run"));
-  EXPECT_EQ(last[0].paint_color, N);
+            (std::vector<Entry>{{"typed", "run", true, "Analysis complete."}}));
+  EXPECT_EQ(testing::last_lines(*command_log(p), 3),
+            (std::vector<LogLine>{{"> run", N},
+                                  {"Running the analysis (progress window). Then: results", N},
+                                  {"Analysis complete.", N}}));
+
+  w->run_analysis();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return entries_since(entries_before).size() == 2; }, 20000));
+  EXPECT_EQ(entries_since(entries_before).back(),
+            (Entry{"gui", "run", true, "Analysis complete."}));
+}
+
+// A tool call of an assistant through the window is marked with its source
+// in the log, as other processes' calls are, not as a line typed here.
+TEST_F(Routing, AToolCallThroughTheWindowCarriesItsSource) {
+  auto w = open_window();
+  CommandPanel& p = panel_of(*w);
+  const Json reply = w->run_mcp_tool("tarvex_command", Json{{"command", "set info.name Wharf"}}, 1);
+  ASSERT_EQ(reply["ok"], true) << reply.dump();
+  const std::vector<LogLine> last = testing::last_lines(*command_log(p), 2);
+  EXPECT_TRUE(last[0].text.startsWith("[MCP ")) << last[0].text.toStdString();
+  EXPECT_TRUE(last[0].text.endsWith("] set info.name Wharf")) << last[0].text.toStdString();
+  EXPECT_EQ(last[1].text.toStdString(), reply["text"].get<std::string>());
 }
 
 // The log full of other processes' lines: they stay at their limit, and the
