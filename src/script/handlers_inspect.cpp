@@ -8,6 +8,7 @@
 
 #include "base/json.h"
 #include "base/unicode_space.h"
+#include "model/section_inputs.h"
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "script/arguments.h"
@@ -100,6 +101,14 @@ std::string block_of(const Json& d, std::string_view word) {
                      ". Blocks: " + blocks + ".");
 }
 
+// The display draft as the analysis reads it: each section row's areas as its
+// dimensions give them and gaps for what its shape does not read.
+Json read_draft(Session& s) {
+  Json d = s.display_draft();
+  for (Json& row : s.rows_of(d, "sections")) model::read_section_row(row, s.system());
+  return d;
+}
+
 std::string kind_of(const Json& v) {
   if (v.is_boolean()) return "true/false";
   if (v.is_number()) return "number";
@@ -113,7 +122,7 @@ Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   require_words(pos, 1, LIST_USAGE);
   const std::string_view name = table_of(pos[0]);
   const InputTable& table = input_table(name);
-  Json d = s.display_draft();
+  Json d = read_draft(s);
   Json rows = std::move(s.rows_of(d, name));
 
   std::vector<std::string> keys;
@@ -156,15 +165,21 @@ Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
 
 Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   require_words(pos, 1, SHOW_USAGE);
-  Json d = s.display_draft();
+  Json d = read_draft(s);
   const Resolved found = s.resolve(d, pos[0]);
   Json v = std::move(found.value());
 
   if (v.is_object()) {
+    const bool section = found.location.size() == 2 && found.location[0] == Step("sections");
+    const std::string shape = section ? base::text_or(v, "shape") : std::string();
     std::string text;
     for (auto it = v.begin(); it != v.end(); ++it) {
       const std::string& key = it.key();
       if ((!key.empty() && key.front() == '_') || key == "id") continue;
+      if (section && !model::section_key_applies(shape, key) && it.value() == "") {
+        text += (text.empty() ? "" : "\n") + key + ": not used by " + model::section_named(shape);
+        continue;
+      }
       std::string line = key + ": " + shown(it.value());
       if (it.value().is_number()) {
         Location at = found.location;

@@ -180,6 +180,7 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
   const bool layers = name == "layers";
   const std::string where = std::string(name) + " row " + std::to_string(number) + ": ";
   std::set<std::string, std::less<>> typed;
+  const Json before = name == "sections" ? row : Json();
   for (const auto& [field, raw] : kv) {
     typed.insert(field);
     if (layers && field == "material") {
@@ -194,7 +195,12 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
     }
     *it = typed_value(raw, *it, where + field, model::find_field(row_pattern(name) + "." + field));
   }
-  if (name == "sections") model::follow_section_inputs(row, system(), typed);
+  if (name != "sections") return;
+  model::follow_section_inputs(row, system(), typed);
+  for (const std::string& field : typed) {
+    if (const auto refusal = model::unread_section_input(before, row, field, system(), where + field))
+      throw CommandError(*refusal);
+  }
 }
 
 }  // namespace tarvex::script

@@ -345,7 +345,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"driven", "add sections", false,
        "Refused: Section 2: length and modulus must be positive.\nSection 2: dimensions must be "
        "positive."},
-      {"driven", "add sections length=5 diameter=500 area=0.2 perimeter=1.6 modulus=30000", true,
+      {"driven", "add sections length=5 diameter=500 modulus=30000", true,
        "Added sections row 2.", true,
        [](const Reply&, const Session& s) {
          const Json& rows = s.project["sections"];
@@ -428,12 +428,14 @@ TEST(RowCommands, SectionMaterialAndDimensionsBringWhatFollows) {
       {"edit sections 1 material=Timber", 30000.0, 24.0, 0.02, 1.6},  // no values of its own
       {"edit sections 1 diameter=500", 30000.0, 24.0, pi * 0.25 / 4, pi * 0.5},
       {"set sections.1.diameter 500", 30000.0, 24.0, pi * 0.25 / 4, pi * 0.5},
-      {"edit sections 1 diameter=500 area=0.3", 30000.0, 24.0, 0.3, pi * 0.5},
+      // The value that follows anyway, as the window writes it with the diameter.
+      {"edit sections 1 diameter=500 area=0.19634954084936207", 30000.0, 24.0, pi * 0.25 / 4,
+       pi * 0.5},
       {"edit sections 1 shape=Pipe wall=20", 30000.0, 24.0, pi * (0.36 - 0.56 * 0.56) / 4,
        pi * 0.6},
       {"edit sections 1 shape=Rectangular width=400", 30000.0, 24.0, 0.24, 2.0},
       // Given by the user for these shapes: nothing follows.
-      {"edit sections 1 shape=\"User defined\" diameter=0", 30000.0, 24.0, 0.02, 1.6},
+      {"edit sections 1 shape=\"User defined\"", 30000.0, 24.0, 0.02, 1.6},
       {"edit sections 1 length=25", 30000.0, 24.0, 0.02, 1.6},
   };
   for (const auto& c : cases) {
@@ -454,6 +456,82 @@ TEST(RowCommands, SectionMaterialAndDimensionsBringWhatFollows) {
   EXPECT_NEAR(row["modulus"].get<double>(), 200000.0, 1e-9);
   EXPECT_NEAR(row["unit_weight"].get<double>(), 78.5, 1e-12);
   EXPECT_NEAR(row["perimeter"].get<double>(), pi * 0.508, 1e-12);
+}
+
+// What a section's shape does not read is refused when typed: the areas its
+// dimensions give, with the dimensions to change instead, and the dimensions
+// it has not. Typing the value a field holds (or follows to) is no change and
+// passes, as a replayed window edit does. Nothing changes on a refusal.
+TEST(RowCommands, FieldsTheShapeDoesNotReadAreRefused) {
+  const struct {
+    const char* line;
+    const char* text;  // empty: accepted
+  } cases[] = {
+      {"edit sections 1 area=0.02",  // the stored value, unused by a Circular section
+       "sections row 1: area follows from the dimensions of a Circular section; set diameter "
+       "instead."},
+      {"set sections.1.perimeter 1.6",
+       "sections.1.perimeter follows from the dimensions of a Circular section; set diameter "
+       "instead."},
+      {"edit sections 1 base_area=0.3",
+       "sections row 1: base_area follows from the dimensions of a Circular section; set "
+       "diameter instead."},
+      {"edit sections 1 shape=Pipe wall=20 area=0.1",
+       "sections row 1: area follows from the dimensions of a Pipe section; set diameter and "
+       "wall instead."},
+      {"edit sections 1 shape=Rectangular width=400 perimeter=3",
+       "sections row 1: perimeter follows from the dimensions of a Rectangular section; set "
+       "diameter and width instead."},
+      {"edit sections 1 width=400", "sections row 1: width is not used by a Circular section."},
+      {"set sections.1.wall 15", "sections.1.wall is not used by a Circular section."},
+      {"edit sections 1 shape=\"User defined\" diameter=500",
+       "sections row 1: diameter is not used by a User defined section."},
+      {"edit sections 1 shape=Rectangular width=400 diameter_bottom=300",
+       "sections row 1: diameter_bottom is not used by a Rectangular section."},
+      {"edit sections 1 shape=\"H section\" wall=10",
+       "sections row 1: wall is not used by an H section."},
+      {"add sections length=5 diameter=500 modulus=30000 width=300",
+       "sections row 2: width is not used by a Circular section."},
+      // Accepted: what the shape reads, or a field typed with the value it holds.
+      {"edit sections 1 width=600 wall=12", ""},  // as stored
+      {"edit sections 1 shape=\"User defined\" area=0.1 perimeter=1.2", ""},
+      {"edit sections 1 shape=Rectangular width=400 area=0.24", ""},
+      {"add sections length=5 diameter=500 modulus=30000 width=0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Session s(project_named("driven"));
+    const Json before = s.project;
+    const Reply r = s.run_line(c.line);
+    EXPECT_EQ(r.ok, *c.text == '\0') << r.text;
+    if (*c.text == '\0') continue;
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(s.project, before);
+  }
+}
+
+// list and show give a section's values as the analysis reads them: the
+// driven example stores area 0.02 m² and perimeter 1.6 m for its 600 mm
+// circle, which the analysis computes as 0.2827 m² and 1.885 m.
+TEST(RowCommands, SectionsShowWhatTheAnalysisReads) {
+  Session s(project_named("driven"));
+  const Reply shown = s.run_line("show sections.1");
+  ASSERT_TRUE(shown.ok) << shown.text;
+  EXPECT_NE(shown.text.find("\narea: 0.282743 m\u00b2\nperimeter: 1.88496 m\n"
+                            "base_area: 0.282743 m\u00b2\n"),
+            std::string::npos)
+      << shown.text;
+  EXPECT_NE(shown.text.find("\nwidth: not used by a Circular section\n"), std::string::npos);
+  EXPECT_NEAR(shown.data["area"].get<double>(), 0.2827433388, 1e-9);
+  EXPECT_EQ(s.run_line("show sections.1.perimeter").text, "1.88496 m");
+  const Reply listed = s.run_line("list sections");
+  EXPECT_NEAR(listed.data[0]["perimeter"].get<double>(), 1.8849555922, 1e-9);
+  EXPECT_EQ(listed.data[0]["width"], "");
+  // The stored values are left as they are.
+  EXPECT_EQ(s.project["sections"][0]["area"], 0.02);
+  // An H section's areas are its own.
+  ASSERT_TRUE(s.run_line("edit sections 1 shape=\"H section\" area=0.02 perimeter=1.6").ok);
+  EXPECT_EQ(s.run_line("show sections.1.area").text, "0.02 m\u00b2");
 }
 
 // A section without a modulus yet that becomes a pipe is of steel, with the

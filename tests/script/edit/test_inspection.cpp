@@ -31,13 +31,14 @@ std::string unknown_table_or_block(const std::string& word) {
 
 const std::string BLANK_SECTIONS =
     "#  name       length  shape     material  diameter  width  wall  area  perimeter  modulus  "
-    "unit_weight\n1  Section 1  0       Circular  Concrete  0         0      0     0     0        "
+    "unit_weight\n1  Section 1  0       Circular  Concrete  0                      0     0        "
     "  0        0          \nunits: length [m]  diameter [mm]  width [mm]  wall [mm]  area "
     "[m\u00b2]"
     "  perimeter [m]  modulus [MPa]  unit_weight [kN/m\u00b3]";
 
 const std::string BLANK_SECTION_1 =
-    "name: Section 1\nlength: 0 m\nshape: Circular\ndiameter: 0 mm\nwidth: 0 mm\nwall: 0 mm\n"
+    "name: Section 1\nlength: 0 m\nshape: Circular\ndiameter: 0 mm\n"
+    "width: not used by a Circular section\nwall: not used by a Circular section\n"
     "area: 0 m\u00b2\nperimeter: 0 m\nbase_area: 0 m\u00b2\nmodulus: 0 MPa\nmodulus_bottom: 0 MPa\n"
     "unit_weight: 0 kN/m\u00b3\nmaterial: Concrete\ndiameter_bottom: 0 mm\n"
     "nordlund_type: Automatic";
