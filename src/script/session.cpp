@@ -14,6 +14,7 @@
 #include "model/drafts.h"
 #include "model/examples.h"
 #include "model/reader.h"
+#include "model/row_bounds.h"
 #include "model/validation.h"
 #include "model/vocabulary.h"
 #include "script/arguments.h"
@@ -170,6 +171,9 @@ std::string Session::commit(Json next, std::string label, bool refuse_new_findin
   } catch (const ValueError& e) {
     throw CommandError(e.what());
   }
+  // A row's own bounds hold whether or not an option reads its table yet.
+  if (std::optional<std::string> refused = model::first_refused_row(project, next))
+    throw CommandError(*refused);
   if (base::value_equals(next, project)) return "No change.";
 
   if (refuse_new_findings) {

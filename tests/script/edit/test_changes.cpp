@@ -567,4 +567,63 @@ TEST(RowCommands, ANewPipeSectionIsOfSteel) {
 }
 
 }  // namespace
+// A row's own bounds are judged when it is entered, with the sentence the
+// input checks give once an option reads the table; before, a negative
+// depth was taken and only refused when the CPT option was turned on.
+TEST(RowCommands, RowBoundsAreJudgedWhenEntered) {
+  const char* const LOAD_1 =
+      "Load case 1: enter a nonnegative magnitude; direction is selected separately.";
+  const struct {
+    std::vector<std::string> lines;  // all but the last accepted
+    std::string text;                // the last one's refusal; empty: accepted
+  } cases[] = {
+      {{"add cpt depth=-1 qc=1"}, "CPT depths must be nonnegative and nondecreasing."},
+      {{"add cpt depth=2 qc=1", "set cpt.1.depth -0.5"},
+       "CPT depths must be nonnegative and nondecreasing."},
+      {{"set options.use_elevation true", "set options.surface_elevation 10",
+        "add cpt depth=10.5 qc=1"},
+       "CPT elevations must not increase downward and must lie at or below the soil surface "
+       "(elevation 10 m)."},
+      {{"add settlement depth=-2 movement=0.01"},
+       "Soil-settlement depths must be nonnegative and nondecreasing."},
+      {{"add modifiers depth=-1"},
+       "Modifier depths: values must be strictly increasing and nonnegative."},
+      {{"edit loads 1 tip_movement=-1"}, LOAD_1},
+      {{"set loads.1.tip_movement -1"}, LOAD_1},
+      {{"add loads name=Up load=-5"},
+       "Load case 3: enter a nonnegative magnitude; direction is selected separately."},
+      {{"add output_movements movement=-1"},
+       "Tip profile movements must be nonnegative; direction is selected separately."},
+      // A signed loading takes negative magnitudes; leaving it judges them.
+      {{"set loading.direction Signed", "edit loads 1 tip_movement=-1"}, ""},
+      {{"set loading.direction Signed", "edit loads 1 tip_movement=-1",
+        "set loading.direction Compression"},
+       LOAD_1},
+      // Accepted: the bounds hold.
+      {{"add cpt depth=0 qc=1", "add cpt depth=3 qc=2"}, ""},
+      {{"set options.use_elevation true", "set options.surface_elevation 10",
+        "add cpt depth=9 qc=1"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    Session s(project_named("driven"));
+    for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) {
+      const Reply r = s.run_line(c.lines[i]);
+      ASSERT_TRUE(r.ok) << c.lines[i] << ": " << r.text;
+    }
+    const Json before = s.project;
+    const Reply r = s.run_line(c.lines.back());
+    EXPECT_EQ(r.ok, c.text.empty()) << r.text;
+    if (c.text.empty()) continue;
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(s.project, before);
+  }
+  // A kept row from a file is never refused for being kept.
+  Json p = project_named("driven");
+  p["cpt"] = Json::array({Json{{"depth", -1.0}, {"qc", 1.0}, {"fs", 0.0}, {"u2", 0.0}}});
+  Session kept(p);
+  EXPECT_TRUE(kept.run_line("add cpt depth=2 qc=1").ok);
+}
+
 }  // namespace tarvex::testing
