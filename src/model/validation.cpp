@@ -370,7 +370,7 @@ void check_methods(ValidationRun& run, const Json& p) {
   if (methods.empty() || !all_known)
     run.issue("capacity", "Select at least one supported capacity method.");
   if (std::find(methods.begin(), methods.end(), capacity.at("reference")) == methods.end()) {
-    run.issue("capacity", "The reference method must also be selected for comparison.");
+    run.issue("capacity", std::string(REFERENCE_NOT_SELECTED));
   }
   const bool offshore = std::any_of(methods.begin(), methods.end(),
                                     [](const Json& m) { return one_of(CPT_METHODS, m); });

@@ -109,6 +109,14 @@ Json read_draft(Session& s) {
   return d;
 }
 
+// The keys of a block, joined by ", ".
+std::string joined_keys(const Json& block) {
+  std::string keys;
+  for (auto it = block.begin(); it != block.end(); ++it)
+    keys += (keys.empty() ? "" : ", ") + it.key();
+  return keys;
+}
+
 std::string kind_of(const Json& v) {
   if (v.is_boolean()) return "true/false";
   if (v.is_number()) return "number";
@@ -236,11 +244,22 @@ Reply c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArg
       const model::FieldRecord* record = record_at(field);
       std::string line = key + ": " + kind_of(it.value());
       if (it.value().is_number()) line += number_unit(s, record);
+      if (it.value().is_object()) {
+        line = key + ": a block; its fields are " + key + ".<field> (" +
+               joined_keys(it.value()) + ")";
+      }
       add_line(line);
       if (record != nullptr && !record->choices.empty()) choices.push_back(record);
     }
   }
   if (name == "layers") add_line("material: name or number of a material");
+  if (name == "sections") {
+    add_line(
+        "dimensions by shape: Circular diameter; Pipe diameter and wall; Rectangular diameter "
+        "and width, the two sides (a square section is Rectangular with width equal to "
+        "diameter); H section diameter, the depth, with area, perimeter and base_area; User "
+        "defined area, perimeter and base_area. The others follow from these or are not used.");
+  }
   for (const model::FieldRecord* record : choices)
     add_line(std::string(record->key()) + " choices: " + model::joined_choices(*record));
   return Reply{true, std::move(text)};

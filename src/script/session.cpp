@@ -162,6 +162,25 @@ std::string Session::commit_draft(const Json& draft, std::string label) {
   return commit(std::move(checked), std::move(label));
 }
 
+namespace {
+
+// How to reach a method list without the present reference method: choose
+// the new reference while both are listed.
+std::string reference_hint(const Json& next) {
+  const Json& capacity = base::child(next, "capacity");
+  const std::string reference = base::text_or(capacity, "reference");
+  const Json& methods = base::child(capacity, "methods");
+  if (!methods.is_array() || methods.empty() || !methods[0].is_string()) return {};
+  std::string wanted;
+  for (const Json& m : methods)
+    if (m.is_string()) wanted += (wanted.empty() ? "" : ",") + m.get<std::string>();
+  return " The reference is " + reference + ": list it too, or change the reference first: set " +
+         "capacity.methods " + reference + "," + wanted + ", set capacity.reference " +
+         methods[0].get<std::string>() + ", then set capacity.methods " + wanted + ".";
+}
+
+}  // namespace
+
 std::string Session::commit(Json next, std::string label, bool refuse_new_findings) {
   // Every changed field by its record: range, length, choices.
   if (std::optional<std::string> refused = model::first_refused_change(project, next, system()))
@@ -181,6 +200,7 @@ std::string Session::commit(Json next, std::string label, bool refuse_new_findin
     for (const std::string& message : introduced_findings(project, next)) {
       refused += refused.empty() ? "Refused: " : "\n";
       refused += message;
+      if (message == model::REFERENCE_NOT_SELECTED) refused += reference_hint(next);
     }
     if (!refused.empty()) throw CommandError(refused);
   }

@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/unicode_space.h"
 #include "model/section_inputs.h"
+#include "model/vocabulary.h"
 #include "script/session.h"
 #include "script/tables.h"
 #include "script/values.h"
@@ -78,6 +79,19 @@ std::string listed_keys(const Json& object, bool hide_underscored,
     keys.push_back(key);
   }
   return joined(keys);
+}
+
+// The value that field names in row: a key of row, or keys joined by dots
+// into its blocks ("bottom.gamma"); null when there is none.
+Json* field_in_row(Json& row, std::string_view field) {
+  Json* node = &row;
+  for (const std::string& key : path_parts(field)) {
+    if (!node->is_object()) return nullptr;
+    const auto it = node->find(key);
+    if (it == node->end()) return nullptr;
+    node = &*it;
+  }
+  return node == &row ? nullptr : node;
 }
 
 // A material name as the material list shows it.
@@ -163,6 +177,22 @@ Json Session::material_id(const Json& d, std::string_view value) const {
     if (name.is_string() && name.get_ref<const std::string&>() == value)
       return value_at(m, {std::string("id")});
   }
+  // Then as choices are named: any letter case, blanks around ignored; two
+  // names that differ only so are told apart by their exact spelling.
+  std::vector<std::size_t> matched;
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    const Json& name = base::child(materials[i], "name");
+    if (name.is_string() && model::matched_choice({name.get<std::string>()}, value))
+      matched.push_back(i);
+  }
+  if (matched.size() == 1) return value_at(materials[matched[0]], {std::string("id")});
+  if (matched.size() > 1) {
+    std::vector<std::string> names;
+    for (const std::size_t i : matched) names.push_back(name_text(base::child(materials[i], "name")));
+    throw CommandError("'" + std::string(value) + "' names " + std::to_string(matched.size()) +
+                       " materials: " + joined(names) +
+                       "; give the name exactly as written or the material's row number.");
+  }
   std::size_t row = 0;
   try {
     row = index_of(materials, value, "materials");
@@ -187,13 +217,27 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
       row["material_id"] = material_id(d, raw);
       continue;
     }
-    const auto it = row.find(field);  // end() for a row that is no object
-    if (it == row.end() || field == "id" || field == "material_id") {
+    Json* slot = field_in_row(row, field);
+    const std::size_t dot = field.rfind('.');
+    if (slot == nullptr && dot != std::string::npos) {
+      // A block that exists: name its fields.
+      const Json* block = field_in_row(row, field.substr(0, dot));
+      if (block != nullptr && block->is_object()) {
+        throw CommandError("'" + field.substr(dot + 1) + "' is not a field of " + where +
+                           field.substr(0, dot) + "; fields: " + listed_keys(*block, true) + ".");
+      }
+    }
+    if (slot == nullptr || field == "id" || field == "material_id") {
       throw CommandError("'" + field + "' is not a field of " + std::string(name) +
                          "; fields: " + listed_keys(row, false, {"id", "points"}) +
                          (layers ? ", material" : "") + ".");
     }
-    *it = typed_value(raw, *it, where + field, model::find_field(row_pattern(name) + "." + field));
+    if (slot->is_object()) {
+      throw CommandError(where + field + " is a block; give its fields as " + field +
+                         ".<field>=value; fields: " + listed_keys(*slot, true) + ".");
+    }
+    *slot = typed_value(raw, *slot, where + field,
+                        model::find_field(row_pattern(name) + "." + field));
   }
   if (name != "sections") return;
   model::follow_section_inputs(row, system(), typed);

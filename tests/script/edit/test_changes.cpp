@@ -230,7 +230,9 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
          EXPECT_TRUE(base::value_equals(m[2], defaults));
        }},
       {"driven", "add materials bottom=1", false,
-       "materials row 3: bottom is a table; change its rows with add / edit / delete."},
+       "materials row 3: bottom is a block; give its fields as bottom.<field>=value; fields: "
+       "gamma, gamma_sat, phi, shaft_limit, tip_limit, user_shaft, user_tip, e50, z_peak, "
+       "t_res, n60, k0, nq, su_remolded."},
       {"driven", "add curves name=Upper depth=5", true, "Added shaft_curves row 1.", true,
        [](const Reply&, const Session& s) {
          const Json& c = s.project["transfer"]["shaft_curves"][0];
@@ -624,6 +626,69 @@ TEST(RowCommands, RowBoundsAreJudgedWhenEntered) {
   p["cpt"] = Json::array({Json{{"depth", -1.0}, {"qc", 1.0}, {"fs", 0.0}, {"u2", 0.0}}});
   Session kept(p);
   EXPECT_TRUE(kept.run_line("add cpt depth=2 qc=1").ok);
+}
+
+// What a newcomer types on the way to a first pile, and the replies that
+// lead on: material names in any letter case, a row's bottom block reached by
+// edit, a square section, a method list without its reference.
+TEST(RowCommands, NewcomerLinesAreTakenOrLeadOn) {
+  const struct {
+    std::vector<std::string> lines;  // all but the last accepted
+    std::string text;                // the last one's reply
+    bool ok;
+  } cases[] = {
+      {{"add layers thickness=2 material=\"soft clay\""}, "Added layers row 3.", true},
+      {{"add layers thickness=2 material=\" DENSE SAND \""}, "Added layers row 3.", true},
+      {{"add materials name=\"SOFT CLAY\"", "add layers thickness=2 material=\"soft clay\""},
+       "'soft clay' names 2 materials: Soft clay, SOFT CLAY; give the name exactly as written "
+       "or the material's row number.",
+       false},
+      // The exact spelling tells two such names apart.
+      {{"add materials name=\"SOFT CLAY\"", "add layers thickness=2 material=\"SOFT CLAY\""},
+       "Added layers row 3.",
+       true},
+      {{"add layers thickness=2 material=clay"},
+       "No material named 'clay'. Materials: Soft clay, Dense sand.", false},
+      {{"edit materials 1 bottom.su_remolded=12 gamma=17"}, "Changed materials row 1.", true},
+      {{"edit materials 1 bottom.xx=1"},
+       "'xx' is not a field of materials row 1: bottom; fields: gamma, gamma_sat, phi, "
+       "shaft_limit, tip_limit, user_shaft, user_tip, e50, z_peak, t_res, n60, k0, nq, "
+       "su_remolded.",
+       false},
+      {{"edit materials 1 bottom=1"},
+       "materials row 1: bottom is a block; give its fields as bottom.<field>=value; fields: "
+       "gamma, gamma_sat, phi, shaft_limit, tip_limit, user_shaft, user_tip, e50, z_peak, "
+       "t_res, n60, k0, nq, su_remolded.",
+       false},
+      {{"edit sections 1 shape=Square"},
+       "sections.1.shape must be one of: Circular, Pipe, Rectangular, H section, User "
+       "defined; a square section is Rectangular with width equal to diameter.",
+       false},
+      {{"set capacity.methods FHWA"},
+       "Refused: The reference method must also be selected for comparison. The reference is "
+       "API: list it too, or change the reference first: set capacity.methods API,FHWA, set "
+       "capacity.reference FHWA, then set capacity.methods FHWA.",
+       false},
+      // The road that reply gives.
+      {{"set capacity.methods API,FHWA", "set capacity.reference FHWA"},
+       "capacity.reference = FHWA", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    Session s(project_named("driven"));
+    for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) {
+      const Reply r = s.run_line(c.lines[i]);
+      ASSERT_TRUE(r.ok) << c.lines[i] << ": " << r.text;
+    }
+    const Reply r = s.run_line(c.lines.back());
+    EXPECT_EQ(r.ok, c.ok);
+    EXPECT_EQ(r.text, c.text);
+  }
+  Session s(project_named("driven"));
+  ASSERT_TRUE(s.run_line("edit materials 2 bottom.phi=38").ok);
+  EXPECT_EQ(s.project["materials"][1]["bottom"]["phi"], 38.0);
+  ASSERT_TRUE(s.run_line("add layers thickness=3 material=\"dense sand\"").ok);
+  EXPECT_EQ(s.project["layers"].back()["material_id"], s.project["materials"][1]["id"]);
 }
 
 }  // namespace tarvex::testing

@@ -133,7 +133,11 @@ TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
        "wall: number [mm]\narea: number [m\u00b2]\nperimeter: number [m]\n"
        "base_area: number [m\u00b2]\nmodulus: number [MPa]\nmodulus_bottom: number [MPa]\n"
        "unit_weight: number [kN/m\u00b3]\nmaterial: text\ndiameter_bottom: number [mm]\n"
-       "nordlund_type: text\nshape choices: Circular, Pipe, Rectangular, H section, User defined\n"
+       "nordlund_type: text\ndimensions by shape: Circular diameter; Pipe diameter and wall; "
+       "Rectangular diameter and width, the two sides (a square section is Rectangular with "
+       "width equal to diameter); H section diameter, the depth, with area, perimeter and "
+       "base_area; User defined area, perimeter and base_area. The others follow from these "
+       "or are not used.\nshape choices: Circular, Pipe, Rectangular, H section, User defined\n"
        "material choices: Concrete, Steel, Timber, Other\n"
        "nordlund_type choices: Automatic, Pipe / non-tapered monotube, Timber, Precast concrete, "
        "Raymond step-taper, Raymond uniform taper, H-pile, Tapered monotube"},
@@ -166,7 +170,8 @@ TEST(Inspection, FieldsOfMaterialsEndWithTheirFourChoices) {
   ASSERT_EQ(lines.size(), row.size() - 1 + 4);
   for (const char* expected :
        {"name: text", "family: text", "color: text", "long_pile: true/false",
-        "gradient: true/false", "bottom: table", "gamma: number [kN/m\u00b3]",
+        "gradient: true/false", "bottom: a block; its fields are bottom.<field> (gamma, gamma_sat, phi, shaft_limit, "
+        "tip_limit, user_shaft, user_tip, e50, z_peak, t_res, n60, k0, nq, su_remolded)", "gamma: number [kN/m\u00b3]",
         "su_top: number [kPa]", "phi: number [\u00b0]", "ocr: number (no unit)"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
   }

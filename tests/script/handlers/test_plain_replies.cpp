@@ -35,7 +35,9 @@ TEST_F(HandlersChoices, RefusalNamesTheChoices) {
        "options.installation must be one of: Driven pile, Drilled shaft."},
       {"set sections.1.shape Round", false, "sections.1.shape must be one of: " + SHAPES + "."},
       {"edit sections 1 shape=Round", false, "sections.1.shape must be one of: " + SHAPES + "."},
-      {"add sections shape=Square", false, "sections.2.shape must be one of: " + SHAPES + "."},
+      {"add sections shape=Square", false,
+       "sections.2.shape must be one of: " + SHAPES +
+           "; a square section is Rectangular with width equal to diameter."},
       {"edit materials 2 family=Gravel", false,
        "materials.2.family must be one of: Clay, Sand, Silt, Rock, User defined."},
       {"set capacity.methods API,Foo", false,
