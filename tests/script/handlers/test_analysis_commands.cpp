@@ -201,6 +201,47 @@ TEST_F(RunCommand, ARefusedProjectKeepsTheEarlierResult) {
   }
 }
 
+// A combined run whose settlement part finds no equilibrium keeps and shows
+// the capacity it computed, names the failure, and still fails; a capacity
+// that fails too, or a project with findings, keeps the earlier result.
+TEST_F(RunCommand, AFailedSettlementPartKeepsTheCapacity) {
+  const std::string failure =
+      "No equilibrium found for head load 100000 kN on the first loading branch: the computed "
+      "response of the pile reaches at most 1912.84 kN (tip movement 60 mm), so the load "
+      "exceeds its axial resistance.";
+  Session s(driven([](Json& p) { p["loads"][1]["load"] = 100000.0; }));
+  const Reply r = s.run_line("run");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.text, failure +
+                        "\nThe capacity results are kept (results capacity); the load cases "
+                        "are not computed.\ncapacity at the toe (kN): API nominal 1944.17, "
+                        "design 1944.17");
+  EXPECT_EQ(s.settlement_failure, failure);
+  ASSERT_TRUE(s.result);
+  EXPECT_EQ((*s.result)["cases"], Json::array());
+  // The kept result answers the project as it stands, and names the failure.
+  const Reply results = s.run_line("results");
+  EXPECT_TRUE(results.ok);
+  EXPECT_EQ(results.text, SI_CAPACITY + "\nNote: The settlement part failed: " + failure +
+                              " The capacity results are kept; the load cases are not computed.");
+  EXPECT_TRUE(s.run_line("table capacity-summary").ok);
+  // A settlement-only analysis has no capacity to keep.
+  Session settlement(driven([](Json& p) {
+    p["loads"][1]["load"] = 100000.0;
+    p["options"]["mode"] = "settlement";
+  }));
+  const Reply alone = settlement.run_line("run");
+  EXPECT_FALSE(alone.ok);
+  EXPECT_EQ(alone.text.rfind("No equilibrium found for head load 100000 kN", 0), 0u) << alone.text;
+  EXPECT_EQ(alone.text.find("capacity"), std::string::npos) << alone.text;
+  EXPECT_FALSE(settlement.result);
+  EXPECT_TRUE(settlement.settlement_failure.empty());
+  // The next run that succeeds forgets the failure.
+  ASSERT_TRUE(s.run_line("edit loads 2 load=1200").ok);
+  EXPECT_TRUE(s.run_line("run").ok);
+  EXPECT_TRUE(s.settlement_failure.empty());
+}
+
 // A run of many load cases names the first ten and says how to list the
 // others; the listings still show every case.
 TEST_F(RunCommand, ManyLoadCasesNameTheFirstTen) {
