@@ -8,6 +8,7 @@
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/release_later.h"
 #include "base/text_lines.h"
 #include "base/unicode_space.h"
 #include "engine/analysis/fingerprint.h"
@@ -206,7 +207,7 @@ std::string Session::commit(Json next, std::string label, bool refuse_new_findin
   }
 
   step_to(std::move(next));
-  if (!keeps_last_result) result.reset();
+  if (!keeps_last_result) replace_result(nullptr);
   return label;
 }
 
@@ -223,13 +224,19 @@ void Session::step_to(Json next) {
 void Session::undo() {
   step_back(project, undo_stack, redo_stack, "Nothing to undo.");
   ++revision_;
-  if (!keeps_last_result) result.reset();
+  if (!keeps_last_result) replace_result(nullptr);
 }
 
 void Session::redo() {
   step_back(project, redo_stack, undo_stack, "Nothing to redo.");  // redo does not trim undo_stack
   ++revision_;
-  if (!keeps_last_result) result.reset();
+  if (!keeps_last_result) replace_result(nullptr);
+}
+
+void Session::replace_result(std::shared_ptr<const Json> next) {
+  std::shared_ptr<const Json> previous = std::exchange(result, std::move(next));
+  // A large record takes a while to free: the reply does not wait for it.
+  base::release_later(std::move(previous));
 }
 
 std::shared_ptr<const Json> Session::current_result() const {

@@ -271,6 +271,9 @@ class Session {
   std::filesystem::path path;
   // The last analysis result; null when there is none.
   std::shared_ptr<const base::Json> result;
+  // Makes next the result; the one it replaces is let go of on a thread of
+  // its own, its memory handed back to the system.
+  void replace_result(std::shared_ptr<const base::Json> next);
   // Whether a change keeps the last result, whose currency current_result
   // then decides by the input fingerprint: the window's session, where undo
   // back to the analysed input makes the result current again. A session of

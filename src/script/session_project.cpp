@@ -7,6 +7,7 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/files.h"
+#include "base/release_later.h"
 #include "base/summation.h"
 #include "engine/analysis/analysis.h"
 #include "engine/analysis/fingerprint.h"
@@ -69,7 +70,7 @@ std::string Session::new_project(std::string_view kind) {
   ++revision_;
   saved_project_ = project;
   path.clear();
-  result.reset();
+  replace_result(nullptr);
   return chosen;
 }
 
@@ -80,7 +81,7 @@ void Session::open(const fs::path& file) {
   ++revision_;
   saved_project_ = project;
   path = file;
-  result.reset();
+  replace_result(nullptr);
   undo_stack.clear();
   redo_stack.clear();
 }
@@ -161,7 +162,13 @@ std::shared_ptr<const Json> Session::run() {
     if (!record) throw CommandError(e.what());
     settlement_failure = e.what();
   }
-  result = std::move(record);
+  // A stop asked for after the last check keeps the earlier result too.
+  if (stop_requested && stop_requested()) {
+    base::release_later(std::move(record));
+    settlement_failure.clear();
+    throw AnalysisCancelled();
+  }
+  replace_result(std::move(record));
   return result;
 }
 

@@ -1,10 +1,15 @@
 // The analysis commands: check, run and results on the driven example and
 // its variants (capacity only, settlement only, US units, warnings, a load
 // case without a name), and what each keeps or leaves in the session.
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -240,6 +245,33 @@ TEST_F(RunCommand, AFailedSettlementPartKeepsTheCapacity) {
   ASSERT_TRUE(s.run_line("edit loads 2 load=1200").ok);
   EXPECT_TRUE(s.run_line("run").ok);
   EXPECT_TRUE(s.settlement_failure.empty());
+}
+
+// The resident size of this process in bytes.
+std::size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Dropping a large result (new, open, a change) gives its memory back to
+// the system: a session kept its peak size after new before.
+TEST_F(RunCommand, ADroppedResultGivesItsMemoryBack) {
+  Session s(driven([](Json& p) { p["loads"] = many_loads(p["loads"], 3000); }));
+  const std::size_t before = resident_bytes();
+  ASSERT_TRUE(s.run_line("run").ok);
+  const std::size_t peak = resident_bytes();
+  ASSERT_GT(peak, before + 100'000'000) << "the run should hold a few hundred MB";
+  ASSERT_TRUE(s.run_line("new").ok);
+  // Freed beside the session: wait for it, within reason.
+  std::size_t now = resident_bytes();
+  for (int i = 0; i < 300 && now > before + (peak - before) / 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    now = resident_bytes();
+  }
+  EXPECT_LE(now, before + (peak - before) / 4)
+      << "before " << before << ", peak " << peak << ", after new " << now;
 }
 
 // A run of many load cases names the first ten and says how to list the

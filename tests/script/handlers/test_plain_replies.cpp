@@ -4,8 +4,11 @@
 // missing file name is said, every command that writes a file makes the
 // folders it needs, and a stop leaves the session as it was.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -182,6 +185,40 @@ TEST_F(HandlersStop, StoppedRunKeepsTheSession) {
   before.expect_held_by(s_);
   s_.stop_requested = nullptr;
   EXPECT_TRUE(line("run").ok);
+}
+
+// A stop asked for at the last moment, once the new record is built, still
+// answers "Stopped." and keeps the earlier result: the run's last question
+// is asked after the record is whole.
+TEST_F(HandlersStop, AStopAfterTheRecordIsBuiltKeepsTheEarlierResult) {
+  std::size_t asked = 0;
+  s_.stop_requested = [&asked] {
+    ++asked;
+    return false;
+  };
+  ASSERT_TRUE(line("run").ok);
+  const std::size_t questions = asked;
+  ASSERT_GT(questions, 0u);
+  const State before(s_);
+  asked = 0;
+  s_.stop_requested = [&asked, questions] { return ++asked == questions; };
+  expect_lines(s_, {{"run", false, "Stopped."}});
+  EXPECT_EQ(asked, questions);
+  before.expect_held_by(s_);
+}
+
+// The result a run replaces is let go of on a thread of its own, so a stop
+// or the reply never waits for a large record to be freed.
+TEST_F(HandlersStop, TheReplacedResultIsFreedBesideTheSession) {
+  std::promise<std::thread::id> freed;
+  std::future<std::thread::id> freed_on = freed.get_future();
+  s_.result = std::shared_ptr<const Json>(new Json(Json::object()), [&freed](const Json* j) {
+    delete j;
+    freed.set_value(std::this_thread::get_id());
+  });
+  ASSERT_TRUE(line("run").ok);
+  ASSERT_EQ(freed_on.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_NE(freed_on.get(), std::this_thread::get_id());
 }
 
 }  // namespace
