@@ -21,6 +21,7 @@
 #include "base/textdecode.h"
 #include "base/unicode_space.h"
 #include "base/utf8.h"
+#include "base/visible_text.h"
 
 namespace tarvex::script::history {
 
@@ -456,7 +457,7 @@ Reading read_entries(std::size_t n, std::uint64_t start_byte) {
 std::string label(const Json& rec) {
   std::string line = "[" + upper_case(member_text(rec, "src")) + " " +
                      std::string(base::last_chars(member_text(rec, "t"), 8)) + "] " +
-                     member_text(rec, "cmd");
+                     base::shown_name(member_text(rec, "cmd"));
   const Json* ok = base::find_member(rec, "ok");
   if (ok && !base::truthy(*ok)) line += "  (failed)";
   return line;

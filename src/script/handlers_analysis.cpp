@@ -8,6 +8,7 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/numtext.h"
+#include "base/visible_text.h"
 #include "model/units.h"
 #include "results/display.h"
 #include "script/arguments.h"
@@ -108,7 +109,8 @@ Reply c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
     std::string items;
     for (const Json& c : cases) {
       if (!items.empty()) items += "; ";
-      items += field(c, "name") + " " + field(c, "head_load") + " -> " + field(c, "head_movement");
+      items += base::shown_name(field(c, "name")) + " " + field(c, "head_load") + " -> " +
+               field(c, "head_movement");
     }
     if (more > 0)
       items += "; and " + base::grouped_integer(static_cast<long long>(more)) +

@@ -8,6 +8,7 @@
 
 #include "base/json.h"
 #include "base/unicode_space.h"
+#include "base/visible_text.h"
 #include "model/section_inputs.h"
 #include "model/units.h"
 #include "model/vocabulary.h"
@@ -61,6 +62,7 @@ std::vector<std::string> row_keys(const Json& row) {
 
 // A value inside a record or a single value as show writes it.
 std::string shown(const Json& v) {
+  if (v.is_string()) return base::shown_name(v.get_ref<const std::string&>());
   return v.is_array() || v.is_object() ? base::write_export_line(v) : num(v);
 }
 

@@ -9,6 +9,7 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "base/visible_text.h"
 #include "model/section_inputs.h"
 #include "model/vocabulary.h"
 #include "script/session.h"
@@ -96,7 +97,7 @@ Json* field_in_row(Json& row, std::string_view field) {
 
 // A material name as the material list shows it.
 std::string name_text(const Json& name) {
-  return name.is_string() ? name.get<std::string>() : num(name);
+  return name.is_string() ? base::shown_name(name.get_ref<const std::string&>()) : num(name);
 }
 
 }  // namespace
@@ -189,7 +190,7 @@ Json Session::material_id(const Json& d, std::string_view value) const {
   if (matched.size() > 1) {
     std::vector<std::string> names;
     for (const std::size_t i : matched) names.push_back(name_text(base::child(materials[i], "name")));
-    throw CommandError("'" + std::string(value) + "' names " + std::to_string(matched.size()) +
+    throw CommandError("'" + base::shown_name(value) + "' names " + std::to_string(matched.size()) +
                        " materials: " + joined(names) +
                        "; give the name exactly as written or the material's row number.");
   }
@@ -199,7 +200,7 @@ Json Session::material_id(const Json& d, std::string_view value) const {
   } catch (const CommandError&) {
     std::vector<std::string> names;
     for (const Json& m : materials) names.push_back(name_text(base::child(m, "name")));
-    throw CommandError("No material named '" + std::string(value) +
+    throw CommandError("No material named '" + base::shown_name(value) +
                        "'. Materials: " + joined(names) + ".");
   }
   return value_at(materials[row], {std::string("id")});

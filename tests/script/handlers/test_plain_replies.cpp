@@ -16,6 +16,7 @@
 #include "handlers_fixture.h"
 #include "model/examples.h"
 #include "model/project.h"
+#include "script/command_history.h"
 
 namespace tarvex::testing {
 namespace {
@@ -219,6 +220,70 @@ TEST_F(HandlersStop, TheReplacedResultIsFreedBesideTheSession) {
   ASSERT_TRUE(line("run").ok);
   ASSERT_EQ(freed_on.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   EXPECT_NE(freed_on.get(), std::this_thread::get_id());
+}
+
+// Names inside a project and file names reach every reply text escaped, by
+// the rule of sentences naming a file: ESC, a bidirectional override, a line
+// feed and U+2028 never go out raw, whatever the door (the text is the same
+// for a terminal, a pipe and an MCP reply). The data keeps every byte.
+// The shared history on for one test.
+struct HistoryOn {
+  HistoryOn() { script::history::ENABLED = true; }
+  ~HistoryOn() { script::history::ENABLED = false; }
+};
+
+TEST(EscapedNames, NamesInRepliesNeverCarryControls) {
+  const std::string raw = "a\x1b[31m\xE2\x80\xAE" "b\nc\xE2\x80\xA8" "d";
+  const std::string shown = "a\\u001b[31m\\u202eb\\u000ac\\u2028d";
+  ScratchUserEnvironment env;
+  Json p = model::example_project("driven");
+  p["info"]["name"] = raw;
+  p["materials"][0]["name"] = raw;
+  p["sections"][0]["name"] = raw;
+  p["loads"][0]["name"] = raw;
+  const HistoryOn history_on;
+  Session s(p);
+  s.history_source = "cli";
+  const auto clean = [](const std::string& text) {
+    return text.find('\x1b') == std::string::npos &&
+           text.find("\xE2\x80\xAE") == std::string::npos &&
+           text.find("\xE2\x80\xA8") == std::string::npos && text.find("b\nc") == std::string::npos;
+  };
+  for (const char* line : {"info", "list materials", "list sections", "list loads", "show loads",
+                           "show sections.1", "show materials.1.name", "show info", "run",
+                           "results", "results cases", "table cases", "add layers thickness=1 "
+                           "material=\"a\x1b[31m\""}) {
+    SCOPED_TRACE(line);
+    const Reply r = s.run_line(line);
+    EXPECT_TRUE(clean(r.text)) << r.text;
+    const bool names_it = true;
+    if (names_it) {
+      EXPECT_NE(r.text.find(shown), std::string::npos) << r.text;
+    }
+  }
+  EXPECT_EQ(s.project["materials"][0]["name"], raw);  // stored as given
+  EXPECT_EQ(s.run_line("show materials.1.name").data, raw);
+  // A file name, and the history of a line that held one.
+  const Reply none = s.command("batch \"no\x1b[2Jsuch\xE2\x80\xAE" "*.tvxp\"");
+  EXPECT_EQ(none.text, "No file matches no\\u001b[2Jsuch\\u202e*.tvxp.");
+  const Reply history = s.command("history 1");
+  EXPECT_TRUE(clean(history.text)) << history.text;
+  EXPECT_NE(history.text.find("no\\u001b[2Jsuch\\u202e*.tvxp"), std::string::npos)
+      << history.text;
+}
+
+// A byte of a file name that is not UTF-8 is kept by the history as
+// \udcNN; the listing shows it so, never as the raw byte.
+TEST(EscapedNames, HistoryShowsBytesAsTheFileHoldsThem) {
+  ScratchUserEnvironment env;
+  const HistoryOn history_on;
+  Session s(model::example_project("driven"));
+  s.history_source = "cli";
+  s.command("open caf\xE9.tvxp");
+  const Reply r = s.command("history 1");
+  EXPECT_NE(r.text.find("open caf\\udce9.tvxp  (failed)"), std::string::npos) << r.text;
+  EXPECT_EQ(r.text.find('\xE9'), std::string::npos);
+  EXPECT_EQ(r.text.find("\xED\xB3\xA9"), std::string::npos);
 }
 
 }  // namespace
