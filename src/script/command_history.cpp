@@ -332,6 +332,9 @@ void trim(const std::string& p) {
   if (offset > 0) bytes.remove_prefix(start_of_next_line(bytes));
   const std::string kept = with_lf_line_ends(
       base::decode_utf8_lossy(bytes.substr(start_of_last_lines(bytes, limits.max_lines))));
+  // No line starts inside the window (a file of one huge line, or no line
+  // end at all): it cannot be cut at a line, so it keeps what it holds.
+  if (kept.empty()) return;
 
   remove_stale_trim_files(p);
   const std::string temporary = p + "." + std::to_string(::getpid()) + ".tmp";
