@@ -51,7 +51,7 @@ ExportMemory export_memory(const ReportSize& size, std::string_view format) {
 }
 
 std::string oversized_report_text(const ReportSize& size, std::uint64_t needed,
-                                  std::uint64_t available) {
+                                  std::uint64_t available, base::MemoryBound bound) {
   const double rows = double(std::max<std::uint64_t>(size.table_rows, 1));
   std::string reduce;
   if (size.table_rows == 0)
@@ -67,16 +67,17 @@ std::string oversized_report_text(const ReportSize& size, std::uint64_t needed,
   const std::uint64_t pages = size.pages();
   return "This report would need about " + base::memory_text(needed) + " (" +
          base::grouped_integer((long long)(pages)) + (pages == 1 ? " page" : " pages") +
-         "); the machine has " + base::memory_text(available) + " free. " + reduce;
+         "); " + base::room_text({available, bound}) + ". " + reduce;
 }
 
 std::uint64_t admit_export(const ReportSize& size, const std::filesystem::path& target) {
   std::string format = base::ascii_lower(target.extension().native());
   if (!format.empty()) format.erase(0, 1);  // the dot
   const ExportMemory memory = export_memory(size, format);
-  const std::uint64_t available = base::available_memory();
+  const base::MemoryRoom room = base::memory_room();
+  const std::uint64_t available = room.bytes;
   if (memory.total() > available)
-    throw OSError(oversized_report_text(size, memory.total(), available), ENOMEM);
+    throw OSError(oversized_report_text(size, memory.total(), available, room.bound), ENOMEM);
   return std::max(available - memory.program, memory.worker);
 }
 

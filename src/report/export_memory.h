@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/memory_budget.h"
 #include "report/builder.h"
 
 namespace tarvex::report {
@@ -31,9 +32,11 @@ ExportMemory export_memory(const ReportSize& size, std::string_view format);
 // 800 MB free. Leave out the depth profiles (the report option profiles) or
 // use fewer load cases." The reduction names the tables that make up most
 // of the rows, if any; a report without result tables asks for memory to be
-// freed instead.
+// freed instead. A limit of this session (bound) is named as such: "this
+// session may use 800 MB".
 std::string oversized_report_text(const ReportSize& size, std::uint64_t needed,
-                                  std::uint64_t available);
+                                  std::uint64_t available,
+                                  base::MemoryBound bound = base::MemoryBound::machine);
 
 // Refuses, before anything is made, an export to target (its extension
 // gives the format) that needs more than base::available_memory() gives

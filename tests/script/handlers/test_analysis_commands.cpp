@@ -1,6 +1,8 @@
 // The analysis commands: check, run and results on the driven example and
 // its variants (capacity only, settlement only, US units, warnings, a load
 // case without a name), and what each keeps or leaves in the session.
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -274,6 +276,54 @@ TEST_F(RunCommand, ADroppedResultGivesItsMemoryBack) {
       << "before " << before << ", peak " << peak << ", after new " << now;
 }
 
+// The size of this process's address space in bytes.
+std::size_t address_space_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The memory estimate errs high: a session whose address space is capped at
+// 1.05 times the estimate above what it holds finishes the run (an
+// allocation past the cap would fail inside it), and one capped below the
+// estimate is refused with a sentence naming this session's limit, not the
+// machine's free memory. Run in a child process, whose cap ends with it.
+TEST_F(RunCommand, ASessionGivenTheEstimateFinishesItsRun) {
+  const Json project = driven([](Json& p) { p["loads"] = many_loads(p["loads"], 3000); });
+  const std::uint64_t needed =
+      engine::result_size(engine::Profile(project)).needed(engine::ResultUse::tree);
+  const struct {
+    double share;  // of the estimate, on top of what the process holds
+    int exit_code;
+  } cases[] = {{1.05, 0}, {0.8, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.share);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int code = 4;  // out of memory inside the run
+      try {
+        Session s(project);
+        const auto cap = static_cast<rlim_t>(address_space_bytes() +
+                                             static_cast<std::size_t>(c.share * double(needed)));
+        const rlimit limit{cap, cap};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(5);
+        const Reply r = s.run_line("run");
+        code = r.ok ? 0
+               : r.text.find("; this session may use ") != std::string::npos ? 3
+                                                                             : 6;
+      } catch (...) {
+      }
+      _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+  }
+}
+
 // A run of many load cases names the first ten and says how to list the
 // others; the listings still show every case.
 TEST_F(RunCommand, ManyLoadCasesNameTheFirstTen) {
@@ -330,7 +380,7 @@ TEST_F(RunCommand, AResultThatCannotFitIsRefusedAtOnce) {
   const Reply r = s.run_line("run");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text,
-            "This analysis would need about 249 MB (3,000 load cases and 9 tip-movement profiles "
+            "This analysis would need about 288 MB (3,000 load cases and 9 tip-movement profiles "
             "of 101 nodes); the machine has 20 MB free. Use fewer load cases or pile increments.");
   before.expect_held_by(s);
   EXPECT_TRUE(s.has_unsaved_changes());
