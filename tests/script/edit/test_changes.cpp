@@ -569,6 +569,14 @@ TEST(RowCommands, ANewPipeSectionIsOfSteel) {
 }
 
 }  // namespace
+// Runs every line but the last on s; each must be accepted.
+void run_all_but_last(Session& s, const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const Reply r = s.run_line(lines[i]);
+    ASSERT_TRUE(r.ok) << lines[i] << ": " << r.text;
+  }
+}
+
 // A row's own bounds are judged when it is entered, with the sentence the
 // input checks give once an option reads the table; before, a negative
 // depth was taken and only refused when the CPT option was turned on.
@@ -610,10 +618,7 @@ TEST(RowCommands, RowBoundsAreJudgedWhenEntered) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines.back());
     Session s(project_named("driven"));
-    for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) {
-      const Reply r = s.run_line(c.lines[i]);
-      ASSERT_TRUE(r.ok) << c.lines[i] << ": " << r.text;
-    }
+    ASSERT_NO_FATAL_FAILURE(run_all_but_last(s, c.lines));
     const Json before = s.project;
     const Reply r = s.run_line(c.lines.back());
     EXPECT_EQ(r.ok, c.text.empty()) << r.text;
@@ -676,10 +681,7 @@ TEST(RowCommands, NewcomerLinesAreTakenOrLeadOn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines.back());
     Session s(project_named("driven"));
-    for (std::size_t i = 0; i + 1 < c.lines.size(); ++i) {
-      const Reply r = s.run_line(c.lines[i]);
-      ASSERT_TRUE(r.ok) << c.lines[i] << ": " << r.text;
-    }
+    ASSERT_NO_FATAL_FAILURE(run_all_but_last(s, c.lines));
     const Reply r = s.run_line(c.lines.back());
     EXPECT_EQ(r.ok, c.ok);
     EXPECT_EQ(r.text, c.text);

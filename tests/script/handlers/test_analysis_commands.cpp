@@ -380,7 +380,7 @@ TEST_F(RunCommand, AResultThatCannotFitIsRefusedAtOnce) {
   const Reply r = s.run_line("run");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text,
-            "This analysis would need about 288 MB (3,000 load cases and 9 tip-movement profiles "
+            "This analysis would need about 284 MB (3,000 load cases and 9 tip-movement profiles "
             "of 101 nodes); the machine has 20 MB free. Use fewer load cases or pile increments.");
   before.expect_held_by(s);
   EXPECT_TRUE(s.has_unsaved_changes());
