@@ -159,7 +159,7 @@ class MaterialChecks {
     if (family_ == "Clay" && run_.has_any_method({"Fugro", "ICP", "UWA"}) &&
         (!(number(m_, "su_remolded") > 0) || (graded && !(number(bottom, "su_remolded") > 0))))
       fail(": ICP clay law requires remoulded strength (sensitivity) at the layer top and bottom" +
-           remoulded_fields(graded));
+           strength_fields(graded));
     if (sand && run_.has_any_method({"ICP", "UWA"}) && !(delta > 0) && !(number(m_, "phi") > 5))
       fail(": enter the interface angle or a friction angle (default delta = phi - 5 deg).");
     // C21-C22.
@@ -189,7 +189,7 @@ class MaterialChecks {
   void fail(const std::string& tail) { run_.issue("materials", std::string(label_) + tail); }
 
   // The end of the remoulded-strength finding: the fields to set and how.
-  std::string remoulded_fields(bool graded) const {
+  std::string strength_fields(bool graded) const {
     const std::string row = std::to_string(row_);
     return graded ? "; set su_remolded and bottom.su_remolded (edit materials " + row +
                         " su_remolded=<value> bottom.su_remolded=<value>)."
