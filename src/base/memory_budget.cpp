@@ -218,17 +218,29 @@ std::optional<std::uint64_t> cgroup_headroom(const std::filesystem::path& folder
   return limit > held ? limit - held : 0;
 }
 
-std::uint64_t available_memory() {
-  if (g_overridden.load()) return g_override.load();
-  std::uint64_t out = NO_LIMIT;
+std::uint64_t available_memory() { return memory_room().bytes; }
+
+MemoryRoom memory_room() {
+  if (g_overridden.load()) return {g_override.load(), MemoryBound::machine};
+  MemoryRoom room{NO_LIMIT, MemoryBound::machine};
+  const auto least = [&room](std::uint64_t bytes, MemoryBound bound) {
+    if (bytes < room.bytes) room = {bytes, bound};
+  };
   if (const std::optional<std::string> meminfo = system_file("/proc/meminfo"))
-    out = std::min(out, meminfo_available(*meminfo).value_or(NO_LIMIT));
+    least(meminfo_available(*meminfo).value_or(NO_LIMIT), MemoryBound::machine);
   const std::optional<std::string> groups = system_file("/proc/self/cgroup");
   const std::optional<std::string> mounts = system_file("/proc/self/mountinfo");
   if (groups && mounts)
     for (const std::filesystem::path& folder : memory_cgroup_folders(*groups, *mounts))
-      out = std::min(out, cgroup_headroom(folder).value_or(NO_LIMIT));
-  return std::min(out, address_space_headroom());
+      least(cgroup_headroom(folder).value_or(NO_LIMIT), MemoryBound::control_group);
+  least(address_space_headroom(), MemoryBound::address_space);
+  return room;
+}
+
+std::string room_text(const MemoryRoom& room) {
+  if (room.bound == MemoryBound::machine)
+    return "the machine has " + memory_text(room.bytes) + " free";
+  return "this session may use " + memory_text(room.bytes);
 }
 
 AvailableMemoryOverride::AvailableMemoryOverride(std::uint64_t bytes) {

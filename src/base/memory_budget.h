@@ -27,6 +27,20 @@ namespace tarvex::base {
 // UINT64_MAX. Any thread; reads the files afresh on every call.
 std::uint64_t available_memory();
 
+// What binds available_memory(): the machine's free memory, a memory control
+// group's limit or the address-space limit.
+enum class MemoryBound { machine, control_group, address_space };
+struct MemoryRoom {
+  std::uint64_t bytes = 0;  // as available_memory() answers
+  MemoryBound bound = MemoryBound::machine;
+};
+// available_memory() with what binds it (the machine under an override).
+MemoryRoom memory_room();
+// How a refusal names the room: "the machine has 14 GB free", or for a limit
+// of this session (a control group, an address-space cap) "this session may
+// use 910 MB".
+std::string room_text(const MemoryRoom& room);
+
 // While one lives, available_memory() answers `bytes` instead, on every
 // thread: tests give a process a small machine. They do not nest.
 class AvailableMemoryOverride {

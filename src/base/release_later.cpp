@@ -1,5 +1,7 @@
 #include "base/release_later.h"
 
+#include <malloc.h>
+
 #include <new>
 #include <thread>
 #include <utility>
@@ -7,6 +9,14 @@
 #include "base/json_dismantle.h"
 
 namespace tarvex::base {
+
+namespace {
+
+// What was freed goes back to the system, so a session that dropped a large
+// result does not keep its peak size. glibc keeps freed memory otherwise.
+void give_back() noexcept { malloc_trim(0); }
+
+}  // namespace
 
 void dismantle_later(Json& value) noexcept {
   if (!value.is_structured()) return;
@@ -20,6 +30,7 @@ void dismantle_later(Json& value) noexcept {
     std::thread([held] {
       dismantle(*held);
       delete held;
+      give_back();
     }).detach();
   } catch (...) {
     dismantle(*held);
@@ -34,9 +45,13 @@ void release_later(std::shared_ptr<const void> holder) noexcept {
   auto* held = new (std::nothrow) std::shared_ptr<const void>(std::move(holder));
   if (held == nullptr) return;  // holder, moved from or not, drops here
   try {
-    std::thread([held] { delete held; }).detach();
+    std::thread([held] {
+      delete held;
+      give_back();
+    }).detach();
   } catch (...) {
     delete held;
+    give_back();
   }
 }
 

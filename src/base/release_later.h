@@ -11,11 +11,13 @@
 namespace tarvex::base {
 
 // Takes value (leaving it null) and dismantles it (json_dismantle.h) on a
-// detached thread; here when no thread can be had. Never throws.
+// detached thread; here when no thread can be had. The memory freed is
+// handed back to the system. Never throws.
 void dismantle_later(Json& value) noexcept;
 
 // Drops holder on a detached thread, so that a last reference's destructor
-// runs there; here when no thread can be had. Never throws.
+// runs there; here when no thread can be had. The memory freed is handed back
+// to the system. Never throws.
 void release_later(std::shared_ptr<const void> holder) noexcept;
 
 }  // namespace tarvex::base

@@ -32,7 +32,8 @@ std::string escaped(std::string_view text, bool line_feed) {
       out += "\\x";
       out += HEX[b >> 4];
       out += HEX[b & 0xF];
-    } else if (is_control(c) || is_bidirectional_control(c) || (line_feed && c == '\n')) {
+    } else if (is_control(c) || is_bidirectional_control(c) || (c >= 0xD800 && c <= 0xDFFF) ||
+               (line_feed && (c == '\n' || c == 0x2028 || c == 0x2029))) {
       out += "\\u";
       for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(c >> shift) & 0xF];
     } else {

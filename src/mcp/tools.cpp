@@ -207,8 +207,9 @@ std::vector<Tool> make_tools() {
            results_body});
   out.push_back(Tool{"tarvex_export",
                      "Write a report (.pdf, .docx, .xlsx or .html, as the Report Builder would), "
-                     "a project copy (.tvxp), all results (.json, SI) or a results table (.csv, "
-                     "display units), by the path's suffix; missing folders are created.",
+                     "a project copy (.tvxp; later saves write to it), all results (.json, SI) or a "
+                     "results table (.csv, display units), by the path's suffix; missing folders "
+                     "are created.",
                      {required("path")},
                      export_body});
   out.push_back(Tool{

@@ -1,5 +1,6 @@
 #include "model/section_inputs.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "model/units.h"
@@ -12,6 +13,13 @@ namespace {
 using base::Json;
 
 constexpr double PI = std::numbers::pi;
+
+std::string_view shape_of(const Json& row) {
+  const Json* shape = base::find_member(row, "shape");
+  return shape != nullptr && shape->is_string()
+             ? std::string_view(shape->get_ref<const std::string&>())
+             : std::string_view();
+}
 
 std::optional<double> number_at(const Json& row, std::string_view key) {
   const Json* v = base::find_member(row, key);
@@ -45,9 +53,9 @@ std::optional<AreaPerimeter> dimension_area(std::string_view shape, double d, do
                                             double wall) {
   if (shape == "Circular" || shape == "Pipe") {
     const double bore = shape == "Pipe" ? d - 2 * wall : 0.0;
-    return AreaPerimeter{PI * (d * d - bore * bore) / 4, PI * d};
+    return AreaPerimeter{PI * (d * d - bore * bore) / 4, PI * d, PI * (d * d) / 4};
   }
-  if (shape == "Rectangular") return AreaPerimeter{d * w, 2 * (d + w)};
+  if (shape == "Rectangular") return AreaPerimeter{d * w, 2 * (d + w), d * w};
   return std::nullopt;
 }
 
@@ -93,17 +101,67 @@ void follow_section_inputs(Json& row, std::string_view system,
   }
 
   if (!(given("shape") || given("diameter") || given("width") || given("wall"))) return;
-  const Json* shape = base::find_member(row, "shape");
+  const std::optional<AreaPerimeter> follows = followed_areas(row, system);
+  if (!follows) return;
+  if (!given("area")) row["area"] = follows->area;
+  if (!given("perimeter")) row["perimeter"] = follows->perimeter;
+}
+
+std::string section_named(std::string_view shape) {
+  if (shape.empty()) return "this section";
+  const std::string noun = shape.ends_with(" section") ? "" : " section";
+  return (shape.front() == 'H' ? "an " : "a ") + std::string(shape) + noun;
+}
+
+std::optional<AreaPerimeter> followed_areas(const Json& row, std::string_view system) {
+  const std::string_view shape = shape_of(row);
   const double to_m = 1.0 / factor(system, "diameter");
   const std::optional<double> d = number_at(row, "diameter");
   const std::optional<double> w = number_at(row, "width");
   const std::optional<double> wall = number_at(row, "wall");
-  if (shape == nullptr || !shape->is_string() || !d || !w || !wall) return;
-  const std::optional<AreaPerimeter> follows =
-      dimension_area(shape->get_ref<const std::string&>(), *d * to_m, *w * to_m, *wall * to_m);
-  if (!follows) return;
-  if (!given("area")) row["area"] = follows->area * factor(system, "area");
-  if (!given("perimeter")) row["perimeter"] = follows->perimeter * factor(system, "length");
+  if (!d || !w || !wall) return std::nullopt;
+  const std::optional<AreaPerimeter> follows = dimension_area(shape, *d * to_m, *w * to_m, *wall * to_m);
+  if (!follows) return std::nullopt;
+  const double area = factor(system, "area");
+  return AreaPerimeter{follows->area * area, follows->perimeter * factor(system, "length"),
+                       follows->base * area};
+}
+
+void read_section_row(Json& row, std::string_view system) {
+  if (!row.is_object()) return;
+  const std::string_view shape = shape_of(row);
+  const std::optional<AreaPerimeter> follows = followed_areas(row, system);
+  for (auto it = row.begin(); it != row.end(); ++it) {
+    const std::string& key = it.key();
+    if (follows && key == "area") *it = follows->area;
+    else if (follows && key == "perimeter") *it = follows->perimeter;
+    else if (follows && key == "base_area") *it = follows->base;
+    else if (!section_key_applies(shape, key)) *it = "";
+  }
+}
+
+std::optional<std::string> unread_section_input(const Json& before, const Json& row,
+                                                std::string_view key, std::string_view system,
+                                                const std::string& where) {
+  const std::string_view shape = shape_of(row);
+  if (section_key_applies(shape, key)) return std::nullopt;
+  const Json& now = base::child(row, key);
+  const bool areas = key == "area" || key == "perimeter" || key == "base_area";
+  if (const std::optional<AreaPerimeter> follows = areas ? followed_areas(row, system) : std::nullopt) {
+    const double used = key == "area" ? follows->area
+                        : key == "perimeter" ? follows->perimeter
+                                             : follows->base;
+    // The window writes the followed value back with the dimensions that give it.
+    if (now.is_number() && std::abs(now.get<double>() - used) <= 1e-9 * std::abs(used))
+      return std::nullopt;
+    const char* dimensions = shape == "Pipe"          ? "diameter and wall"
+                             : shape == "Rectangular" ? "diameter and width"
+                                                      : "diameter";
+    return where + " follows from the dimensions of " + section_named(shape) + "; set " +
+           dimensions + " instead.";
+  }
+  if (base::value_equals(base::child(before, key), now)) return std::nullopt;
+  return where + " is not used by " + section_named(shape) + ".";
 }
 
 }  // namespace tarvex::model

@@ -14,14 +14,16 @@
 
 namespace tarvex::model {
 
-// The cross-section area (m²) and contact perimeter (m) of a section whose
-// dimensions give them: Circular π d²/4 and π d; Pipe π (d² − b²)/4 with the
-// bore b = d − 2 wall, and π d; Rectangular d w and 2 (d + w). None for
-// "H section", "User defined" and any other shape, whose area and perimeter
-// are inputs. d, w and wall in m, at the section top.
+// The cross-section area (m²), contact perimeter (m) and bearing area (m²)
+// of a section whose dimensions give them: Circular π d²/4, π d and π d²/4;
+// Pipe π (d² − b²)/4 with the bore b = d − 2 wall, π d and π d²/4 (the
+// plugged toe); Rectangular d w, 2 (d + w) and d w. None for "H section",
+// "User defined" and any other shape, whose areas and perimeter are inputs.
+// d, w and wall in m, at the section top.
 struct AreaPerimeter {
   double area;
   double perimeter;
+  double base;
 };
 std::optional<AreaPerimeter> dimension_area(std::string_view shape, double diameter, double width,
                                             double wall);
@@ -47,5 +49,30 @@ bool section_key_applies(std::string_view shape, std::string_view key);
 // number leaves the row as it is (the input checks name it).
 void follow_section_inputs(base::Json& row, std::string_view system,
                            const std::set<std::string, std::less<>>& typed);
+
+// The area, perimeter and bearing area that the dimensions of row, a section
+// row of a display draft in units system, give, in that system's units; none
+// for a shape whose areas are inputs or a row whose dimensions are no numbers.
+std::optional<AreaPerimeter> followed_areas(const base::Json& row, std::string_view system);
+
+// Row, a section row of a display draft, as the analysis reads it: area,
+// perimeter and base_area take the values its dimensions give, and every
+// other key its shape does not read becomes "" (a gap), whatever it holds.
+void read_section_row(base::Json& row, std::string_view system);
+
+// "a Circular section", "an H section"; "this section" for no shape.
+std::string section_named(std::string_view shape);
+
+// The refusal of key typed into row (a display draft section row, after the
+// typed values and what follows from them; before is the row as it was, or
+// the new row's defaults): "<where> follows from the dimensions of a
+// Circular section; set diameter instead." (Pipe: diameter and wall;
+// Rectangular: diameter and width) for area, perimeter and base_area of a
+// shape that gives them, unless the value is the one that follows; "<where>
+// is not used by a <shape> section." for another key the shape does not read,
+// unless it keeps its value. None for a key the shape reads.
+std::optional<std::string> unread_section_input(const base::Json& before, const base::Json& row,
+                                                std::string_view key, std::string_view system,
+                                                const std::string& where);
 
 }  // namespace tarvex::model

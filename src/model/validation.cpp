@@ -10,6 +10,7 @@
 #include "model/examples.h"
 #include "model/geometry.h"
 #include "model/project.h"
+#include "model/row_bounds.h"
 #include "model/validation_geometry.h"
 #include "model/validation_materials.h"
 #include "model/validation_util.h"
@@ -369,7 +370,7 @@ void check_methods(ValidationRun& run, const Json& p) {
   if (methods.empty() || !all_known)
     run.issue("capacity", "Select at least one supported capacity method.");
   if (std::find(methods.begin(), methods.end(), capacity.at("reference")) == methods.end()) {
-    run.issue("capacity", "The reference method must also be selected for comparison.");
+    run.issue("capacity", std::string(REFERENCE_NOT_SELECTED));
   }
   const bool offshore = std::any_of(methods.begin(), methods.end(),
                                     [](const Json& m) { return one_of(CPT_METHODS, m); });
@@ -418,8 +419,7 @@ void check_loads(ValidationRun& run, const Json& p, const EffectiveSteps& active
     run.issue("loads", "At most 200 additional tip-movement profiles are supported.");
   for (const Json& r : movements) {
     if (num(r, "movement") < 0 && !signed_direction) {
-      run.issue("loads",
-                "Tip profile movements must be nonnegative; direction is selected separately.");
+      run.issue("loads", TIP_PROFILE_SENTENCE);
     }
   }
   const Json& loads = p.at("loads");
@@ -427,8 +427,7 @@ void check_loads(ValidationRun& run, const Json& p, const EffectiveSteps& active
   const std::string_view key = loading.at("control") == "Head load" ? "load" : "tip_movement";
   for (std::size_t i = 0; i < loads.size(); ++i) {
     if (num(loads[i], key) < 0 && !signed_direction) {
-      run.issue("loads", "Load case " + row_text(i) +
-                             ": enter a nonnegative magnitude; direction is selected separately.");
+      run.issue("loads", load_magnitude_sentence(i));
     }
   }
 }
@@ -445,11 +444,7 @@ void check_settlement(ValidationRun& run, const Json& p, const EffectiveSteps& a
   if (settlement.size() < 2) run.issue("settlement", "Define at least two soil-settlement points.");
   const std::vector<double> depths = depth_column(settlement);
   if (!nondecreasing_nonnegative(depths)) {
-    run.issue("settlement",
-              run.elevation
-                  ? "Soil-settlement elevations must not increase downward and must lie " +
-                        run.below + "."
-                  : "Soil-settlement depths must be nonnegative and nondecreasing.");
+    run.issue("settlement", settlement_depth_sentence(run.elevation, run.below));
   }
   if (three_equal(depths)) {
     run.issue("settlement",
@@ -517,9 +512,7 @@ void check_cpt_readings(ValidationRun& run, const Json& p) {
   }
   const std::vector<double> depths = depth_column(cpt);
   if (!nondecreasing_nonnegative(depths)) {
-    run.issue("options", run.elevation ? "CPT elevations must not increase downward and must lie " +
-                                             run.below + "."
-                                       : "CPT depths must be nonnegative and nondecreasing.");
+    run.issue("options", cpt_depth_sentence(run.elevation, run.below));
   }
   if (three_equal(depths))
     run.issue("options", "Only two CPT readings may share " + depth_word(run) + " (a jump in qc).");

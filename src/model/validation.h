@@ -18,6 +18,10 @@ using base::Json;
 inline constexpr std::string_view DRILLED_SETTLEMENT_ONLY =
     "Drilled shafts use Settlement mode in this version.";
 
+// The finding of a method list without its reference method.
+inline constexpr std::string_view REFERENCE_NOT_SELECTED =
+    "The reference method must also be selected for comparison.";
+
 // The findings of project p; empty when no check fails. p must have passed
 // the structure and kind checks of the project reader. Never changes p.
 Findings validate(const Json& p);

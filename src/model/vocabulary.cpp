@@ -6,8 +6,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/ascii.h"
 #include "base/errors.h"
 #include "base/numtext.h"
+#include "base/unicode_space.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/units.h"
@@ -795,6 +797,12 @@ std::optional<std::string> refusal(const FieldRecord& record, const Json& value,
                     value.get_ref<const std::string&>()) != record.choices.end())
         return std::nullopt;
       const std::string where = place.where.empty() ? record.pattern : place.where;
+      // No shape of its own: a square is a rectangle with equal sides.
+      if (record.pattern == "sections.shape" && value.is_string() &&
+          base::ascii_lower(base::trim_space(value.get_ref<const std::string&>())) == "square") {
+        return where + " must be one of: " + joined_choices(record) +
+               "; a square section is Rectangular with width equal to diameter.";
+      }
       return where + " must be one of: " + joined_choices(record) + ".";
     }
     case FieldKind::choice_list:

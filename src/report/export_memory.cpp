@@ -127,10 +127,11 @@ std::string report_extent_text(const ReportSize& size, std::string_view format) 
 }
 
 std::string oversized_report_text(const ReportSize& size, std::string_view format,
-                                  std::uint64_t needed, std::uint64_t available) {
+                                  std::uint64_t needed, std::uint64_t available,
+                                  base::MemoryBound bound) {
   return "This report would need about " + base::memory_text(needed) + " (" +
-         report_extent_text(size, format) + "); the machine has " +
-         base::memory_text(available) + " free. " + reduction(size);
+         report_extent_text(size, format) + "); " + base::room_text({available, bound}) + ". " +
+         reduction(size);
 }
 
 std::string ran_out_text(const ReportSize& size, std::string_view format,
@@ -157,9 +158,11 @@ void rethrow_export_failure(const std::exception_ptr& failure, const ReportSize&
 std::uint64_t admit_export(const ReportSize& size, const std::filesystem::path& target) {
   const std::string format = format_of(target);
   const ExportMemory memory = export_memory(size, format);
-  const std::uint64_t available = base::available_memory();
+  const base::MemoryRoom room = base::memory_room();
+  const std::uint64_t available = room.bytes;
   if (memory.total() > available)
-    throw OSError(oversized_report_text(size, format, memory.total(), available), ENOMEM);
+    throw OSError(oversized_report_text(size, format, memory.total(), available, room.bound),
+                  ENOMEM);
   return std::max(available - memory.program, memory.worker);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/memory_budget.h"
 #include "report/builder.h"
 
 namespace tarvex::report {
@@ -44,9 +45,11 @@ std::uint64_t html_bytes(const ReportSize& size);
 // 800 MB free. Leave out the depth profiles (the report option profiles) or
 // use fewer load cases." The size is format's (report_extent_text). The
 // reduction names the tables that make up most of the rows, if any; a
-// report without result tables asks for memory to be freed instead.
+// report without result tables asks for memory to be freed instead. A limit
+// of this session (bound) is named as such: "this session may use 800 MB".
 std::string oversized_report_text(const ReportSize& size, std::string_view format,
-                                  std::uint64_t needed, std::uint64_t available);
+                                  std::uint64_t needed, std::uint64_t available,
+                                  base::MemoryBound bound = base::MemoryBound::machine);
 
 // The same for an export that was admitted and then ran out (the machine's
 // memory went elsewhere, or the report needed more than estimated): "This

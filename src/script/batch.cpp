@@ -75,9 +75,10 @@ class MemoryShare {
     const std::uint64_t needed = size.needed(engine::ResultUse::rows);
     std::unique_lock<std::mutex> hold(mutex_);
     for (;;) {
-      const std::uint64_t available = base::available_memory();
+      const base::MemoryRoom room = base::memory_room();
+      const std::uint64_t available = room.bytes;
       if (files_ == 0 && needed > available)
-        throw AnalysisError(engine::oversized_text(size, engine::ResultUse::rows, available));
+        throw AnalysisError(engine::oversized_text(size, engine::ResultUse::rows, room));
       if (files_ == 0 || (claimed_ <= available && needed <= available - claimed_)) break;
       freed_.wait_for(hold, LOOK);
       if (cancel && cancel()) throw AnalysisCancelled();

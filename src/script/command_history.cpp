@@ -21,6 +21,7 @@
 #include "base/textdecode.h"
 #include "base/unicode_space.h"
 #include "base/utf8.h"
+#include "base/visible_text.h"
 
 namespace tarvex::script::history {
 
@@ -331,6 +332,9 @@ void trim(const std::string& p) {
   if (offset > 0) bytes.remove_prefix(start_of_next_line(bytes));
   const std::string kept = with_lf_line_ends(
       base::decode_utf8_lossy(bytes.substr(start_of_last_lines(bytes, limits.max_lines))));
+  // No line starts inside the window (a file of one huge line, or no line
+  // end at all): it cannot be cut at a line, so it keeps what it holds.
+  if (kept.empty()) return;
 
   remove_stale_trim_files(p);
   const std::string temporary = p + "." + std::to_string(::getpid()) + ".tmp";
@@ -456,7 +460,7 @@ Reading read_entries(std::size_t n, std::uint64_t start_byte) {
 std::string label(const Json& rec) {
   std::string line = "[" + upper_case(member_text(rec, "src")) + " " +
                      std::string(base::last_chars(member_text(rec, "t"), 8)) + "] " +
-                     member_text(rec, "cmd");
+                     base::shown_name(member_text(rec, "cmd"));
   const Json* ok = base::find_member(rec, "ok");
   if (ok && !base::truthy(*ok)) line += "  (failed)";
   return line;

@@ -118,8 +118,9 @@ std::string label(const base::Json& rec);
 // them and at most KEPT_BYTES bytes, through a temporary file p.<pid>.tmp that
 // is made exclusively, flushed and then renamed over p; a failure removes it.
 // Only the kept tail of the file is read. Line ends become LF and bytes that
-// are not UTF-8 become U+FFFD. Throws OSError; called by record with both
-// locks held.
+// are not UTF-8 become U+FFFD. A file whose kept tail holds no whole line
+// (one line longer than KEPT_BYTES, or no line end at all) is left as it is.
+// Throws OSError; called by record with both locks held.
 void trim(const std::string& p);
 
 // Removes the trim temporaries "<history file name>.<pid>.tmp" beside the

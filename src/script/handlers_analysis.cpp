@@ -8,6 +8,7 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/numtext.h"
+#include "base/visible_text.h"
 #include "model/units.h"
 #include "results/display.h"
 #include "script/arguments.h"
@@ -48,15 +49,19 @@ std::string field(const Json& record, std::string_view key) {
   return value != nullptr ? num(*value) : std::string();
 }
 
-// The "Note: " line of every warning of the session's result, its
+// The "Note: " line of every warning of the session's result (but the last,
+// the settlement part's failure, of a partial run's reply), its
 // quantities in the project's display units (as the window's results show
 // them: "0.8 ksf" for a US project, not the stored kPa).
-void add_notes(Lines& lines, const Session& s) {
+void add_notes(Lines& lines, const Session& s, bool partial = false) {
   const model::ElevationSetting elevation = model::elevation(s.project);
   const std::optional<double> surface =
       elevation.use ? std::optional<double>(elevation.surface) : std::nullopt;
-  for (const std::string& note : results::shown_warnings(s.require_result(), s.system(), surface))
-    lines.add("Note: " + note);
+  const std::vector<std::string> notes =
+      results::shown_warnings(s.require_result(), s.system(), surface);
+  // The run's reply names a failed settlement part in its first line already.
+  const std::size_t shown = partial && !notes.empty() ? notes.size() - 1 : notes.size();
+  for (std::size_t i = 0; i < shown; ++i) lines.add("Note: " + notes[i]);
 }
 
 }  // namespace
@@ -77,7 +82,13 @@ Reply c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   const std::string force = field(units, "force");
 
   Lines lines;
-  lines.add("Analysis complete.");
+  // A failed settlement part keeps the capacity; the reply still fails.
+  const bool partial = !s.settlement_failure.empty();
+  lines.add(partial ? s.settlement_failure : "Analysis complete.");
+  if (partial) {
+    lines.add("The capacity results are kept (results capacity); the load cases are not "
+              "computed.");
+  }
   if (!summary.at("capacity").empty()) {
     std::string items;
     for (const Json& c : summary.at("capacity")) {
@@ -98,15 +109,16 @@ Reply c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
     std::string items;
     for (const Json& c : cases) {
       if (!items.empty()) items += "; ";
-      items += field(c, "name") + " " + field(c, "head_load") + " -> " + field(c, "head_movement");
+      items += base::shown_name(field(c, "name")) + " " + field(c, "head_load") + " -> " +
+               field(c, "head_movement");
     }
     if (more > 0)
       items += "; and " + base::grouped_integer(static_cast<long long>(more)) +
                " more (results cases or table cases lists them all)";
     lines.add("load cases (" + force + ", " + field(units, "movement") + "): " + items);
   }
-  add_notes(lines, s);
-  return Reply{true, lines.take(), std::move(summary)};
+  add_notes(lines, s, partial);
+  return Reply{!partial, lines.take(), std::move(summary)};
 }
 
 Reply c_results(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {

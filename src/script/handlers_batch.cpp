@@ -91,7 +91,7 @@ std::vector<std::string> collect_paths(const std::vector<std::string>& pos, cons
       continue;
     }
     std::vector<std::string> matches = pattern_matches(word);
-    if (matches.empty()) throw CommandError("No file matches " + word + ".");
+    if (matches.empty()) throw CommandError("No file matches " + base::shown_name(word) + ".");
     check_count(paths.size() + matches.size());
     for (std::string& m : matches) paths.push_back(std::move(m));
   }

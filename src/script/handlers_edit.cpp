@@ -168,14 +168,26 @@ std::size_t cpt_row_place(const Session& s, const Json& rows, const Json& row) {
   return i;
 }
 
-// After set sections.<n>.<field>: what follows in that row from the field.
-void follow_section_field(const Session& s, const Resolved& found) {
+// The field that set sections.<n>.<field> names; null for any other path.
+const std::string* section_field(const Resolved& found) {
   const Location& at = found.location;
-  if (at.size() != 3 || !std::holds_alternative<std::size_t>(at[1])) return;
+  if (at.size() != 3 || !std::holds_alternative<std::size_t>(at[1])) return nullptr;
   const std::string* table = std::get_if<std::string>(&at[0]);
-  const std::string* field = std::get_if<std::string>(&at[2]);
-  if (table == nullptr || *table != "sections" || field == nullptr) return;
+  if (table == nullptr || *table != "sections") return nullptr;
+  return std::get_if<std::string>(&at[2]);
+}
+
+// After set sections.<n>.<field>: what follows in that row from the field,
+// and the refusal of a field the row's shape does not read. before is the
+// row as it was.
+void follow_section_field(const Session& s, const Resolved& found, const Json& before,
+                          const std::string& path) {
+  const std::string* field = section_field(found);
+  if (field == nullptr) return;
   model::follow_section_inputs(*found.parent, s.system(), {*field});
+  if (const auto refusal =
+          model::unread_section_input(before, *found.parent, *field, s.system(), path))
+    throw CommandError(*refusal);
 }
 
 }  // namespace
@@ -225,8 +237,9 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
     throw CommandError(*refusal);
   // A text takes the rest of the line, so a name needs no quotes.
   const std::string raw = value.is_string() ? joined(pos, 1, " ") : pos[1];
+  const Json before = section_field(found) != nullptr ? *found.parent : Json();
   value = typed_value(raw, value, path, record_at(found.location));
-  follow_section_field(s, found);
+  follow_section_field(s, found, before, path);
   return Reply{true, s.commit_draft(d, path + " = " + label_value(value))};
 }
 

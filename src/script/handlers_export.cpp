@@ -78,7 +78,11 @@ Reply c_export(Session& s, const std::vector<std::string>& pos, const KeywordArg
   }
   const fs::path written = s.export_to(fs::path(named_file(pos, 0, "export")),
                                        names_of(kv.find("with")), names_of(kv.find("without")));
-  std::string text = "Exported " + base::shown_name(base::shown_path(written).native()) + ".";
+  const std::string shown = base::shown_name(base::shown_path(written).native());
+  // A project export is a save-as: the session's file is now the copy.
+  if (base::ascii_lower(written.extension().native()) == ".tvxp")
+    return Reply{true, "Exported " + shown + "; save now writes to it."};
+  std::string text = "Exported " + shown + ".";
   if (const auto service = report_service())
     for (const std::string& note : service->export_notes(written)) text += "\n" + note;
   return Reply{true, text};

@@ -14,7 +14,8 @@ namespace tarvex::script {
 
 // "export <file> [with=a,b] [without=c,d]": the session's export_to with the
 // two lists (cut at commas, pieces trimmed, empty ones dropped); "Exported
-// <path>." with the path it returns. CommandError "Usage: ..." without a
+// <path>." with the path it returns, or "Exported <path>; save now writes to
+// it." for a .tvxp, which becomes the session's file. CommandError "Usage: ..." without a
 // file, "'<name>' is not an export option: with, without (report contents;
 // 'report' lists them)." naming the first other named word in sorted order,
 // then export_to's own sentences. No data.

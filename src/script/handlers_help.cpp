@@ -24,6 +24,11 @@ constexpr std::string_view EXAMPLES_LINE =
     "add layers thickness=4 material=\"Soft clay\" | run | results";
 
 // The keys of the console shell's prompt, which help is the first place to look for.
+// help quit (exit, q): the words leave the shell; they are no commands.
+constexpr std::string_view LEAVING =
+    "quit, exit or q alone on a line (or Ctrl+D on an empty line) leaves the shell; command "
+    "files, MCP and the window's Command Line have no such word.";
+
 constexpr std::string_view SHELL_KEYS_LINE =
     "At the shell's prompt: Ctrl+C drops the line being typed; quit, or Ctrl+D on an empty "
     "line, leaves.";
@@ -89,8 +94,8 @@ inline constexpr std::array<CommandHelp, 27> DETAILS{{
      "  method  for profile: the capacity method; the reference method when left out",
      {"results cases", "results profile FHWA"}},
     {"export",
-     "file         by its suffix: .pdf, .docx, .xlsx, .html (a report), .tvxp (a copy of the "
-     "project), .json (all results, SI) or .csv (load-settlement and capacity at the toe); "
+     "file         by its suffix: .pdf, .docx, .xlsx, .html (a report), .tvxp (the project; "
+     "it becomes the session's file, so later saves write to it), .json (all results, SI) or .csv (load-settlement and capacity at the toe); "
      "missing folders are made\n"
      "  with=a,b     report contents to switch on ('report' lists them)\n"
      "  without=c,d  report contents to switch off",
@@ -184,7 +189,9 @@ std::string command_list() {
 
 Reply c_help(Session&, const std::vector<std::string>& pos, const KeywordArgs&) {
   if (pos.empty()) return Reply{true, command_list()};
-  const Command* command = find_command(command_word(base::ascii_lower(pos[0])));
+  const std::string word = base::ascii_lower(pos[0]);
+  if (word == "quit" || word == "exit" || word == "q") return Reply{true, std::string(LEAVING)};
+  const Command* command = find_command(command_word(word));
   if (command == nullptr) throw CommandError("Unknown command '" + pos[0] + "'.");
   const std::size_t index = static_cast<std::size_t>(command - COMMANDS.data());
   return Reply{true, command_details(*command, DETAILS[index])};

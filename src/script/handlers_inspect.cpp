@@ -9,7 +9,9 @@
 
 #include "base/json.h"
 #include "base/unicode_space.h"
+#include "base/visible_text.h"
 #include "engine/analysis/blank_values.h"
+#include "model/section_inputs.h"
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "script/arguments.h"
@@ -62,6 +64,7 @@ std::vector<std::string> row_keys(const Json& row) {
 
 // A value inside a record or a single value as show writes it.
 std::string shown(const Json& v) {
+  if (v.is_string()) return base::shown_name(v.get_ref<const std::string&>());
   return v.is_array() || v.is_object() ? base::write_export_line(v) : num(v);
 }
 
@@ -129,6 +132,22 @@ std::string blank_shown(const Session& s, const engine::BlankValues& blanks, std
   });
 }
 
+// The display draft as the analysis reads it: each section row's areas as its
+// dimensions give them and gaps for what its shape does not read.
+Json read_draft(Session& s) {
+  Json d = s.display_draft();
+  for (Json& row : s.rows_of(d, "sections")) model::read_section_row(row, s.system());
+  return d;
+}
+
+// The keys of a block, joined by ", ".
+std::string joined_keys(const Json& block) {
+  std::string keys;
+  for (auto it = block.begin(); it != block.end(); ++it)
+    keys += (keys.empty() ? "" : ", ") + it.key();
+  return keys;
+}
+
 std::string kind_of(const Json& v) {
   if (v.is_boolean()) return "true/false";
   if (v.is_number()) return "number";
@@ -142,7 +161,7 @@ Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   require_words(pos, 1, LIST_USAGE);
   const std::string_view name = table_of(pos[0]);
   const InputTable& table = input_table(name);
-  Json d = s.display_draft();
+  Json d = read_draft(s);
   Json rows = std::move(s.rows_of(d, name));
 
   std::vector<std::string> keys;
@@ -200,7 +219,7 @@ Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
 
 Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   require_words(pos, 1, SHOW_USAGE);
-  Json d = s.display_draft();
+  Json d = read_draft(s);
   const Resolved found = s.resolve(d, pos[0]);
   Json v = std::move(found.value());
 
@@ -208,10 +227,16 @@ Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   if (v.is_object()) {
     const bool soil = material && found.location.size() == 2;
     const engine::BlankValues blanks = soil ? blanks_of(s, *material) : engine::BlankValues{};
+    const bool section = found.location.size() == 2 && found.location[0] == Step("sections");
+    const std::string shape = section ? base::text_or(v, "shape") : std::string();
     std::string text;
     for (auto it = v.begin(); it != v.end(); ++it) {
       const std::string& key = it.key();
       if ((!key.empty() && key.front() == '_') || key == "id") continue;
+      if (section && !model::section_key_applies(shape, key) && it.value() == "") {
+        text += (text.empty() ? "" : "\n") + key + ": not used by " + model::section_named(shape);
+        continue;
+      }
       std::string line = key + ": " + shown(it.value());
       if (const std::string used = soil ? blank_shown(s, blanks, *material, key) : std::string();
           !used.empty()) {
@@ -278,11 +303,22 @@ Reply c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArg
       const model::FieldRecord* record = record_at(field);
       std::string line = key + ": " + kind_of(it.value());
       if (it.value().is_number()) line += number_unit(s, record);
+      if (it.value().is_object()) {
+        line = key + ": a block; its fields are " + key + ".<field> (" +
+               joined_keys(it.value()) + ")";
+      }
       add_line(line);
       if (record != nullptr && !record->choices.empty()) choices.push_back(record);
     }
   }
   if (name == "layers") add_line("material: name or number of a material");
+  if (name == "sections") {
+    add_line(
+        "dimensions by shape: Circular diameter; Pipe diameter and wall; Rectangular diameter "
+        "and width, the two sides (a square section is Rectangular with width equal to "
+        "diameter); H section diameter, the depth, with area, perimeter and base_area; User "
+        "defined area, perimeter and base_area. The others follow from these or are not used.");
+  }
   for (const model::FieldRecord* record : choices)
     add_line(std::string(record->key()) + " choices: " + model::joined_choices(*record));
   return Reply{true, std::move(text)};

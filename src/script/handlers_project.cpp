@@ -29,7 +29,7 @@ const std::string& first_or_empty(const std::vector<std::string>& pos) {
 
 // A fact of info as its line shows it: texts as they are, counts as integers.
 std::string fact_text(const Json& value) {
-  return value.is_string() ? value.get<std::string>() : value.dump();
+  return value.is_string() ? base::shown_name(value.get_ref<const std::string&>()) : value.dump();
 }
 
 }  // namespace

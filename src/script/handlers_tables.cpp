@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/unicode_space.h"
 #include "base/utf8.h"
+#include "base/visible_text.h"
 #include "model/units.h"
 #include "results/builder.h"
 #include "script/arguments.h"
@@ -71,6 +72,8 @@ Reply table_reply(const results::ResultTable& table, std::string_view system, st
   results::TableCells cells = table.cells(system);
   std::vector<std::vector<std::string>> printed;
   for (std::size_t i = 0; i < cells.rows.size(); i += step) {
+    // A cell may hold a name from the project: shown, never sent.
+    for (std::string& cell : cells.rows[i]) cell = base::shown_name(cell);
     printed.push_back(std::move(cells.rows[i]));
     if (cells.rows.size() - i <= step) break;  // the next step would pass the end
   }

@@ -107,9 +107,14 @@ Reply c_history(Session&, const std::vector<std::string>& pos, const KeywordArgs
   const long long count = pos.empty() ? DEFAULT_COUNT : count_word(pos[0], HISTORY_USAGE);
   std::vector<Json> entries = history::read_entries().entries;
   if (entries.empty()) return Reply{true, "The command history is empty.", Json::array()};
+  // "history 0" asks for no entry; listing one anyway reads as a count of 1.
+  if (count <= 0) {
+    return Reply{true, "No entries listed: history <n> lists the last n commands.",
+                 Json::array()};
+  }
 
-  // At least 1, at most every entry.
-  const auto keep = static_cast<std::size_t>(std::max(1LL, count));
+  // At most every entry.
+  const auto keep = static_cast<std::size_t>(count);
   const std::size_t first = keep >= entries.size() ? 0 : entries.size() - keep;
   std::string text;
   Json data = Json::array();

@@ -24,11 +24,12 @@ Reply c_undo(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
 // "redo": the session's redo, then "Redone.".
 Reply c_redo(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
-// "history [n]": the last n entries (30 without n; n a count_word, 0 meaning
-// 1, beyond the entries meaning all), one a line: the number right-aligned in
-// five characters (more when longer), two blanks and the entry's display
-// line; "The command history is empty." when there is none. Data: the listed
-// entries, oldest first, each with its number n first.
+// "history [n]": the last n entries (30 without n; n a count_word, beyond the
+// entries meaning all), one a line: the number right-aligned in five
+// characters (more when longer), two blanks and the entry's display line;
+// "The command history is empty." when there is none, "No entries listed:
+// history <n> lists the last n commands." for n of 0 or below. Data: the
+// listed entries, oldest first, each with its number n first.
 Reply c_history(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "replay <a>[-b]": runs entries a to b, in order, through the session's

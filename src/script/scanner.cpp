@@ -9,12 +9,18 @@ namespace {
 bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
 
+// A name, or names joined by single dots for a field inside a row's block
+// ("bottom.su_remolded").
 std::optional<std::string> key_of(std::string_view typed) {
-  if (typed.empty() || !is_name_start(typed[0])) return std::nullopt;
-  std::size_t i = 1;
-  while (i < typed.size() && is_name_char(typed[i])) ++i;
-  if (i < typed.size() && typed[i] == '=') return std::string(typed.substr(0, i));
-  return std::nullopt;
+  std::size_t i = 0;
+  while (true) {
+    if (i >= typed.size() || !is_name_start(typed[i])) return std::nullopt;
+    ++i;
+    while (i < typed.size() && is_name_char(typed[i])) ++i;
+    if (i < typed.size() && typed[i] == '=') return std::string(typed.substr(0, i));
+    if (i >= typed.size() || typed[i] != '.') return std::nullopt;
+    ++i;
+  }
 }
 
 class Scanner {

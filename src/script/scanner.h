@@ -9,8 +9,9 @@
 // around it. The quotes of quoted runs are removed; nothing else changes (a
 // backslash is an ordinary character, so Windows paths are typed plainly).
 //
-// A token that begins, as typed, with an unquoted name [A-Za-z_][A-Za-z0-9_]*
-// followed by "=" has that name as its key ("x=1=2" has the key x); a quoted
+// A token that begins, as typed, with an unquoted name [A-Za-z_][A-Za-z0-9_]*,
+// or such names joined by single dots ("bottom.gamma"), followed by "=" has
+// that name as its key ("x=1=2" has the key x); a quoted
 // name never is one ("\"name\"=x" has none). Any bytes are accepted; bytes
 // that are not UTF-8 are ordinary characters. Pure; any thread.
 //

@@ -8,12 +8,14 @@
 
 #include "base/ascii.h"
 #include "base/errors.h"
+#include "base/release_later.h"
 #include "base/text_lines.h"
 #include "base/unicode_space.h"
 #include "engine/analysis/fingerprint.h"
 #include "model/drafts.h"
 #include "model/examples.h"
 #include "model/reader.h"
+#include "model/row_bounds.h"
 #include "model/validation.h"
 #include "model/vocabulary.h"
 #include "script/arguments.h"
@@ -161,6 +163,25 @@ std::string Session::commit_draft(const Json& draft, std::string label) {
   return commit(std::move(checked), std::move(label));
 }
 
+namespace {
+
+// How to reach a method list without the present reference method: choose
+// the new reference while both are listed.
+std::string reference_hint(const Json& next) {
+  const Json& capacity = base::child(next, "capacity");
+  const std::string reference = base::text_or(capacity, "reference");
+  const Json& methods = base::child(capacity, "methods");
+  if (!methods.is_array() || methods.empty() || !methods[0].is_string()) return {};
+  std::string wanted;
+  for (const Json& m : methods)
+    if (m.is_string()) wanted += (wanted.empty() ? "" : ",") + m.get<std::string>();
+  return " The reference is " + reference + ": list it too, or change the reference first: set " +
+         "capacity.methods " + reference + "," + wanted + ", set capacity.reference " +
+         methods[0].get<std::string>() + ", then set capacity.methods " + wanted + ".";
+}
+
+}  // namespace
+
 std::string Session::commit(Json next, std::string label, bool refuse_new_findings) {
   // Every changed field by its record: range, length, choices.
   if (std::optional<std::string> refused = model::first_refused_change(project, next, system()))
@@ -170,6 +191,9 @@ std::string Session::commit(Json next, std::string label, bool refuse_new_findin
   } catch (const ValueError& e) {
     throw CommandError(e.what());
   }
+  // A row's own bounds hold whether or not an option reads its table yet.
+  if (std::optional<std::string> refused = model::first_refused_row(project, next))
+    throw CommandError(*refused);
   if (base::value_equals(next, project)) return "No change.";
 
   if (refuse_new_findings) {
@@ -177,12 +201,13 @@ std::string Session::commit(Json next, std::string label, bool refuse_new_findin
     for (const std::string& message : introduced_findings(project, next)) {
       refused += refused.empty() ? "Refused: " : "\n";
       refused += message;
+      if (message == model::REFERENCE_NOT_SELECTED) refused += reference_hint(next);
     }
     if (!refused.empty()) throw CommandError(refused);
   }
 
   step_to(std::move(next));
-  if (!keeps_last_result) result.reset();
+  if (!keeps_last_result) replace_result(nullptr);
   return label;
 }
 
@@ -199,13 +224,19 @@ void Session::step_to(Json next) {
 void Session::undo() {
   step_back(project, undo_stack, redo_stack, "Nothing to undo.");
   ++revision_;
-  if (!keeps_last_result) result.reset();
+  if (!keeps_last_result) replace_result(nullptr);
 }
 
 void Session::redo() {
   step_back(project, redo_stack, undo_stack, "Nothing to redo.");  // redo does not trim undo_stack
   ++revision_;
-  if (!keeps_last_result) result.reset();
+  if (!keeps_last_result) replace_result(nullptr);
+}
+
+void Session::replace_result(std::shared_ptr<const Json> next) {
+  std::shared_ptr<const Json> previous = std::exchange(result, std::move(next));
+  // A large record takes a while to free: the reply does not wait for it.
+  base::release_later(std::move(previous));
 }
 
 std::shared_ptr<const Json> Session::current_result() const {

@@ -179,7 +179,8 @@ class Session {
   // asked for until the record is built, and a result that could not be
   // held as a tree in the memory available, refused before the work starts
   // with a sentence that names its size. The window's tool handler runs it
-  // through the window instead.
+  // through the window instead. A combined analysis whose settlement part
+  // fails keeps the capacity results instead (settlement_failure says why).
   virtual std::shared_ptr<const base::Json> run();
 
   // The kept result. CommandError "No results: run the analysis first (run)."
@@ -270,6 +271,9 @@ class Session {
   std::filesystem::path path;
   // The last analysis result; null when there is none.
   std::shared_ptr<const base::Json> result;
+  // Makes next the result; the one it replaces is let go of on a thread of
+  // its own, its memory handed back to the system.
+  void replace_result(std::shared_ptr<const base::Json> next);
   // Whether a change keeps the last result, whose currency current_result
   // then decides by the input fingerprint: the window's session, where undo
   // back to the analysed input makes the result current again. A session of
@@ -288,6 +292,10 @@ class Session {
   std::vector<std::string> replay_refused;
   // True while a replay runs on this session: a replay never runs another.
   bool replaying = false;
+  // After run: the failure of the settlement part of a combined analysis
+  // when the result kept is its capacity part alone (the record's warnings
+  // name it too); empty otherwise.
+  std::string settlement_failure;
   // Asked by the commands that take long (run, batch) while they work, from
   // any of their threads: true stops them with AnalysisCancelled, which the
   // dispatch answers with STOPPED, the session as it was. The console shell
@@ -295,6 +303,11 @@ class Session {
   std::function<bool()> stop_requested;
 
  private:
+  // The capacity part alone of a combined analysis whose settlement part
+  // failed with failure, the failure named in its warnings; null when the
+  // project is not combined, has findings, or its capacity part fails too.
+  std::shared_ptr<const base::Json> capacity_part(const std::string& failure) const;
+
   // The project as last started, opened or saved.
   base::Json saved_project_;
   std::uint64_t revision_ = 0;

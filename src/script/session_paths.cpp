@@ -9,8 +9,10 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "base/visible_text.h"
 #include "model/section_inputs.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "script/location.h"
 #include "script/session.h"
 #include "script/tables.h"
@@ -82,9 +84,22 @@ std::string listed_keys(const Json& object, bool hide_underscored,
   return joined(keys);
 }
 
+// The value that field names in row: a key of row, or keys joined by dots
+// into its blocks ("bottom.gamma"); null when there is none.
+Json* field_in_row(Json& row, std::string_view field) {
+  Json* node = &row;
+  for (const std::string& key : path_parts(field)) {
+    if (!node->is_object()) return nullptr;
+    const auto it = node->find(key);
+    if (it == node->end()) return nullptr;
+    node = &*it;
+  }
+  return node == &row ? nullptr : node;
+}
+
 // A material name as the material list shows it.
 std::string name_text(const Json& name) {
-  return name.is_string() ? name.get<std::string>() : num(name);
+  return name.is_string() ? base::shown_name(name.get_ref<const std::string&>()) : num(name);
 }
 
 // Whether raw is a value of old's kind followed by more words.
@@ -179,13 +194,29 @@ Json Session::material_id(const Json& d, std::string_view value) const {
     if (name.is_string() && name.get_ref<const std::string&>() == value)
       return value_at(m, {std::string("id")});
   }
+  // Then as choices are named: any letter case, blanks around ignored; two
+  // names that differ only so are told apart by their exact spelling.
+  std::vector<std::size_t> matched;
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    const Json& name = base::child(materials[i], "name");
+    if (name.is_string() && model::matched_choice({name.get<std::string>()}, value))
+      matched.push_back(i);
+  }
+  if (matched.size() == 1) return value_at(materials[matched[0]], {std::string("id")});
+  if (matched.size() > 1) {
+    std::vector<std::string> names;
+    for (const std::size_t i : matched) names.push_back(name_text(base::child(materials[i], "name")));
+    throw CommandError("'" + base::shown_name(value) + "' names " + std::to_string(matched.size()) +
+                       " materials: " + joined(names) +
+                       "; give the name exactly as written or the material's row number.");
+  }
   std::size_t row = 0;
   try {
     row = index_of(materials, value, "materials");
   } catch (const CommandError&) {
     std::vector<std::string> names;
     for (const Json& m : materials) names.push_back(name_text(base::child(m, "name")));
-    throw CommandError("No material named '" + std::string(value) +
+    throw CommandError("No material named '" + base::shown_name(value) +
                        "'. Materials: " + joined(names) + ".");
   }
   return value_at(materials[row], {std::string("id")});
@@ -196,30 +227,49 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
   const bool layers = name == "layers";
   const std::string where = std::string(name) + " row " + std::to_string(number) + ": ";
   std::set<std::string, std::less<>> typed;
+  const Json before = name == "sections" ? row : Json();
   for (const auto& [field, raw] : kv) {
     typed.insert(field);
     if (layers && field == "material") {
       row["material_id"] = material_id(d, raw);
       continue;
     }
-    const auto it = row.find(field);  // end() for a row that is no object
-    if (it == row.end() || field == "id" || field == "material_id") {
+    Json* slot = field_in_row(row, field);
+    const std::size_t dot = field.rfind('.');
+    if (slot == nullptr && dot != std::string::npos) {
+      // A block that exists: name its fields.
+      const Json* block = field_in_row(row, field.substr(0, dot));
+      if (block != nullptr && block->is_object()) {
+        throw CommandError("'" + field.substr(dot + 1) + "' is not a field of " + where +
+                           field.substr(0, dot) + "; fields: " + listed_keys(*block, true) + ".");
+      }
+    }
+    if (slot == nullptr || field == "id" || field == "material_id") {
       throw CommandError("'" + field + "' is not a field of " + std::string(name) +
                          "; fields: " + listed_keys(row, false, {"id", "points"}) +
                          (layers ? ", material" : "") + ".");
     }
+    if (slot->is_object()) {
+      throw CommandError(where + field + " is a block; give its fields as " + field +
+                         ".<field>=value; fields: " + listed_keys(*slot, true) + ".");
+    }
     const model::FieldRecord* record = model::find_field(row_pattern(name) + "." + field);
     // A value with a blank in it came quoted or as one MCP value: a number
     // or true/false followed by more words is refused as set refuses "22 ft".
-    if ((it->is_number() || it->is_boolean()) && leads_one_value(raw, *it)) {
+    if ((slot->is_number() || slot->is_boolean()) && leads_one_value(raw, *slot)) {
       const std::string unit =
           record != nullptr && record->converts() ? model::u(system(), record->unit) : "";
       const Location at{std::string(name), number - 1, field};
-      throw CommandError(*one_value_refusal(*it, shown_location(at), unit));
+      throw CommandError(*one_value_refusal(*slot, shown_location(at), unit));
     }
-    *it = typed_value(raw, *it, where + field, record);
+    *slot = typed_value(raw, *slot, where + field, record);
   }
-  if (name == "sections") model::follow_section_inputs(row, system(), typed);
+  if (name != "sections") return;
+  model::follow_section_inputs(row, system(), typed);
+  for (const std::string& field : typed) {
+    if (const auto refusal = model::unread_section_input(before, row, field, system(), where + field))
+      throw CommandError(*refusal);
+  }
 }
 
 }  // namespace tarvex::script

@@ -7,8 +7,10 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/files.h"
+#include "base/release_later.h"
 #include "base/summation.h"
 #include "engine/analysis/analysis.h"
+#include "engine/analysis/fingerprint.h"
 #include "engine/checks/checks.h"
 #include "model/examples.h"
 #include "model/reader.h"
@@ -68,7 +70,7 @@ std::string Session::new_project(std::string_view kind) {
   ++revision_;
   saved_project_ = project;
   path.clear();
-  result.reset();
+  replace_result(nullptr);
   return chosen;
 }
 
@@ -79,7 +81,7 @@ void Session::open(const fs::path& file) {
   ++revision_;
   saved_project_ = project;
   path = file;
-  result.reset();
+  replace_result(nullptr);
   undo_stack.clear();
   redo_stack.clear();
 }
@@ -141,18 +143,55 @@ Json Session::check() const {
 }
 
 std::shared_ptr<const Json> Session::run() {
+  settlement_failure.clear();
   // The session shares the engine's record rather than copying it.
   std::shared_ptr<const Json> record;
+  // The session reads the record as a tree: both must fit. A result refused
+  // for its size is no failure of the settlement part.
+  bool admitted = false;
+  const engine::AdmitFn admit = engine::memory_admission(engine::ResultUse::tree);
   try {
-    // The session reads the record as a tree: both must fit.
-    const engine::Result analysis = engine::analyze(
-        project, stop_requested, {}, engine::memory_admission(engine::ResultUse::tree));
+    const engine::Result analysis =
+        engine::analyze(project, stop_requested, {}, [&](const engine::ResultSize& size) {
+          admit(size);
+          admitted = true;
+        });
     record = engine::assembled(analysis, stop_requested);
   } catch (const AnalysisError& e) {
-    throw CommandError(e.what());
+    if (admitted) record = capacity_part(e.what());
+    if (!record) throw CommandError(e.what());
+    settlement_failure = e.what();
   }
-  result = std::move(record);
+  // A stop asked for after the last check keeps the earlier result too.
+  if (stop_requested && stop_requested()) {
+    base::release_later(std::move(record));
+    settlement_failure.clear();
+    throw AnalysisCancelled();
+  }
+  replace_result(std::move(record));
   return result;
+}
+
+std::shared_ptr<const Json> Session::capacity_part(const std::string& failure) const {
+  // Only a combined analysis of a project without findings failed in its
+  // settlement part; any other failure is the whole run's.
+  if (base::text_or(member(project, "options"), "mode") != "combined") return nullptr;
+  if (!engine::analysis_issues(project).empty()) return nullptr;
+  Json capacity_only = project;
+  capacity_only["options"]["mode"] = "capacity";
+  Json record;
+  try {
+    const engine::Result analysis = engine::analyze(
+        capacity_only, stop_requested, {}, engine::memory_admission(engine::ResultUse::tree));
+    record = *engine::assembled(analysis, stop_requested);
+  } catch (const AnalysisError&) {
+    return nullptr;
+  }
+  // The record answers the project as it is, so it stays current for it.
+  record["input_hash"] = engine::fingerprint(project);
+  record["warnings"].push_back("The settlement part failed: " + failure +
+                               " The capacity results are kept; the load cases are not computed.");
+  return std::make_shared<const Json>(std::move(record));
 }
 
 const Json& Session::require_result() const {

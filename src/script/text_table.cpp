@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "base/utf8.h"
+#include "base/visible_text.h"
 #include "script/values.h"
 
 namespace tarvex::script {
@@ -24,7 +25,10 @@ std::string fmt_rows(const Json& rows, const std::vector<std::string>& keys) {
     line.push_back(std::to_string(++number));
     for (const std::string& key : keys) {
       const Json* value = base::find_member(row, key);
-      line.push_back(value != nullptr ? num(*value) : std::string());
+      // A text cell is a name from the project or a file: shown, never sent.
+      line.push_back(value == nullptr ? std::string()
+                     : value->is_string() ? base::shown_name(value->get_ref<const std::string&>())
+                                          : num(*value));
     }
   }
 

@@ -379,11 +379,12 @@ TEST_P(MemoryExhaustion, TenThousandLoadCasesEndInTheErrorFile) {
     EXPECT_EQ(said, "Not enough memory to analyse this project.");
     return;
   }
+  // The binding limit is the address-space cap, and the sentence says so.
   EXPECT_TRUE(
-      said.starts_with("This analysis would need about 109 MB (10,000 load cases and 9 "
-                       "tip-movement profiles of 101 nodes); the machine has "))
+      said.starts_with("This analysis would need about 123 MB (10,000 load cases and 9 "
+                       "tip-movement profiles of 101 nodes); this session may use "))
       << said;
-  EXPECT_TRUE(said.ends_with(" MB free. Use fewer load cases or pile increments.")) << said;
+  EXPECT_TRUE(said.ends_with(" MB. Use fewer load cases or pile increments.")) << said;
   EXPECT_EQ(scratch.names(), (std::vector<std::string>{"big.tvxp", "r.json.err"}));
 }
 

@@ -67,8 +67,32 @@ TEST(ShownName, LineEndsEscapedToo) {
       {"CarriageReturn", "a\r! Refused", "a\\u000d! Refused"},
       {"TabKept", "a\tb.tvxp", "a\tb.tvxp"},
       {"MarkAndOverride", "\xE2\x80\x8F\xE2\x80\xAE", "\\u200f\\u202e"},
+      // The line and paragraph separators end a line on many terminals.
+      {"LineSeparator", "a\xE2\x80\xA8" "b", "a\\u2028b"},
+      {"ParagraphSeparator", "a\xE2\x80\xA9" "b", "a\\u2029b"},
       {"PlainKept", "Pile \xE2\x80\x94 d\xC3\xA9j\xC3\xA0.tvxp",
        "Pile \xE2\x80\x94 d\xC3\xA9j\xC3\xA0.tvxp"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(shown_name(c.text), c.shown) << c.name;
+}
+
+// A command read back from the history shows the bytes that were not UTF-8
+// as the history file keeps them, \udc80 to \udcff; any other surrogate is
+// escaped alike, and a cut sequence is bytes.
+TEST(ShownName, HistoryBytesAsTheHistoryFileHoldsThem) {
+  const struct {
+    const char* name;
+    std::string text;  // as read back from a history line (WTF-8)
+    std::string shown;
+  } cases[] = {
+      {"Lowest", "open caf\xED\xB2\x80.tvxp", "open caf\\udc80.tvxp"},
+      {"Highest", "open \xED\xB3\xBF", "open \\udcff"},
+      {"Middle", "\xED\xB2\xBFx\xED\xB3\x80", "\\udcbfx\\udcc0"},
+      {"AtTheEnd", "a\xED\xB3\xA9", "a\\udce9"},
+      {"OtherSurrogate", "\xED\xA0\x80", "\\ud800"},
+      {"CutShort", "a\xED\xB2", "a\\xed\\xb2"},
+      {"ControlsToo", "set info.name \x1b[31m\nx", "set info.name \\u001b[31m\\u000ax"},
+      {"PlainKept", "edit loads 1 load=900", "edit loads 1 load=900"},
   };
   for (const auto& c : cases) EXPECT_EQ(shown_name(c.text), c.shown) << c.name;
 }

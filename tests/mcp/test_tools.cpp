@@ -177,7 +177,8 @@ TEST_F(McpTest, SaveAndExportRepliesNameTheAbsolutePath) {
                     {{"action", "save"}, {"path", (folder / "x" / ".." / "p.tvxp").native()}});
   EXPECT_EQ(reply["text"], "Saved " + written + ".") << reply.dump();
   reply = call("tarvex_export", {{"path", (folder / "." / "q.tvxp").native()}});
-  EXPECT_EQ(reply["text"], "Exported " + (folder / "q.tvxp").native() + ".") << reply.dump();
+  EXPECT_EQ(reply["text"], "Exported " + (folder / "q.tvxp").native() + "; save now writes to it.")
+      << reply.dump();
   reply = call("tarvex_export", {{"path", "/proc/q.tvxp"}});
   EXPECT_EQ(reply["ok"], false);
   EXPECT_EQ(reply["error"], "The folder /proc cannot be written. Choose another folder.");

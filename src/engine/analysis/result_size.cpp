@@ -23,6 +23,14 @@ constexpr std::uint64_t CAPACITY_TREE = 16 + 32 + 12 * 48 + 16;
 // The members of one pile state beside its rows (totals, name, neutral
 // depths), as a tree either way.
 constexpr std::uint64_t STATE_RECORD = 1024;
+// What a reader of the tree builds of each state besides: the summary of its
+// load case that a session's reply and listings make.
+constexpr std::uint64_t STATE_SUMMARY = 1024;
+// The estimate is to err high: what the allocator rounds and keeps beside
+// each block and the working memory of the run (the solver's arrays, the
+// reply's text) came to 1 to 4 % over the rows and tree above for 1,000 to
+// 10,000 load cases of 100 and 400 increments; an eighth more leaves room.
+constexpr std::uint64_t MARGIN_EIGHTHS = 9;  // 9/8 of the counted bytes
 
 // What a part takes of the whole before the sentence names it as a thing
 // to reduce.
@@ -41,7 +49,8 @@ std::uint64_t state_bytes(const ResultSize& size, ResultUse use) {
   if (size.nodes == 0) return 0;
   const std::uint64_t elements = size.nodes - 1;
   std::uint64_t bytes = size.nodes * NODE_ROW + elements * ELEMENT_ROW + STATE_RECORD;
-  if (use == ResultUse::tree) bytes += size.nodes * NODE_TREE + elements * ELEMENT_TREE;
+  if (use == ResultUse::tree)
+    bytes += size.nodes * NODE_TREE + elements * ELEMENT_TREE + STATE_SUMMARY;
   return bytes;
 }
 
@@ -52,7 +61,8 @@ std::string count_text(std::uint64_t n, const char* one, const char* many) {
 }  // namespace
 
 std::uint64_t ResultSize::needed(ResultUse use) const {
-  return row_bytes + (use == ResultUse::tree ? tree_bytes : 0);
+  const std::uint64_t counted = row_bytes + (use == ResultUse::tree ? tree_bytes : 0);
+  return counted / 8 * MARGIN_EIGHTHS;
 }
 
 ResultSize result_size(const Profile& profile) {
@@ -73,6 +83,10 @@ ResultSize result_size(const Profile& profile) {
 }
 
 std::string oversized_text(const ResultSize& size, ResultUse use, std::uint64_t available) {
+  return oversized_text(size, use, base::MemoryRoom{available, base::MemoryBound::machine});
+}
+
+std::string oversized_text(const ResultSize& size, ResultUse use, const base::MemoryRoom& room) {
   // The shares of the parts the sentence may name.
   const double state = static_cast<double>(state_bytes(size, use));
   const double cases = static_cast<double>(size.load_cases) * state;
@@ -104,14 +118,14 @@ std::string oversized_text(const ResultSize& size, ResultUse use, std::uint64_t 
               "a larger capacity increment or fewer capacity methods";
 
   return "This analysis would need about " + base::memory_text(size.needed(use)) +
-         (what.empty() ? "" : " (" + what + ")") + "; the machine has " +
-         base::memory_text(available) + " free. Use " + reduce + ".";
+         (what.empty() ? "" : " (" + what + ")") + "; " + base::room_text(room) + ". Use " +
+         reduce + ".";
 }
 
 AdmitFn memory_admission(ResultUse use) {
   return [use](const ResultSize& size) {
-    const std::uint64_t available = base::available_memory();
-    if (size.needed(use) > available) throw AnalysisError(oversized_text(size, use, available));
+    const base::MemoryRoom room = base::memory_room();
+    if (size.needed(use) > room.bytes) throw AnalysisError(oversized_text(size, use, room));
   };
 }
 

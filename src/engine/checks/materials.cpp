@@ -80,8 +80,8 @@ constexpr std::array<std::string_view, 9> BOTTOM_NON_NEGATIVE{
 
 class MaterialChecks {
  public:
-  MaterialChecks(CheckRun& run, const base::Json& m)
-      : run_(run), m_(m), label_(text(m, "name")), family_(text(m, "family")) {}
+  MaterialChecks(CheckRun& run, const base::Json& m, std::size_t row)
+      : run_(run), m_(m), row_(row), label_(text(m, "name")), family_(text(m, "family")) {}
 
   void run() {
     const base::Json& p = run_.p;
@@ -158,7 +158,8 @@ class MaterialChecks {
     const base::Json& bottom = block(m_, "bottom");
     if (family_ == "Clay" && run_.has_any_method({"Fugro", "ICP", "UWA"}) &&
         (!(number(m_, "su_remolded") > 0) || (graded && !(number(bottom, "su_remolded") > 0))))
-      fail(": ICP clay law requires remoulded strength (sensitivity) at the layer top and bottom.");
+      fail(": ICP clay law requires remoulded strength (sensitivity) at the layer top and bottom" +
+           strength_fields(graded));
     if (sand && run_.has_any_method({"ICP", "UWA"}) && !(delta > 0) && !(number(m_, "phi") > 5))
       fail(": enter the interface angle or a friction angle (default delta = phi - 5 deg).");
     // C21-C22.
@@ -187,6 +188,14 @@ class MaterialChecks {
   static std::string label(std::string_view key) { return std::string(model::soil_label(key)); }
   void fail(const std::string& tail) { run_.issue("materials", std::string(label_) + tail); }
 
+  // The end of the remoulded-strength finding: the fields to set and how.
+  std::string strength_fields(bool graded) const {
+    const std::string row = std::to_string(row_);
+    return graded ? "; set su_remolded and bottom.su_remolded (edit materials " + row +
+                        " su_remolded=<value> bottom.su_remolded=<value>)."
+                  : "; set su_remolded (edit materials " + row + " su_remolded=<value>).";
+  }
+
   // The angles the engine applies in this material against the USACE Nq chart.
   void usace_chart() {
     const Profile& profile = run_.profile();
@@ -213,6 +222,7 @@ class MaterialChecks {
 
   CheckRun& run_;
   const base::Json& m_;
+  std::size_t row_;  // from 1
   std::string_view label_;
   std::string_view family_;
   std::set<std::string, std::less<>> idle_;
@@ -262,9 +272,10 @@ void lrfd_below_toe(CheckRun& run) {
 
 void materials_in_reach_checks(CheckRun& run) {
   const std::set<std::string> reach = model::materials_in_reach(run.p);
-  for (const base::Json& m : table(run.p, "materials")) {
-    if (!reach.contains(id_of(m))) continue;
-    MaterialChecks(run, m).run();
+  const base::Json& materials = table(run.p, "materials");
+  for (std::size_t i = 0; i < materials.size(); ++i) {
+    if (!reach.contains(id_of(materials[i]))) continue;
+    MaterialChecks(run, materials[i], i + 1).run();
   }
 }
 

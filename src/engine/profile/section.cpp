@@ -82,7 +82,7 @@ Section section_properties(const base::Json& s, double start) {
   const std::optional<model::AreaPerimeter> dimensions =
       model::dimension_area(text(s, "shape"), d, w, number(s, "wall"));
   if (round) {
-    base = PI * (d * d) / 4;
+    base = dimensions->base;
     if (shape == Shape::pipe) bore = d - 2 * number(s, "wall");
     area = dimensions->area;
     perimeter = dimensions->perimeter;

@@ -97,6 +97,17 @@ base::FileDescriptor own_folder(const fs::path& path) {
   return fd;
 }
 
+// Whether the export folder open on fd is still the folder at path: another
+// user who can write the target's folder may have taken it away (removed or
+// renamed it) while the worker ran, and then whatever call met the loss
+// would name a reason of its own.
+bool folder_kept(const fs::path& path, int fd) {
+  struct stat open {};
+  struct stat named {};
+  return ::fstat(fd, &open) == 0 && open.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+         named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 // A path that reaches the folder open on fd whatever its name has become,
 // in this process and in a child that inherits fd.
 fs::path anchored(int fd) { return fs::path("/proc/self/fd") / std::to_string(fd); }
@@ -764,12 +775,20 @@ std::optional<ExportedReport> export_report(const DocumentMaker& make, const std
                   limit_words(no_progress_limit) + ".");
   std::error_code ec;
   const bool written = fs::is_regular_file(output, ec) && fs::file_size(output, ec) > 0 && !ec;
+  const bool kept = folder_kept(folders.out, folders.out_lock.get());
   if (failed.empty() && normal && code == 0 && written) {
-    const base::FileDescriptor file(::open(output.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!file) throw base::SystemCallError(errno);
-    base::publish(file.get(), output, target);
+    try {
+      const base::FileDescriptor file(::open(output.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+      if (!file) throw base::SystemCallError(errno);
+      base::publish(file.get(), output, target);
+    } catch (const Error&) {
+      if (!folder_kept(folders.out, folders.out_lock.get())) throw base::temporary_replaced(target);
+      throw;
+    }
     return ExportedReport{ext == "pdf" ? progress.pages() : std::nullopt};
   }
+  // The worker failed because its folder was taken: the writers' sentence.
+  if (!kept) throw base::temporary_replaced(target);
   const fs::path error_file = snapshot_path.native() + ".err";
   throw OSError(for_the_user(child_failure_text(read_small_file(error_file), error_stream, failed),
                              target,

@@ -207,7 +207,8 @@ TEST_F(Terminal, UpReachesTheSharedHistoryAndCtrlRSearchesIt) {
 
 // A value holding control characters (a project written by another program)
 // is shown with its controls visible on a terminal, never sent to it; the
-// saved project and the history keep it exactly.
+// saved project keeps it exactly, and the history the reply as shown (the
+// same text in every door, a pipe's and an MCP reply's too).
 TEST_F(Terminal, ControlCharactersOfAValueAreShownNotSent) {
   struct Case {
     const char* name;
@@ -248,7 +249,7 @@ TEST_F(Terminal, ControlCharactersOfAValueAreShownNotSent) {
     EXPECT_EQ(base::read_json(read_bytes(saved))["info"]["name"], c.value) << c.name;
     const std::vector<base::Json> entries = script::history::read_entries().entries;
     ASSERT_GE(entries.size(), 2u);
-    EXPECT_EQ(entries[entries.size() - 2]["out"], c.value) << c.name;
+    EXPECT_EQ(entries[entries.size() - 2]["out"], c.shown) << c.name;
   }
 }
 

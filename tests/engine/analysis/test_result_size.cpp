@@ -103,29 +103,38 @@ TEST(ResultSize, RefusalNamesTheSizeAndWhatToReduce) {
   const Case cases[] = {
       {"the worst legal project in a session", sized(10000, 200, 10001, 90009, 11 * GB, 77 * GB),
        ResultUse::tree, 14 * GB,
-       "This analysis would need about 88 GB (10,000 load cases and 200 tip-movement profiles "
+       "This analysis would need about 99 GB (10,000 load cases and 200 tip-movement profiles "
        "of 10,001 nodes); the machine has 14 GB free. Use fewer load cases or pile increments."},
       {"the same kept as rows", sized(10000, 200, 10001, 90009, 11 * GB, 77 * GB), ResultUse::rows,
        9 * GB + GB / 2,
-       "This analysis would need about 11 GB (10,000 load cases and 200 tip-movement profiles "
+       "This analysis would need about 12 GB (10,000 load cases and 200 tip-movement profiles "
        "of 10,001 nodes); the machine has 9.5 GB free. Use fewer load cases or pile "
        "increments."},
       {"one load case, many profiles", sized(1, 200, 10001, 0, 210 * MB, 1500 * MB),
        ResultUse::tree, 800 * MB,
-       "This analysis would need about 1.7 GB (1 load case and 200 tip-movement profiles of "
+       "This analysis would need about 1.9 GB (1 load case and 200 tip-movement profiles of "
        "10,001 nodes); the machine has 800 MB free. Use fewer tip-movement profiles or pile "
        "increments."},
       {"load cases and profiles alike", sized(100, 100, 10001, 0, 210 * MB, 1500 * MB),
        ResultUse::tree, 800 * MB,
-       "This analysis would need about 1.7 GB (100 load cases and 100 tip-movement profiles of "
+       "This analysis would need about 1.9 GB (100 load cases and 100 tip-movement profiles of "
        "10,001 nodes); the machine has 800 MB free. Use fewer load cases, tip-movement profiles "
        "or pile increments."},
       {"capacity alone", sized(0, 0, 0, 90009, 12 * MB, 57 * MB), ResultUse::tree, 30 * MB,
-       "This analysis would need about 69 MB (90,009 capacity rows); the machine has 30 MB "
+       "This analysis would need about 78 MB (90,009 capacity rows); the machine has 30 MB "
        "free. Use a larger capacity increment or fewer capacity methods."},
   };
   for (const Case& c : cases)
     EXPECT_EQ(oversized_text(c.size, c.use, c.available), c.text) << c.what;
+  // A limit of this session (a control group, an address-space cap) is
+  // named as such, not as the machine's free memory.
+  const ResultSize capacity = sized(0, 0, 0, 90009, 12 * MB, 57 * MB);
+  for (const base::MemoryBound bound :
+       {base::MemoryBound::control_group, base::MemoryBound::address_space}) {
+    EXPECT_EQ(oversized_text(capacity, ResultUse::tree, base::MemoryRoom{30 * MB, bound}),
+              "This analysis would need about 78 MB (90,009 capacity rows); this session may use "
+              "30 MB. Use a larger capacity increment or fewer capacity methods.");
+  }
 }
 
 // Refused before any work: no progress, no cancel poll; the findings of a
@@ -145,7 +154,7 @@ TEST(ResultSize, AnalysisThatCannotFitIsRefusedAtOnce) {
   } catch (const AnalysisError& e) {
     EXPECT_EQ(std::string(e.what()),
               oversized_text(result_size(Profile(p)), ResultUse::rows, 8 * MB));
-    EXPECT_EQ(std::string(e.what()).rfind("This analysis would need about 6", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("This analysis would need about 7", 0), 0u) << e.what();
   }
   EXPECT_TRUE(progress.empty());
   EXPECT_EQ(polls, 0);

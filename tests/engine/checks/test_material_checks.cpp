@@ -329,9 +329,14 @@ TEST(MaterialChecks, UsaceNqChart) {
 }
 
 TEST(MaterialChecks, OffshoreClayAndSand) {
+  // The finding names the fields to set, the bottom's too for a graded layer.
   const Finding remolded = materials(
       "Soft clay: ICP clay law requires remoulded strength (sensitivity) at the layer top and "
-      "bottom.");
+      "bottom; set su_remolded (edit materials 1 su_remolded=<value>).");
+  const Finding remolded_graded = materials(
+      "Soft clay: ICP clay law requires remoulded strength (sensitivity) at the layer top and "
+      "bottom; set su_remolded and bottom.su_remolded (edit materials 1 su_remolded=<value> "
+      "bottom.su_remolded=<value>).");
   const std::vector<CheckCase> cases{
       {"ICP clay with remoulded strength", [](Json&) {}, {}},
       {"ICP clay without remoulded strength",
@@ -349,7 +354,7 @@ TEST(MaterialChecks, OffshoreClayAndSand) {
        {materials("Soft clay: Remoulded strength for plug is 0 (automatic) at one end of the "
                   "graded layer and explicit at the other. Enter both ends explicitly, or 0 at "
                   "both ends."),
-        remolded}},
+        remolded_graded}},
       {"UWA sand without interface or friction angle",
        [](Json& p) {
          p["capacity"]["methods"] = {"UWA"};

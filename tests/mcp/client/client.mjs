@@ -66,7 +66,7 @@ const DESCRIPTIONS = [
   [
     "tarvex_export",
     [
-      "Write a report (.pdf, .docx, .xlsx or .html, as the Report Builder would), a project copy (.tvxp), " +
+      "Write a report (.pdf, .docx, .xlsx or .html, as the Report Builder would), a project copy (.tvxp; later saves write to it), " +
         "all results (.json, SI) or a results table (.csv, display units), by the path's suffix; missing " +
         "folders are created.",
     ],

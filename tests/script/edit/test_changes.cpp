@@ -230,7 +230,9 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
          EXPECT_TRUE(base::value_equals(m[2], defaults));
        }},
       {"driven", "add materials bottom=1", false,
-       "materials row 3: bottom is a table; change its rows with add / edit / delete."},
+       "materials row 3: bottom is a block; give its fields as bottom.<field>=value; fields: "
+       "gamma, gamma_sat, phi, shaft_limit, tip_limit, user_shaft, user_tip, e50, z_peak, "
+       "t_res, n60, k0, nq, su_remolded."},
       {"driven", "add curves name=Upper depth=5", true, "Added shaft_curves row 1.", true,
        [](const Reply&, const Session& s) {
          const Json& c = s.project["transfer"]["shaft_curves"][0];
@@ -349,7 +351,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"driven", "add sections", false,
        "Refused: Section 2: length and modulus must be positive.\nSection 2: dimensions must be "
        "positive."},
-      {"driven", "add sections length=5 diameter=500 area=0.2 perimeter=1.6 modulus=30000", true,
+      {"driven", "add sections length=5 diameter=500 modulus=30000", true,
        "Added sections row 2.", true,
        [](const Reply&, const Session& s) {
          const Json& rows = s.project["sections"];
@@ -432,12 +434,14 @@ TEST(RowCommands, SectionMaterialAndDimensionsBringWhatFollows) {
       {"edit sections 1 material=Timber", 30000.0, 24.0, 0.02, 1.6},  // no values of its own
       {"edit sections 1 diameter=500", 30000.0, 24.0, pi * 0.25 / 4, pi * 0.5},
       {"set sections.1.diameter 500", 30000.0, 24.0, pi * 0.25 / 4, pi * 0.5},
-      {"edit sections 1 diameter=500 area=0.3", 30000.0, 24.0, 0.3, pi * 0.5},
+      // The value that follows anyway, as the window writes it with the diameter.
+      {"edit sections 1 diameter=500 area=0.19634954084936207", 30000.0, 24.0, pi * 0.25 / 4,
+       pi * 0.5},
       {"edit sections 1 shape=Pipe wall=20", 30000.0, 24.0, pi * (0.36 - 0.56 * 0.56) / 4,
        pi * 0.6},
       {"edit sections 1 shape=Rectangular width=400", 30000.0, 24.0, 0.24, 2.0},
       // Given by the user for these shapes: nothing follows.
-      {"edit sections 1 shape=\"User defined\" diameter=0", 30000.0, 24.0, 0.02, 1.6},
+      {"edit sections 1 shape=\"User defined\"", 30000.0, 24.0, 0.02, 1.6},
       {"edit sections 1 length=25", 30000.0, 24.0, 0.02, 1.6},
   };
   for (const auto& c : cases) {
@@ -458,6 +462,82 @@ TEST(RowCommands, SectionMaterialAndDimensionsBringWhatFollows) {
   EXPECT_NEAR(row["modulus"].get<double>(), 200000.0, 1e-9);
   EXPECT_NEAR(row["unit_weight"].get<double>(), 78.5, 1e-12);
   EXPECT_NEAR(row["perimeter"].get<double>(), pi * 0.508, 1e-12);
+}
+
+// What a section's shape does not read is refused when typed: the areas its
+// dimensions give, with the dimensions to change instead, and the dimensions
+// it has not. Typing the value a field holds (or follows to) is no change and
+// passes, as a replayed window edit does. Nothing changes on a refusal.
+TEST(RowCommands, FieldsTheShapeDoesNotReadAreRefused) {
+  const struct {
+    const char* line;
+    const char* text;  // empty: accepted
+  } cases[] = {
+      {"edit sections 1 area=0.02",  // the stored value, unused by a Circular section
+       "sections row 1: area follows from the dimensions of a Circular section; set diameter "
+       "instead."},
+      {"set sections.1.perimeter 1.6",
+       "sections.1.perimeter follows from the dimensions of a Circular section; set diameter "
+       "instead."},
+      {"edit sections 1 base_area=0.3",
+       "sections row 1: base_area follows from the dimensions of a Circular section; set "
+       "diameter instead."},
+      {"edit sections 1 shape=Pipe wall=20 area=0.1",
+       "sections row 1: area follows from the dimensions of a Pipe section; set diameter and "
+       "wall instead."},
+      {"edit sections 1 shape=Rectangular width=400 perimeter=3",
+       "sections row 1: perimeter follows from the dimensions of a Rectangular section; set "
+       "diameter and width instead."},
+      {"edit sections 1 width=400", "sections row 1: width is not used by a Circular section."},
+      {"set sections.1.wall 15", "sections.1.wall is not used by a Circular section."},
+      {"edit sections 1 shape=\"User defined\" diameter=500",
+       "sections row 1: diameter is not used by a User defined section."},
+      {"edit sections 1 shape=Rectangular width=400 diameter_bottom=300",
+       "sections row 1: diameter_bottom is not used by a Rectangular section."},
+      {"edit sections 1 shape=\"H section\" wall=10",
+       "sections row 1: wall is not used by an H section."},
+      {"add sections length=5 diameter=500 modulus=30000 width=300",
+       "sections row 2: width is not used by a Circular section."},
+      // Accepted: what the shape reads, or a field typed with the value it holds.
+      {"edit sections 1 width=600 wall=12", ""},  // as stored
+      {"edit sections 1 shape=\"User defined\" area=0.1 perimeter=1.2", ""},
+      {"edit sections 1 shape=Rectangular width=400 area=0.24", ""},
+      {"add sections length=5 diameter=500 modulus=30000 width=0", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Session s(project_named("driven"));
+    const Json before = s.project;
+    const Reply r = s.run_line(c.line);
+    EXPECT_EQ(r.ok, *c.text == '\0') << r.text;
+    if (*c.text == '\0') continue;
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(s.project, before);
+  }
+}
+
+// list and show give a section's values as the analysis reads them: the
+// driven example stores area 0.02 m² and perimeter 1.6 m for its 600 mm
+// circle, which the analysis computes as 0.2827 m² and 1.885 m.
+TEST(RowCommands, SectionsShowWhatTheAnalysisReads) {
+  Session s(project_named("driven"));
+  const Reply shown = s.run_line("show sections.1");
+  ASSERT_TRUE(shown.ok) << shown.text;
+  EXPECT_NE(shown.text.find("\narea: 0.282743 m\u00b2\nperimeter: 1.88496 m\n"
+                            "base_area: 0.282743 m\u00b2\n"),
+            std::string::npos)
+      << shown.text;
+  EXPECT_NE(shown.text.find("\nwidth: not used by a Circular section\n"), std::string::npos);
+  EXPECT_NEAR(shown.data["area"].get<double>(), 0.2827433388, 1e-9);
+  EXPECT_EQ(s.run_line("show sections.1.perimeter").text, "1.88496 m");
+  const Reply listed = s.run_line("list sections");
+  EXPECT_NEAR(listed.data[0]["perimeter"].get<double>(), 1.8849555922, 1e-9);
+  EXPECT_EQ(listed.data[0]["width"], "");
+  // The stored values are left as they are.
+  EXPECT_EQ(s.project["sections"][0]["area"], 0.02);
+  // An H section's areas are its own.
+  ASSERT_TRUE(s.run_line("edit sections 1 shape=\"H section\" area=0.02 perimeter=1.6").ok);
+  EXPECT_EQ(s.run_line("show sections.1.area").text, "0.02 m\u00b2");
 }
 
 // A new section (without a modulus yet, or holding only its new-row values)
@@ -497,4 +577,128 @@ TEST(RowCommands, ANewPipeSectionIsOfSteel) {
 }
 
 }  // namespace
+// Runs every line but the last on s; each must be accepted.
+void run_all_but_last(Session& s, const std::vector<std::string>& lines) {
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    const Reply r = s.run_line(lines[i]);
+    ASSERT_TRUE(r.ok) << lines[i] << ": " << r.text;
+  }
+}
+
+// A row's own bounds are judged when it is entered, with the sentence the
+// input checks give once an option reads the table; before, a negative
+// depth was taken and only refused when the CPT option was turned on.
+TEST(RowCommands, RowBoundsAreJudgedWhenEntered) {
+  const char* const LOAD_1 =
+      "Load case 1: enter a nonnegative magnitude; direction is selected separately.";
+  const struct {
+    std::vector<std::string> lines;  // all but the last accepted
+    std::string text;                // the last one's refusal; empty: accepted
+  } cases[] = {
+      {{"add cpt depth=-1 qc=1"}, "CPT depths must be nonnegative and nondecreasing."},
+      {{"add cpt depth=2 qc=1", "set cpt.1.depth -0.5"},
+       "CPT depths must be nonnegative and nondecreasing."},
+      {{"set options.use_elevation true", "set options.surface_elevation 10",
+        "add cpt depth=10.5 qc=1"},
+       "CPT elevations must not increase downward and must lie at or below the soil surface "
+       "(elevation 10 m)."},
+      {{"add settlement depth=-2 movement=0.01"},
+       "Soil-settlement depths must be nonnegative and nondecreasing."},
+      {{"add modifiers depth=-1"},
+       "Modifier depths: values must be strictly increasing and nonnegative."},
+      {{"edit loads 1 tip_movement=-1"}, LOAD_1},
+      {{"set loads.1.tip_movement -1"}, LOAD_1},
+      {{"add loads name=Up load=-5"},
+       "Load case 3: enter a nonnegative magnitude; direction is selected separately."},
+      {{"add output_movements movement=-1"},
+       "Tip profile movements must be nonnegative; direction is selected separately."},
+      // A signed loading takes negative magnitudes; leaving it judges them.
+      {{"set loading.direction Signed", "edit loads 1 tip_movement=-1"}, ""},
+      {{"set loading.direction Signed", "edit loads 1 tip_movement=-1",
+        "set loading.direction Compression"},
+       LOAD_1},
+      // Accepted: the bounds hold.
+      {{"add cpt depth=0 qc=1", "add cpt depth=3 qc=2"}, ""},
+      {{"set options.use_elevation true", "set options.surface_elevation 10",
+        "add cpt depth=9 qc=1"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    Session s(project_named("driven"));
+    ASSERT_NO_FATAL_FAILURE(run_all_but_last(s, c.lines));
+    const Json before = s.project;
+    const Reply r = s.run_line(c.lines.back());
+    EXPECT_EQ(r.ok, c.text.empty()) << r.text;
+    if (c.text.empty()) continue;
+    EXPECT_EQ(r.text, c.text);
+    EXPECT_EQ(s.project, before);
+  }
+  // A kept row from a file is never refused for being kept.
+  Json p = project_named("driven");
+  p["cpt"] = Json::array({Json{{"depth", -1.0}, {"qc", 1.0}, {"fs", 0.0}, {"u2", 0.0}}});
+  Session kept(p);
+  EXPECT_TRUE(kept.run_line("add cpt depth=2 qc=1").ok);
+}
+
+// What a newcomer types on the way to a first pile, and the replies that
+// lead on: material names in any letter case, a row's bottom block reached by
+// edit, a square section, a method list without its reference.
+TEST(RowCommands, NewcomerLinesAreTakenOrLeadOn) {
+  const struct {
+    std::vector<std::string> lines;  // all but the last accepted
+    std::string text;                // the last one's reply
+    bool ok;
+  } cases[] = {
+      {{"add layers thickness=2 material=\"soft clay\""}, "Added layers row 3.", true},
+      {{"add layers thickness=2 material=\" DENSE SAND \""}, "Added layers row 3.", true},
+      {{"add materials name=\"SOFT CLAY\"", "add layers thickness=2 material=\"soft clay\""},
+       "'soft clay' names 2 materials: Soft clay, SOFT CLAY; give the name exactly as written "
+       "or the material's row number.",
+       false},
+      // The exact spelling tells two such names apart.
+      {{"add materials name=\"SOFT CLAY\"", "add layers thickness=2 material=\"SOFT CLAY\""},
+       "Added layers row 3.",
+       true},
+      {{"add layers thickness=2 material=clay"},
+       "No material named 'clay'. Materials: Soft clay, Dense sand.", false},
+      {{"edit materials 1 bottom.su_remolded=12 gamma=17"}, "Changed materials row 1.", true},
+      {{"edit materials 1 bottom.xx=1"},
+       "'xx' is not a field of materials row 1: bottom; fields: gamma, gamma_sat, phi, "
+       "shaft_limit, tip_limit, user_shaft, user_tip, e50, z_peak, t_res, n60, k0, nq, "
+       "su_remolded.",
+       false},
+      {{"edit materials 1 bottom=1"},
+       "materials row 1: bottom is a block; give its fields as bottom.<field>=value; fields: "
+       "gamma, gamma_sat, phi, shaft_limit, tip_limit, user_shaft, user_tip, e50, z_peak, "
+       "t_res, n60, k0, nq, su_remolded.",
+       false},
+      {{"edit sections 1 shape=Square"},
+       "sections.1.shape must be one of: Circular, Pipe, Rectangular, H section, User "
+       "defined; a square section is Rectangular with width equal to diameter.",
+       false},
+      {{"set capacity.methods FHWA"},
+       "Refused: The reference method must also be selected for comparison. The reference is "
+       "API: list it too, or change the reference first: set capacity.methods API,FHWA, set "
+       "capacity.reference FHWA, then set capacity.methods FHWA.",
+       false},
+      // The road that reply gives.
+      {{"set capacity.methods API,FHWA", "set capacity.reference FHWA"},
+       "capacity.reference = FHWA", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    Session s(project_named("driven"));
+    ASSERT_NO_FATAL_FAILURE(run_all_but_last(s, c.lines));
+    const Reply r = s.run_line(c.lines.back());
+    EXPECT_EQ(r.ok, c.ok);
+    EXPECT_EQ(r.text, c.text);
+  }
+  Session s(project_named("driven"));
+  ASSERT_TRUE(s.run_line("edit materials 2 bottom.phi=38").ok);
+  EXPECT_EQ(s.project["materials"][1]["bottom"]["phi"], 38.0);
+  ASSERT_TRUE(s.run_line("add layers thickness=3 material=\"dense sand\"").ok);
+  EXPECT_EQ(s.project["layers"].back()["material_id"], s.project["materials"][1]["id"]);
+}
+
 }  // namespace tarvex::testing

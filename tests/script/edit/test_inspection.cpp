@@ -31,15 +31,15 @@ std::string unknown_table_or_block(const std::string& word) {
 
 const std::string BLANK_SECTIONS =
     "#  name       length  shape     material  diameter  width  wall  area  perimeter  modulus  "
-    "unit_weight\n1  Section 1  0       Circular  Concrete  0         0      0     0     0        "
+    "unit_weight\n1  Section 1  0       Circular  Concrete  0                      0     0        "
     "  30000    24         \nunits: length [m]  diameter [mm]  width [mm]  wall [mm]  area "
     "[m\u00b2]"
     "  perimeter [m]  modulus [MPa]  unit_weight [kN/m\u00b3]";
 
 const std::string BLANK_SECTION_1 =
-    "name: Section 1\nlength: 0 m\nshape: Circular\ndiameter: 0 mm\nwidth: 0 mm\nwall: 0 mm\n"
-    "area: 0 m\u00b2\nperimeter: 0 m\nbase_area: 0 m\u00b2\nmodulus: 30000 MPa\nmodulus_bottom: 0 "
-    "MPa\n"
+    "name: Section 1\nlength: 0 m\nshape: Circular\ndiameter: 0 mm\n"
+    "width: not used by a Circular section\nwall: not used by a Circular section\n"
+    "area: 0 m\u00b2\nperimeter: 0 m\nbase_area: 0 m\u00b2\nmodulus: 30000 MPa\nmodulus_bottom: 0 MPa\n"
     "unit_weight: 24 kN/m\u00b3\nmaterial: Concrete\ndiameter_bottom: 0 mm\n"
     "nordlund_type: Automatic";
 
@@ -170,7 +170,11 @@ TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
        "wall: number [mm]\narea: number [m\u00b2]\nperimeter: number [m]\n"
        "base_area: number [m\u00b2]\nmodulus: number [MPa]\nmodulus_bottom: number [MPa]\n"
        "unit_weight: number [kN/m\u00b3]\nmaterial: text\ndiameter_bottom: number [mm]\n"
-       "nordlund_type: text\nshape choices: Circular, Pipe, Rectangular, H section, User defined\n"
+       "nordlund_type: text\ndimensions by shape: Circular diameter; Pipe diameter and wall; "
+       "Rectangular diameter and width, the two sides (a square section is Rectangular with "
+       "width equal to diameter); H section diameter, the depth, with area, perimeter and "
+       "base_area; User defined area, perimeter and base_area. The others follow from these "
+       "or are not used.\nshape choices: Circular, Pipe, Rectangular, H section, User defined\n"
        "material choices: Concrete, Steel, Timber, Other\n"
        "nordlund_type choices: Automatic, Pipe / non-tapered monotube, Timber, Precast concrete, "
        "Raymond step-taper, Raymond uniform taper, H-pile, Tapered monotube"},
@@ -203,7 +207,8 @@ TEST(Inspection, FieldsOfMaterialsEndWithTheirFourChoices) {
   ASSERT_EQ(lines.size(), row.size() - 1 + 4);
   for (const char* expected :
        {"name: text", "family: text", "color: text", "long_pile: true/false",
-        "gradient: true/false", "bottom: table", "gamma: number [kN/m\u00b3]",
+        "gradient: true/false", "bottom: a block; its fields are bottom.<field> (gamma, gamma_sat, phi, shaft_limit, "
+        "tip_limit, user_shaft, user_tip, e50, z_peak, t_res, n60, k0, nq, su_remolded)", "gamma: number [kN/m\u00b3]",
         "su_top: number [kPa]", "phi: number [\u00b0]", "ocr: number (no unit)"}) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
   }

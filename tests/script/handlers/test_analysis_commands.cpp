@@ -1,10 +1,17 @@
 // The analysis commands: check, run and results on the driven example and
 // its variants (capacity only, settlement only, US units, warnings, a load
 // case without a name), and what each keeps or leaves in the session.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -198,6 +205,122 @@ TEST_F(RunCommand, ARefusedProjectKeepsTheEarlierResult) {
   }
 }
 
+// A combined run whose settlement part finds no equilibrium keeps and shows
+// the capacity it computed, names the failure, and still fails; a capacity
+// that fails too, or a project with findings, keeps the earlier result.
+TEST_F(RunCommand, AFailedSettlementPartKeepsTheCapacity) {
+  const std::string failure =
+      "No equilibrium found for head load 100000 kN on the first loading branch: the computed "
+      "response of the pile reaches at most 1912.84 kN (tip movement 60 mm), so the load "
+      "exceeds its axial resistance.";
+  Session s(driven([](Json& p) { p["loads"][1]["load"] = 100000.0; }));
+  const Reply r = s.run_line("run");
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.text, failure +
+                        "\nThe capacity results are kept (results capacity); the load cases "
+                        "are not computed.\ncapacity at the toe (kN): API nominal 1944.17, "
+                        "design 1944.17");
+  EXPECT_EQ(s.settlement_failure, failure);
+  ASSERT_TRUE(s.result);
+  EXPECT_EQ((*s.result)["cases"], Json::array());
+  // The kept result answers the project as it stands, and names the failure.
+  const Reply results = s.run_line("results");
+  EXPECT_TRUE(results.ok);
+  EXPECT_EQ(results.text, SI_CAPACITY + "\nNote: The settlement part failed: " + failure +
+                              " The capacity results are kept; the load cases are not computed.");
+  EXPECT_TRUE(s.run_line("table capacity-summary").ok);
+  // A settlement-only analysis has no capacity to keep.
+  Session settlement(driven([](Json& p) {
+    p["loads"][1]["load"] = 100000.0;
+    p["options"]["mode"] = "settlement";
+  }));
+  const Reply alone = settlement.run_line("run");
+  EXPECT_FALSE(alone.ok);
+  EXPECT_EQ(alone.text.rfind("No equilibrium found for head load 100000 kN", 0), 0u) << alone.text;
+  EXPECT_EQ(alone.text.find("capacity"), std::string::npos) << alone.text;
+  EXPECT_FALSE(settlement.result);
+  EXPECT_TRUE(settlement.settlement_failure.empty());
+  // The next run that succeeds forgets the failure.
+  ASSERT_TRUE(s.run_line("edit loads 2 load=1200").ok);
+  EXPECT_TRUE(s.run_line("run").ok);
+  EXPECT_TRUE(s.settlement_failure.empty());
+}
+
+// The resident size of this process in bytes.
+std::size_t resident_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Dropping a large result (new, open, a change) gives its memory back to
+// the system: a session kept its peak size after new before.
+TEST_F(RunCommand, ADroppedResultGivesItsMemoryBack) {
+  Session s(driven([](Json& p) { p["loads"] = many_loads(p["loads"], 3000); }));
+  const std::size_t before = resident_bytes();
+  ASSERT_TRUE(s.run_line("run").ok);
+  const std::size_t peak = resident_bytes();
+  ASSERT_GT(peak, before + 100'000'000) << "the run should hold a few hundred MB";
+  ASSERT_TRUE(s.run_line("new").ok);
+  // Freed beside the session: wait for it, within reason.
+  std::size_t now = resident_bytes();
+  for (int i = 0; i < 300 && now > before + (peak - before) / 4; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    now = resident_bytes();
+  }
+  EXPECT_LE(now, before + (peak - before) / 4)
+      << "before " << before << ", peak " << peak << ", after new " << now;
+}
+
+// The size of this process's address space in bytes.
+std::size_t address_space_bytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// The memory estimate errs high: a session whose address space is capped at
+// 1.05 times the estimate above what it holds finishes the run (an
+// allocation past the cap would fail inside it), and one capped below the
+// estimate is refused with a sentence naming this session's limit, not the
+// machine's free memory. Run in a child process, whose cap ends with it.
+TEST_F(RunCommand, ASessionGivenTheEstimateFinishesItsRun) {
+  const Json project = driven([](Json& p) { p["loads"] = many_loads(p["loads"], 3000); });
+  const std::uint64_t needed =
+      engine::result_size(engine::Profile(project)).needed(engine::ResultUse::tree);
+  const struct {
+    double share;  // of the estimate, on top of what the process holds
+    int exit_code;
+  } cases[] = {{1.05, 0}, {0.8, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.share);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      int code = 4;  // out of memory inside the run
+      try {
+        Session s(project);
+        const auto cap = static_cast<rlim_t>(address_space_bytes() +
+                                             static_cast<std::size_t>(c.share * double(needed)));
+        const rlimit limit{cap, cap};
+        if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(5);
+        const Reply r = s.run_line("run");
+        code = r.ok ? 0
+               : r.text.find("; this session may use ") != std::string::npos ? 3
+                                                                             : 6;
+      } catch (...) {
+      }
+      _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+  }
+}
+
 // A run of many load cases names the first ten and says how to list the
 // others; the listings still show every case.
 TEST_F(RunCommand, ManyLoadCasesNameTheFirstTen) {
@@ -254,7 +377,7 @@ TEST_F(RunCommand, AResultThatCannotFitIsRefusedAtOnce) {
   const Reply r = s.run_line("run");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text,
-            "This analysis would need about 249 MB (3,000 load cases and 9 tip-movement profiles "
+            "This analysis would need about 284 MB (3,000 load cases and 9 tip-movement profiles "
             "of 101 nodes); the machine has 20 MB free. Use fewer load cases or pile increments.");
   before.expect_held_by(s);
   EXPECT_TRUE(s.has_unsaved_changes());

@@ -120,6 +120,15 @@ TEST_F(Help, OneWord) {
                    });
 }
 
+// The words that leave the shell are no commands, yet help names them.
+TEST_F(Help, QuitWordsAreExplained) {
+  const std::string leaving =
+      "quit, exit or q alone on a line (or Ctrl+D on an empty line) leaves the shell; command "
+      "files, MCP and the window's Command Line have no such word.";
+  expect_lines(s_, {{"help quit", true, leaving}, {"help EXIT", true, leaving},
+                    {"help q", true, leaving}, {"help quits", false, "Unknown command 'quits'."}});
+}
+
 TEST_F(Help, OneCommandWithItsWordsAndTwoExamples) {
   EXPECT_EQ(line("help set").text,
             "set <path> <value>\n"

@@ -4,8 +4,11 @@
 // missing file name is said, every command that writes a file makes the
 // folders it needs, and a stop leaves the session as it was.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +16,7 @@
 #include "handlers_fixture.h"
 #include "model/examples.h"
 #include "model/project.h"
+#include "script/command_history.h"
 
 namespace tarvex::testing {
 namespace {
@@ -35,7 +39,9 @@ TEST_F(HandlersChoices, RefusalNamesTheChoices) {
        "options.installation must be one of: Driven pile, Drilled shaft."},
       {"set sections.1.shape Round", false, "sections.1.shape must be one of: " + SHAPES + "."},
       {"edit sections 1 shape=Round", false, "sections.1.shape must be one of: " + SHAPES + "."},
-      {"add sections shape=Square", false, "sections.2.shape must be one of: " + SHAPES + "."},
+      {"add sections shape=Square", false,
+       "sections.2.shape must be one of: " + SHAPES +
+           "; a square section is Rectangular with width equal to diameter."},
       {"edit materials 2 family=Gravel", false,
        "materials.2.family must be one of: Clay, Sand, Silt, Rock, User defined."},
       {"set capacity.methods API,Foo", false,
@@ -180,6 +186,104 @@ TEST_F(HandlersStop, StoppedRunKeepsTheSession) {
   before.expect_held_by(s_);
   s_.stop_requested = nullptr;
   EXPECT_TRUE(line("run").ok);
+}
+
+// A stop asked for at the last moment, once the new record is built, still
+// answers "Stopped." and keeps the earlier result: the run's last question
+// is asked after the record is whole.
+TEST_F(HandlersStop, AStopAfterTheRecordIsBuiltKeepsTheEarlierResult) {
+  std::size_t asked = 0;
+  s_.stop_requested = [&asked] {
+    ++asked;
+    return false;
+  };
+  ASSERT_TRUE(line("run").ok);
+  const std::size_t questions = asked;
+  ASSERT_GT(questions, 0u);
+  const State before(s_);
+  asked = 0;
+  s_.stop_requested = [&asked, questions] { return ++asked == questions; };
+  expect_lines(s_, {{"run", false, "Stopped."}});
+  EXPECT_EQ(asked, questions);
+  before.expect_held_by(s_);
+}
+
+// The result a run replaces is let go of on a thread of its own, so a stop
+// or the reply never waits for a large record to be freed.
+TEST_F(HandlersStop, TheReplacedResultIsFreedBesideTheSession) {
+  std::promise<std::thread::id> freed;
+  std::future<std::thread::id> freed_on = freed.get_future();
+  s_.result = std::shared_ptr<const Json>(new Json(Json::object()), [&freed](const Json* j) {
+    delete j;
+    freed.set_value(std::this_thread::get_id());
+  });
+  ASSERT_TRUE(line("run").ok);
+  ASSERT_EQ(freed_on.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_NE(freed_on.get(), std::this_thread::get_id());
+}
+
+// Names inside a project and file names reach every reply text escaped, by
+// the rule of sentences naming a file: ESC, a bidirectional override, a line
+// feed and U+2028 never go out raw, whatever the door (the text is the same
+// for a terminal, a pipe and an MCP reply). The data keeps every byte.
+// The shared history on for one test.
+struct HistoryOn {
+  HistoryOn() { script::history::ENABLED = true; }
+  ~HistoryOn() { script::history::ENABLED = false; }
+};
+
+TEST(EscapedNames, NamesInRepliesNeverCarryControls) {
+  const std::string raw = "a\x1b[31m\xE2\x80\xAE" "b\nc\xE2\x80\xA8" "d";
+  const std::string shown = "a\\u001b[31m\\u202eb\\u000ac\\u2028d";
+  ScratchUserEnvironment env;
+  Json p = model::example_project("driven");
+  p["info"]["name"] = raw;
+  p["materials"][0]["name"] = raw;
+  p["sections"][0]["name"] = raw;
+  p["loads"][0]["name"] = raw;
+  const HistoryOn history_on;
+  Session s(p);
+  s.history_source = "cli";
+  const auto clean = [](const std::string& text) {
+    return text.find('\x1b') == std::string::npos &&
+           text.find("\xE2\x80\xAE") == std::string::npos &&
+           text.find("\xE2\x80\xA8") == std::string::npos && text.find("b\nc") == std::string::npos;
+  };
+  for (const char* line : {"info", "list materials", "list sections", "list loads", "show loads",
+                           "show sections.1", "show materials.1.name", "show info", "run",
+                           "results", "results cases", "table cases", "add layers thickness=1 "
+                           "material=\"a\x1b[31m\""}) {
+    SCOPED_TRACE(line);
+    const Reply r = s.run_line(line);
+    EXPECT_TRUE(clean(r.text)) << r.text;
+    const bool names_it = true;
+    if (names_it) {
+      EXPECT_NE(r.text.find(shown), std::string::npos) << r.text;
+    }
+  }
+  EXPECT_EQ(s.project["materials"][0]["name"], raw);  // stored as given
+  EXPECT_EQ(s.run_line("show materials.1.name").data, raw);
+  // A file name, and the history of a line that held one.
+  const Reply none = s.command("batch \"no\x1b[2Jsuch\xE2\x80\xAE" "*.tvxp\"");
+  EXPECT_EQ(none.text, "No file matches no\\u001b[2Jsuch\\u202e*.tvxp.");
+  const Reply history = s.command("history 1");
+  EXPECT_TRUE(clean(history.text)) << history.text;
+  EXPECT_NE(history.text.find("no\\u001b[2Jsuch\\u202e*.tvxp"), std::string::npos)
+      << history.text;
+}
+
+// A byte of a file name that is not UTF-8 is kept by the history as
+// \udcNN; the listing shows it so, never as the raw byte.
+TEST(EscapedNames, HistoryShowsBytesAsTheFileHoldsThem) {
+  ScratchUserEnvironment env;
+  const HistoryOn history_on;
+  Session s(model::example_project("driven"));
+  s.history_source = "cli";
+  s.command("open caf\xE9.tvxp");
+  const Reply r = s.command("history 1");
+  EXPECT_NE(r.text.find("open caf\\udce9.tvxp  (failed)"), std::string::npos) << r.text;
+  EXPECT_EQ(r.text.find('\xE9'), std::string::npos);
+  EXPECT_EQ(r.text.find("\xED\xB3\xA9"), std::string::npos);
 }
 
 }  // namespace

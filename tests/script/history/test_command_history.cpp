@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -294,8 +295,9 @@ TEST_F(HistoryTest, TrimKeepsTheWholeLinesThatFitTheByteBudget) {
   };
   const std::string d = "dddddddddd\n";
   const std::string cd = "cccccccccc\n" + d;
+  const std::string whole = "aaaaaaaaaa\nbbbbbbbbbb\r\ncccccccccc\ndddddddddd\n";
   const Case cases[] = {
-      {10, ""},
+      {10, whole},  // no whole line fits: nothing is cut
       {11, d},
       {21, d},
       {22, cd},  // the window starts just after a line end
@@ -311,6 +313,27 @@ TEST_F(HistoryTest, TrimKeepsTheWholeLinesThatFitTheByteBudget) {
     history::trim(history().native());
     EXPECT_EQ(read_bytes(history()), c.kept) << c.budget;
   }
+}
+
+// A history of one huge line without a line end (2 GB of it in the field,
+// a sparse file here) cannot be cut at a line: the next entry keeps what it
+// held, rather than leaving an empty file.
+TEST_F(HistoryTest, AFileWithoutLineEndsKeepsWhatItHeld) {
+  constexpr std::uint64_t SIZE = 64ull << 20;  // sparse: no disk is spent
+  write_history("");
+  {
+    std::ofstream out(history(), std::ios::binary);
+    out << "not a history";
+    out.seekp(static_cast<std::streamoff>(SIZE - 1));
+    out.put('x');
+  }
+  history::trim_limits() = {1000, 50, 500};
+  history::record("next", "cli");
+  EXPECT_GT(fs::file_size(history()), SIZE);
+  std::ifstream in(history(), std::ios::binary);
+  std::string head(13, '\0');
+  in.read(head.data(), 13);
+  EXPECT_EQ(head, "not a history");
 }
 
 // The swap fails: the history stays as it was and the next append retries.

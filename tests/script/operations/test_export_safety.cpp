@@ -312,7 +312,7 @@ TEST(ExportSafety, RepliesNameTheAbsolutePath) {
       {"save ./sub/../b.tvxp", "Saved " + at + "/b.tvxp."},
       {"export sub/./c.json", "Exported " + at + "/sub/c.json."},
       {"export sub/../d.csv", "Exported " + at + "/d.csv."},
-      {"export e.tvxp", "Exported " + at + "/e.tvxp."},
+      {"export e.tvxp", "Exported " + at + "/e.tvxp; save now writes to it."},
       {"grlweap sub/../f",
        "GRLWEAP data written to " + at + "/f.srp. Review the values before use."},
   };

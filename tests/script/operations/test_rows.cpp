@@ -42,6 +42,8 @@ TEST(SessionMaterialId, FindsByExactNameFirstThenByRow) {
   } cases[] = {
       {"Soft clay", m[0]["id"]},
       {"Dense sand", m[1]["id"]},
+      {"dense sand", m[1]["id"]},  // then in any letter case, as choices are named
+      {" SOFT CLAY ", m[0]["id"]},
       {"2", "m-two"},  // the name wins over row 2
       {"1", m[0]["id"]},
       {"3", "m-two"},
@@ -56,7 +58,7 @@ TEST(SessionMaterialId, FindsByExactNameFirstThenByRow) {
 TEST(SessionMaterialId, RefusesWithTheListOfNames) {
   Session s(three_materials());
   const Json d = s.display_draft();
-  for (const char* typed : {"0", "4", "Peat", "dense sand", "", "-1"}) {
+  for (const char* typed : {"0", "4", "Peat", "Dense sands", "", "-1"}) {
     SCOPED_TRACE(typed);
     try {
       s.material_id(d, typed);

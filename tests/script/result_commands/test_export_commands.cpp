@@ -18,9 +18,13 @@
 namespace tarvex::testing {
 namespace {
 
-// The reply of an export: the file by its absolute path.
+// The reply of an export: the file by its absolute path; a project export
+// also says that the session's saves go to it now.
 std::string exported(const std::string& name) {
-  return "Exported " + (fs::current_path() / name).lexically_normal().native() + ".";
+  const fs::path path = (fs::current_path() / name).lexically_normal();
+  const std::string ext = path.extension().native();
+  const bool project = ext == ".tvxp" || ext == ".TVXP";
+  return "Exported " + path.native() + (project ? "; save now writes to it." : ".");
 }
 
 constexpr char KINDS[] =
@@ -103,6 +107,17 @@ TEST_F(ExportCommands, DataBeforeARunIsRefusedAndMakesNoFolder) {
   expect_lines(s_, {{"export new/copy.tvxp", true, exported("new/copy.tvxp")}});
   EXPECT_EQ(s_.path, fs::path("new/copy.tvxp"));
   EXPECT_EQ(model::load_project("new/copy.tvxp"), s_.project);
+}
+
+// A project export is a save-as: the next save writes the copy and leaves
+// the file first opened as it was, as the reply says.
+TEST_F(ExportCommands, SavesAfterAProjectExportWriteTheCopy) {
+  expect_lines(s_, {{"save orig.tvxp", true, "Saved " + fs::absolute("orig.tvxp").native() + "."},
+                    {"export cp/copy.tvxp", true, exported("cp/copy.tvxp")},
+                    {"set info.name x", true, "info.name = x"},
+                    {"save", true, "Saved " + fs::absolute("cp/copy.tvxp").native() + "."}});
+  EXPECT_EQ(model::load_project("cp/copy.tvxp")["info"]["name"], "x");
+  EXPECT_NE(model::load_project("orig.tvxp")["info"]["name"], "x");
 }
 
 TEST_F(ExportCommands, ProjectCopyIgnoresReportChoices) {

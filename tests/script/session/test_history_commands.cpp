@@ -75,7 +75,7 @@ TEST_F(HistoryCommands, HistoryCounts) {
   };
   const Case cases[] = {
       {"history", 3, 1},     {"history", 40, 11},  // 30 without a count
-      {"history 2", 10, 9},  {"history 0", 10, 10},
+      {"history 2", 10, 9},  {"history 1", 10, 10},
       {"history +2", 10, 9}, {"history \" 11 \"", 12, 2},
       {"history 99", 10, 1}, {"history 99999999999999999999999", 10, 1},
   };
@@ -92,6 +92,19 @@ TEST_F(HistoryCommands, HistoryCounts) {
     EXPECT_EQ(r.text, listing(c.from, c.entries));
     ASSERT_EQ(r.data.size(), static_cast<std::size_t>(c.entries - c.from + 1));
     EXPECT_EQ(r.data[0]["n"], c.from);
+  }
+}
+
+// A count of zero asks for nothing, so nothing is listed, and the reply
+// says how to ask for some.
+TEST_F(HistoryCommands, HistoryZeroListsNoEntry) {
+  add_entries(numbered(1, 10));
+  for (const char* line : {"history 0", "history +0", "history \" 0 \""}) {
+    SCOPED_TRACE(line);
+    const Reply r = session_.command(line);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.text, "No entries listed: history <n> lists the last n commands.");
+    EXPECT_EQ(r.data, Json::array());
   }
 }
 

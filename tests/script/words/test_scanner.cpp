@@ -50,6 +50,13 @@ TEST(Tokens, Lines) {
       {"x=1=2", {{"x=1=2", "x"}}},  // only the first "=" ends the name
       {"_x9=1", {{"_x9=1", "_x9"}}},
       {"my-key=1", {{"my-key=1", none}}},            // hyphen
+      // Names joined by single dots reach a field inside a row's block.
+      {"bottom.su_remolded=20", {{"bottom.su_remolded=20", "bottom.su_remolded"}}},
+      {"a.b.c=1", {{"a.b.c=1", "a.b.c"}}},
+      {"a..b=1", {{"a..b=1", none}}},
+      {"a.=1", {{"a.=1", none}}},
+      {".a=1", {{".a=1", none}}},
+      {"a.1=1", {{"a.1=1", none}}},
       {"caf\xC3\xA9=1", {{"caf\xC3\xA9=1", none}}},  // letter outside ASCII
       {"name=\"\"", {{"name=", "name"}}},
       {"x=\"a b\"", {{"x=a b", "x"}}},

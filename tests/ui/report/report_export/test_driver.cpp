@@ -225,6 +225,42 @@ TEST_F(Driver, AFailedChildLeavesTheTargetAndSaysWhy) {
   }
 }
 
+// Another user who can write the target's folder takes the export's own
+// folder away while the worker runs: the export answers the sentence every
+// writer gives for a temporary copy replaced, not the reason of whatever
+// call met the loss ("No such file or directory."). The old target stays.
+TEST_F(Driver, AnExportFolderTakenAwayGivesTheWritersSentence) {
+  QWidget parent;
+  const std::string folder = scratch.path().native() + "/.tarvex-export-";
+  const struct {
+    const char* name;
+    std::string body;
+  } cases[] = {
+      // Removed while still empty; the worker cannot write into it.
+      {"removed", "rmdir '" + folder + "'*; echo x > \"$3\""},
+      // Renamed away after the report was written, and another put in its place.
+      {"replaced", "echo x > \"$3\"; d=$(ls -d '" + folder + "'*); mv \"$d\" '" +
+                       scratch.path().native() + "/elsewhere'; mkdir \"$d\"; exit 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(scratch / "old.pdf") << "old";
+    set_report_worker_program(script("worker.sh", c.body));
+    try {
+      export_report(testing::small_report(), "Report", scratch / "old.pdf", &parent);
+      ADD_FAILURE() << "succeeded";
+    } catch (const OSError& e) {
+      EXPECT_STREQ(e.what(),
+                   "old.pdf could not be written: another program replaced its temporary copy. "
+                   "Choose a folder that only you can write.");
+    }
+    EXPECT_EQ(read_bytes(scratch / "old.pdf"), "old");
+    fs::remove_all(scratch / "elsewhere");
+    for (const auto& e : fs::directory_iterator(scratch.path()))
+      if (e.path().filename().native().starts_with(".tarvex-export-")) fs::remove_all(e.path());
+  }
+}
+
 // A worker given less memory than its report takes answers the sentence:
 // its address space is capped, so an allocation fails inside it instead of
 // the system ending a process. The old target stays; nothing is left.

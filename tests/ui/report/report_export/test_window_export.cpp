@@ -518,7 +518,7 @@ TEST(WindowLowMemoryDeathTest, ExportFailsWithTheSentenceAndTheEditStays) {
         const bool kept = win->project()["info"]["name"] == "Pier 7" && win->modified();
         const bool refused = asked.size() == 1 &&
                              asked[0].startsWith("Export report | This report would need about ") &&
-                             asked[0].contains("; the machine has 16 MB free. ");
+                             asked[0].contains("; this session may use 16 MB. ");
         std::_Exit(!exported && !fs::exists(target) && kept && refused ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
