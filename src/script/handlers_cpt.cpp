@@ -10,8 +10,6 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/unicode_space.h"
-#include "base/utf8.h"
-#include "base/visible_text.h"
 #include "cpt/cpt_import.h"
 #include "cpt/cpt_layers.h"
 #include "model/drafts.h"
@@ -96,15 +94,6 @@ std::string delimiters_of(const KeywordArgs& kv) {
   return out;
 }
 
-// A line of the file in a sentence: its number and at most its first 60
-// characters, control characters escaped.
-std::string line_text(const cpt::NumberedLine& line) {
-  constexpr std::size_t SHOWN = 60;
-  std::string text(base::first_chars(line.text, SHOWN));
-  if (text.size() < line.text.size()) text += "\u2026";
-  return "line " + std::to_string(line.number) + ": \"" + base::shown_name(text) + "\"";
-}
-
 // The delimiters as the option writes them: a tab as "tab".
 std::string delimiter_words(std::string_view delimiters) {
   std::string out;
@@ -128,20 +117,20 @@ std::string settle_number_form(std::string_view text, const KeywordArgs& kv,
     case cpt::NumberForm::points:
       return {};
     case cpt::NumberForm::unclear:
-      throw CommandError("The numbers of " + line_text(form.line) +
+      throw CommandError("The numbers of " + cpt::shown_line(form.line) +
                          " read one way with a decimal comma and another with commas between "
                          "columns." +
                          give);
     case cpt::NumberForm::mixed:
-      throw CommandError("The file writes numbers with a decimal comma (" + line_text(form.line) +
+      throw CommandError("The file writes numbers with a decimal comma (" + cpt::shown_line(form.line) +
                          ") and with a decimal point or commas between columns (" +
-                         line_text(form.other) + ")." + give);
+                         cpt::shown_line(form.other) + ")." + give);
     case cpt::NumberForm::commas:
       break;
   }
   const std::string named = delimiter_words(form.delimiters);
   if (decimal_given)
-    throw CommandError("The numbers of " + line_text(form.line) +
+    throw CommandError("The numbers of " + cpt::shown_line(form.line) +
                        " have decimal commas, which decimal=. reads as columns. Give decimal=, "
                        "delimiters=" +
                        named + ".");
@@ -208,27 +197,30 @@ std::string column_option(std::string_view name, const cpt::Column& c) {
 // commas cut at commas, the wrong column).
 void refuse_misread(const Sounding& s) {
   const cpt::ReadResult& r = s.read;
-  if (r.first_skipped_data && 2 * r.skipped_data > r.data_lines)
-    throw CommandError(std::to_string(r.skipped_data) + " of the " + std::to_string(r.data_lines) +
-                       " lines that begin with a number give no reading, the first " +
-                       line_text(*r.first_skipped_data) +
-                       ". Check the columns (depth=, tip=, friction=, pore=), decimal= and "
-                       "delimiters=.");
-  const auto all_zero = [&](double cpt::Reading::*field) {
-    return std::all_of(r.rows.begin(), r.rows.end(),
-                       [&](const cpt::Reading& reading) { return reading.*field == 0.0; });
+  const auto zero = [&](std::string_view quantity, std::string_view option, const cpt::Column& c,
+                        std::string_view instead) {
+    return CommandError("Every " + std::string(quantity) + " read is 0 (" +
+                        column_option(option, c) + "). Check " + std::string(option) +
+                        "=, decimal= and delimiters=" + std::string(instead) + ".");
   };
-  const auto refuse = [&](std::string_view quantity, std::string_view option, const cpt::Column& c,
-                          std::string_view instead) {
-    throw CommandError("Every " + std::string(quantity) + " read is 0 (" +
-                       column_option(option, c) + "). Check " + std::string(option) +
-                       "=, decimal= and delimiters=" + std::string(instead) + ".");
-  };
-  if (all_zero(&cpt::Reading::qc)) refuse("tip resistance", "tip", s.settings.tip, "");
-  if (all_zero(&cpt::Reading::fs)) refuse("sleeve friction", "friction", s.settings.friction, "");
-  if (s.settings.pore && all_zero(&cpt::Reading::u2))
-    refuse("pore pressure", "pore", *s.settings.pore,
-           ", or give pore=none for a sounding without pore pressure");
+  switch (cpt::misread(r, s.settings.pore.has_value())) {
+    case cpt::Misread::none:
+      return;
+    case cpt::Misread::skipped_lines:
+      throw CommandError(std::to_string(r.skipped_data) + " of the " +
+                         std::to_string(r.data_lines) +
+                         " lines that begin with a number give no reading, the first " +
+                         cpt::shown_line(*r.first_skipped_data) +
+                         ". Check the columns (depth=, tip=, friction=, pore=), decimal= and "
+                         "delimiters=.");
+    case cpt::Misread::zero_tip:
+      throw zero("tip resistance", "tip", s.settings.tip, "");
+    case cpt::Misread::zero_friction:
+      throw zero("sleeve friction", "friction", s.settings.friction, "");
+    case cpt::Misread::zero_pore:
+      throw zero("pore pressure", "pore", *s.settings.pore,
+                 ", or give pore=none for a sounding without pore pressure");
+  }
 }
 
 Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
@@ -251,7 +243,7 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
   if (read.rows.empty()) {
     std::string why = "No CPT records were read; check the columns, rows and delimiters.";
     if (read.first_skipped)
-      why += " The first line without one is " + line_text(*read.first_skipped) + ".";
+      why += " The first line without one is " + cpt::shown_line(*read.first_skipped) + ".";
     throw CommandError(why);
   }
   refuse_misread(sounding);
@@ -274,7 +266,7 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
   draft["cpt"] = std::move(table);
   std::string label = "Imported " + std::to_string(read.rows.size()) + " CPT record(s), " +
                       std::to_string(read.skipped) + " line(s) skipped.";
-  if (read.first_skipped) label += " First skipped: " + line_text(*read.first_skipped) + ".";
+  if (read.first_skipped) label += " First skipped: " + cpt::shown_line(*read.first_skipped) + ".";
   if (!sounding.form.empty()) label += "\n" + sounding.form;
   std::string text = s.commit_draft(draft, label);
   if (!base::flag(base::child(s.project, "options"), "cpt"))
