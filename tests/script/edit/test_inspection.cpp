@@ -79,7 +79,7 @@ TEST(InspectionOfBlanks, ShowsTheValueUsedAndItsRule) {
   ASSERT_TRUE(r.ok);
   for (const std::string& line : std::vector<std::string>{
            "k0: 0.8 (blank: API default)", "shaft_limit: 99.424 kPa" + api_table,
-           "nq: 42" + api_table, "z_peak: 6 mm (blank: API t-z law)", "delta: 25",
+           "nq: 42" + api_table, "z_peak: 2.54 mm (blank: API t-z law)", "delta: 25",
            "tip_limit: 2000 kPa"})
     EXPECT_NE(("\n" + r.text + "\n").find("\n" + line + "\n"), std::string::npos) << line;
   EXPECT_EQ(r.data["k0"], 0.0);

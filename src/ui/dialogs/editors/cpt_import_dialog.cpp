@@ -259,7 +259,10 @@ void CptImportDialog::preview() {
   try {
     const cpt::ReadResult result = read();
     const Reading& pore = readings_.at("pore");
-    if (const std::string why = misread_sentence(result, pore.take->isChecked()); !why.empty()) {
+    // No record at all is said by the count below.
+    if (const std::string why =
+            result.rows.empty() ? std::string() : misread_sentence(result, pore.take->isChecked());
+        !why.empty()) {
       note_->setText(QString::fromStdString(why));
       ok_->setEnabled(false);
       return;

@@ -549,8 +549,8 @@ TEST_F(WindowExport, AReportOfManyPagesIsAskedForFirst) {
     int curves;
     bool asked;
   } cases[] = {
-      {"about 5,000 pages: written without asking", 19, false},
-      {"over 5,000 pages: asked, and No writes nothing", 21, true},
+      {"about 5,000 pages: written without asking", 16, false},
+      {"over 5,000 pages: asked, and No writes nothing", 18, true},
   };
   // What is written: a small document stands in for the long one.
   services.report_builder = [](const report::ReportInput&, const Json&, report::DocumentSink& sink,

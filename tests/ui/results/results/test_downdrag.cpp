@@ -21,7 +21,7 @@ using testing::downdrag_project;
 using testing::downdrag_result;
 using testing::FakeWindow;
 
-std::shared_ptr<const Json> analysed(const Json& project) {
+std::shared_ptr<const Json> analyzed_result(const Json& project) {
   return engine::analyze(project).shared();
 }
 
@@ -116,7 +116,7 @@ TEST_F(Downdrag, SummaryAndLoadSettlementShowItOnlyWhenTheSoilSettles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::shared_ptr<const Json> result = c.shown ? downdrag_result() : analysed(c.project);
+    const std::shared_ptr<const Json> result = c.shown ? downdrag_result() : analyzed_result(c.project);
     make(c.project, result);
     EXPECT_EQ(case_downdrag(*result).empty(), !c.shown);
     testing::go(*view, SUMMARY_PAGE);
@@ -149,7 +149,7 @@ TEST_F(Downdrag, SummaryAndLoadSettlementShowItOnlyWhenTheSoilSettles) {
 
 TEST_F(Downdrag, UsUnitsAndElevations) {
   const Json project = downdrag_project(true);
-  const std::shared_ptr<const Json> result = analysed(project);
+  const std::shared_ptr<const Json> result = analyzed_result(project);
   make(project, result, "US");
   auto* table = view->findChild<QTableWidget*>("case_downdrag");
   ASSERT_NE(table, nullptr);

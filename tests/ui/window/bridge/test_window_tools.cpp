@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLocalServer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextEdit>
@@ -315,7 +316,18 @@ TEST_F(WindowTools, EachKindOfCall) {
     EXPECT_FALSE(w.history_quiet());
     const auto all = testing::log_lines(*command_log(*testing::command_line(w)->panel));
     if (!row.echo.empty()) {
-      EXPECT_EQ(std::vector<LogLine>(all.begin() + lines, all.end()), row.echo);
+      // The call's line is marked with its source and time, as other
+      // processes' lines are: "[MCP 10:11:12] undo" for the "> undo" of a
+      // typed line.
+      std::vector<LogLine> shown(all.begin() + lines, all.end());
+      std::vector<LogLine> expected = row.echo;
+      ASSERT_FALSE(shown.empty());
+      ASSERT_TRUE(expected.front().text.startsWith("> "));
+      const QString command = expected.front().text.mid(2);
+      EXPECT_TRUE(shown.front().text.startsWith("[MCP ")) << shown.front().text.toStdString();
+      EXPECT_TRUE(shown.front().text.endsWith("] " + command)) << shown.front().text.toStdString();
+      shown.front().text = expected.front().text;
+      EXPECT_EQ(shown, expected);
     }
     row.check(*this, w, reply, before);
     if (!row.recorded.empty()) {
@@ -415,8 +427,11 @@ TEST_F(WindowTools, TheOfficialClientDrivesTheOpenWindow) {
   EXPECT_EQ(w.document().undo_stack().size(), 1u);
   ASSERT_NE(w.current_results(), nullptr);
   const QString log = command_log(*testing::command_line(w)->panel)->toPlainText();
-  EXPECT_TRUE(log.contains("> edit loads 1 load=900")) << log.toStdString();
-  EXPECT_TRUE(log.contains("> run")) << log.toStdString();
+  // Each call's line carries its source, as other processes' lines do.
+  EXPECT_TRUE(log.contains(QRegularExpression("\\[MCP \\d\\d:\\d\\d:\\d\\d\\] edit loads 1 load=900\n")))
+      << log.toStdString();
+  EXPECT_TRUE(log.contains(QRegularExpression("\\[MCP \\d\\d:\\d\\d:\\d\\d\\] run\n"))) << log.toStdString();
+  EXPECT_FALSE(log.contains("> run")) << log.toStdString();
   w.undo();
   EXPECT_EQ(w.project()["loads"][0]["load"], 800.0);
   answers = {QMessageBox::Discard};  // the client's changes

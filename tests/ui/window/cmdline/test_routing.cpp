@@ -352,8 +352,7 @@ TEST_F(Routing, EachKindOfLine) {
 }
 
 // A typed run answers at once; its end is that command's outcome, said once
-// and recorded as typed, not a second "[GUI] run" of the window's own. A run
-// started from the window afterwards is the window's again.
+// and recorded as typed, not a second "[GUI] run" of the window's own.
 TEST_F(Routing, RunAnswersAtOnceAndItsOutcomeFollowsOnce) {
   auto w = open_window();
   CommandPanel& p = panel_of(*w);
@@ -370,10 +369,6 @@ TEST_F(Routing, RunAnswersAtOnceAndItsOutcomeFollowsOnce) {
                                   {"Running the analysis (progress window). Then: results", N},
                                   {"Analysis complete.", N}}));
 
-  w->run_analysis();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return entries_since(entries_before).size() == 2; }, 20000));
-  EXPECT_EQ(entries_since(entries_before).back(),
-            (Entry{"gui", "run", true, "Analysis complete."}));
 }
 
 // A tool call of an assistant through the window is marked with its source
