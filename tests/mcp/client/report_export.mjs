@@ -5,33 +5,18 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { Client } from "@modelcontextprotocol/sdk/client/index.js";
-import {
-  StdioClientTransport,
-  getDefaultEnvironment,
-} from "@modelcontextprotocol/sdk/client/stdio.js";
+import { headless_client } from "./headless.mjs";
 
 const [cli, scratch] = process.argv.slice(2);
 assert.ok(cli && scratch, "usage: node report_export.mjs <tarvex-cli> <scratch folder>");
 fs.rmSync(scratch, { recursive: true, force: true });
 fs.mkdirSync(scratch, { recursive: true });
 
-const transport = new StdioClientTransport({
-  command: cli,
-  args: ["--mcp"],
-  env: {
-    ...getDefaultEnvironment(),
-    APPDATA: path.join(scratch, "appdata"),
-    TARVEX_MCP_HEADLESS: "1",
-  },
-  stderr: "pipe",
-});
-const client = new Client({ name: "tarvex-report-test", version: "1.0.0" });
-await client.connect(transport);
+const { client, call: reply_of } = await headless_client(cli, scratch, "tarvex-report-test");
 
-async function call(name, args = {}) {
-  const result = await client.callTool({ name, arguments: args });
-  const reply = JSON.parse(result.content[0].text);
+// Every call here must succeed.
+async function call(name, args) {
+  const reply = await reply_of(name, args);
   assert.equal(reply.ok, true, JSON.stringify(reply));
   return reply;
 }

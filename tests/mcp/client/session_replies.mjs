@@ -7,35 +7,15 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { Client } from "@modelcontextprotocol/sdk/client/index.js";
-import {
-  StdioClientTransport,
-  getDefaultEnvironment,
-} from "@modelcontextprotocol/sdk/client/stdio.js";
+import { headless_client } from "./headless.mjs";
 
 const [cli, scratch] = process.argv.slice(2);
 assert.ok(cli && scratch, "usage: node session_replies.mjs <tarvex-cli> <scratch>");
 fs.rmSync(scratch, { recursive: true, force: true });
 fs.mkdirSync(scratch, { recursive: true });
 
-const transport = new StdioClientTransport({
-  command: cli,
-  args: ["--mcp"],
-  env: {
-    ...getDefaultEnvironment(),
-    APPDATA: path.join(scratch, "appdata"),
-    TARVEX_MCP_PIPE: `tarvex-session-replies-${process.pid}`,
-    TARVEX_MCP_HEADLESS: "1",
-  },
-  stderr: "pipe",
-});
-const client = new Client({ name: "tarvex-session-replies", version: "1.0.0" });
-await client.connect(transport);
+const { client, call } = await headless_client(cli, scratch, "tarvex-session-replies", { pipe: true });
 
-async function call(name, args) {
-  const result = await client.callTool({ name, arguments: args });
-  return JSON.parse(result.content[0].text);
-}
 const command = (line) => call("tarvex_command", { command: line });
 
 // A project export is a save-as, and says so.

@@ -7,11 +7,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { Client } from "@modelcontextprotocol/sdk/client/index.js";
-import {
-  StdioClientTransport,
-  getDefaultEnvironment,
-} from "@modelcontextprotocol/sdk/client/stdio.js";
+import { headless_client } from "./headless.mjs";
 
 const [cli, tableFile, scratch] = process.argv.slice(2);
 assert.ok(cli && tableFile && scratch, "usage: node typed_values.mjs <tarvex-cli> <table> <scratch>");
@@ -19,24 +15,8 @@ fs.rmSync(scratch, { recursive: true, force: true });
 fs.mkdirSync(scratch, { recursive: true });
 const { cases } = JSON.parse(fs.readFileSync(tableFile, "utf8"));
 
-const transport = new StdioClientTransport({
-  command: cli,
-  args: ["--mcp"],
-  env: {
-    ...getDefaultEnvironment(),
-    APPDATA: path.join(scratch, "appdata"),
-    TARVEX_MCP_PIPE: `tarvex-typed-values-${process.pid}`,
-    TARVEX_MCP_HEADLESS: "1",
-  },
-  stderr: "pipe",
-});
-const client = new Client({ name: "tarvex-typed-values", version: "1.0.0" });
-await client.connect(transport);
+const { client, call } = await headless_client(cli, scratch, "tarvex-typed-values", { pipe: true });
 
-async function call(name, args) {
-  const result = await client.callTool({ name, arguments: args });
-  return JSON.parse(result.content[0].text);
-}
 
 function at(doc, pointer) {
   let v = doc;
