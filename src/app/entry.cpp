@@ -13,13 +13,11 @@
 #include "app/check_run.h"
 #include "app/console.h"
 #include "app/exception_hook.h"
-#include "app/log_files.h"
 #include "app/logging_setup.h"
 #include "app/options.h"
 #include "app/report_worker.h"
 #include "app/window_start.h"
 #include "base/errors.h"
-#include "base/clock.h"
 #include "base/failure_log.h"
 #include "base/resource_folder.h"
 #include "base/version.h"
@@ -54,19 +52,13 @@ std::string program_name(const char* argv0) {
 }
 
 // The console modes say a missing resource folder as the window does: once,
-// on the error stream and in the log. They keep no log of their own, so the
-// record is appended as the report worker appends its records. Their reports
-// still run, without the logo.
+// on the error stream and in the log. Their reports still run, without the
+// logo.
 void say_missing_resources() {
   const auto& missing = base::missing_resources();
   if (!missing) return;
   base::write_error_stream(*missing + "\n");
-  try {
-    FileLogHandler file(log_file_path());
-    file.write(format_record({base::wall_clock()(), LogLevel::warning, "tarvex", *missing, nullptr}));
-  } catch (...) {
-    // No log: the error stream has said it.
-  }
+  append_to_log_file(LogLevel::warning, "tarvex", *missing);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/log_files.h"
+#include "base/clock.h"
 #include "base/log_folder.h"
 
 namespace tarvex::app {
@@ -31,6 +32,17 @@ std::optional<std::string> setup_logging(LogLevel level) {
   }
   if (!handlers.empty()) configure_root_logger(level, std::move(handlers));
   return path;
+}
+
+void append_to_log_file(LogLevel level, std::string_view logger, std::string_view message,
+                        std::exception_ptr failure) noexcept {
+  try {
+    FileLogHandler file(log_file_path());
+    file.write(format_record(
+        {base::wall_clock()(), level, std::string(logger), std::string(message), failure}));
+  } catch (...) {
+    // No log: the record is lost, nothing else.
+  }
 }
 
 }  // namespace tarvex::app

@@ -7,8 +7,10 @@
 // The log folder is "logs" in the per-user data folder, else "logs" in the
 // private runtime folder; never the shared temporary folder, where another
 // account could plant links or read the log.
+#include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/log.h"
 
@@ -29,5 +31,12 @@ std::string log_file_path();
 // be opened (the log then stays on the error stream). Without any handler the
 // root logger is left as it was. Never fails.
 std::optional<std::string> setup_logging(LogLevel level = LogLevel::info);
+
+// Appends one record to log_file_path() through a plain appending writer,
+// never rotating it (for the modes that keep no log of their own: the
+// console and the report worker). A file that cannot be opened or written
+// loses the record. Never fails.
+void append_to_log_file(LogLevel level, std::string_view logger, std::string_view message,
+                        std::exception_ptr failure = nullptr) noexcept;
 
 }  // namespace tarvex::app

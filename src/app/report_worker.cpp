@@ -18,9 +18,7 @@
 #include <string_view>
 
 #include "app/log.h"
-#include "app/log_files.h"
 #include "app/logging_setup.h"
-#include "base/clock.h"
 #include "base/errors.h"
 #include "base/failure_log.h"
 #include "base/failure_report.h"
@@ -143,13 +141,7 @@ QtMessageHandler g_previous_handler = nullptr;
 void log_report_messages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (context.category &&
       std::string_view(context.category) == report::report_log().categoryName()) {
-    try {
-      FileLogHandler file(log_file_path());
-      file.write(format_record({base::wall_clock()(), LogLevel::warning, "tarvex.report_worker",
-                                text.toStdString(), nullptr}));
-    } catch (...) {
-      // No log: the message is lost, the report is not.
-    }
+    append_to_log_file(LogLevel::warning, "tarvex.report_worker", text.toStdString());
     return;
   }
   if (g_previous_handler) g_previous_handler(type, context, text);
@@ -291,13 +283,8 @@ std::string error_line(const std::exception_ptr& failure) {
 }
 
 void log_failure(const std::exception_ptr& failure) noexcept {
-  try {
-    FileLogHandler file(log_file_path());
-    file.write(format_record({base::wall_clock()(), LogLevel::error, "tarvex.report_worker",
-                              "Report export failed", failure}));
-  } catch (...) {
-    // No log: the error line still reaches the parent.
-  }
+  // Without a log the error line still reaches the parent.
+  append_to_log_file(LogLevel::error, "tarvex.report_worker", "Report export failed", failure);
 }
 
 namespace {
