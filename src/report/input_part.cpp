@@ -220,7 +220,7 @@ void write_table(DocumentOutput& out, const std::string& title,
   std::vector<Row> cells = input_cells(title, columns, rows);
   cells.resize(std::min(cells.size(), shown));
   const auto groups = column_groups(columns.size());
-  if (groups.size() > 1 && !cells.empty() && rows.size() <= 2) {
+  if (groups.size() > 1 && !cells.empty() && rows.size() <= TURNED_ROWS) {
     Table values{title, {shown_text(Json(columns[0].label))}, {}};
     for (const Row& row : cells) values.headers.push_back(cell_text(row[0]));
     values.headers.push_back("Unit");

@@ -83,9 +83,8 @@ struct HeadingName {
 // The heading each contents entry names, in entry order: each entry takes
 // the next heading, after the one the previous entry took, of the entry's
 // level whose text is the entry's label collapsed. Headings without an entry
-// are passed over (the contents leaves out the sub-sections of a long
-// section). Nothing when some entry finds no heading: no page numbers and no
-// links are better than wrong ones.
+// are passed over. Nothing when some entry finds no heading: no page numbers
+// and no links are better than wrong ones.
 std::optional<std::vector<std::size_t>> named_headings(const std::vector<HeadingName>& headings,
                                                        const std::vector<ContentsEntry>& entries);
 
