@@ -272,11 +272,9 @@ std::vector<Block> result_table_blocks(const ResultTable& table,
 
   const auto panels = column_groups(columns.size());
   const std::string heading = result_heading(t, context.system);
-  if (panels.size() > 1 && rows >= 1 && rows <= TURNED_ROWS) {
-    blocks.push_back(turned_table(heading, columns));
-    return blocks;
-  }
-  for (std::size_t p = 0; p < panels.size(); ++p) {
+  const bool turned = panels.size() > 1 && rows >= 1 && rows <= TURNED_ROWS;
+  if (turned) blocks.push_back(turned_table(heading, columns));
+  for (std::size_t p = 0; !turned && p < panels.size(); ++p) {
     Table block{part_title(heading, p + 1, panels.size()), {}, {}};
     for (std::size_t c : panels[p]) block.headers.push_back(columns[c].header);
     block.rows.reserve(rows);

@@ -276,6 +276,11 @@ TEST(ReportAssembly, NotesUnderTheLambdaUnitShaftTablesAndTheToeAdvice) {
   EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const std::string& t) {
     return t.starts_with("Tip averaging radius (capacity.tip_average) is None: with Fugro qc");
   }));
+  // A summary of two rows is printed turned, and keeps its note.
+  p["capacity"]["methods"] = {"API", "Revised Lambda"};
+  ReportInput two = input_of(p);
+  two.result = engine::analyze(p).shared();
+  EXPECT_EQ(after_table(testing::document_of(two, nullptr), "Capacity at pile tip"), note);
   // Without Revised Lambda no table carries the note.
   p["capacity"]["methods"] = {"API", "Fugro"};
   p["capacity"]["tip_average"] = 1.5;
