@@ -121,8 +121,8 @@ class MainWindow : public QMainWindow, public StepWindow {
   // Edits gathered into one undo entry (the Report Builder's choices): see
   // ProjectDocument::amend. Redraws nothing; callers refresh_state.
   void amend_project(const base::Json& doc, bool new_entry);
-  // The open project counts as saved from now on (a hidden report window
-  // that must never ask about unsaved changes).
+  // The open project counts as saved from now on: closing the window asks
+  // nothing about it.
   void mark_saved() { document_.mark_saved(); }
 
  protected:
