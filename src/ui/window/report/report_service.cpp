@@ -199,7 +199,7 @@ class CommandReportService : public script::ReportService {
 
 }  // namespace
 
-std::shared_ptr<script::ReportService> window_report_service() {
+std::shared_ptr<script::ReportService> command_report_service() {
   return std::make_shared<CommandReportService>();
 }
 

@@ -21,6 +21,6 @@
 namespace tarvex::ui {
 
 // The service the process entry installs for every run mode.
-std::shared_ptr<script::ReportService> window_report_service();
+std::shared_ptr<script::ReportService> command_report_service();
 
 }  // namespace tarvex::ui

@@ -52,7 +52,7 @@ TEST(HeadlessExport, NoWidgetStandsWhileACommandWritesAReport) {
   ASSERT_EQ(QCoreApplication::instance(), nullptr);
   tarvex::testing::ScratchUserEnvironment env;
   tarvex::testing::ScratchFolder scratch;
-  const auto service = window_report_service();
+  const auto service = command_report_service();
   set_report_worker_program(TARVEX_CLI);
 
   script::Session session(model::example_project("driven"));

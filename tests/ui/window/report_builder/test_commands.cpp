@@ -176,7 +176,7 @@ TEST(CommandWindows, NoWidgetOutlivesACommand) {
   tarvex::testing::qt_app();
   tarvex::testing::ScratchUserEnvironment env;
   tarvex::testing::ScratchFolder scratch;
-  script::set_report_service(window_report_service());
+  script::set_report_service(command_report_service());
   set_report_worker_program(TARVEX_CLI);
   script::Session s(model::example_project("driven"));
   ASSERT_TRUE(s.command("run").ok);
@@ -200,7 +200,7 @@ TEST(CommandWindows, AReportThatCannotFitIsRefusedBeforeAnythingIsMade) {
   tarvex::testing::qt_app();
   tarvex::testing::ScratchUserEnvironment env;
   tarvex::testing::ScratchFolder scratch;
-  script::set_report_service(window_report_service());
+  script::set_report_service(command_report_service());
   set_report_worker_program(TARVEX_CLI);
   Json project = model::example_project("driven");
   project["info"]["name"] = "Kept";
