@@ -71,7 +71,7 @@ BENCHMARK(BM_HundredReportCommands)->Unit(benchmark::kMillisecond)->Iterations(1
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--report-worker")
     return tarvex::app::report_worker::run(std::vector<std::string>(argv + 2, argv + argc));
-  tarvex::script::set_report_service(tarvex::ui::window_report_service());
+  tarvex::script::set_report_service(tarvex::ui::command_report_service());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

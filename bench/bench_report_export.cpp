@@ -50,6 +50,12 @@ MainWindow& window() {
   return *w;
 }
 
+// The window's figures for choices, through its own cache.
+std::vector<tarvex::report::Figure> figures_of(MainWindow& w, const Json& choices) {
+  return tarvex::ui::report_figures(w.project(), w.current_results(), choices,
+                                    w.report_figure_cache());
+}
+
 Json every_figure() {
   Json choices = window().project().at("report");
   for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
@@ -60,20 +66,20 @@ void BM_FiguresFirst(benchmark::State& state) {
   const Json choices = every_figure();
   for (auto _ : state) {
     window().report_figure_cache().signature.reset();
-    benchmark::DoNotOptimize(tarvex::ui::report_figures(window(), choices));
+    benchmark::DoNotOptimize(figures_of(window(), choices));
   }
 }
 
 void BM_FiguresCached(benchmark::State& state) {
   const Json choices = every_figure();
-  tarvex::ui::report_figures(window(), choices);
-  for (auto _ : state) benchmark::DoNotOptimize(tarvex::ui::report_figures(window(), choices));
+  figures_of(window(), choices);
+  for (auto _ : state) benchmark::DoNotOptimize(figures_of(window(), choices));
 }
 
 void BM_BuildDocument(benchmark::State& state) {
   const Json choices = every_figure();
   const tarvex::report::ReportInput input{window().project(), window().current_results(),
-                                          tarvex::ui::report_figures(window(), choices)};
+                                          figures_of(window(), choices)};
   std::size_t sections = 0;
   for (auto _ : state) sections = tarvex::report::build_document(input, choices).size();
   state.counters["sections"] = double(sections);
@@ -99,7 +105,7 @@ void BM_PdfLoadCases(benchmark::State& state) {
   Json choices = w.project().at("report");
   for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
   const tarvex::report::Document report = tarvex::report::build_document(
-      {w.project(), w.current_results(), tarvex::ui::report_figures(w, choices)}, choices);
+      {w.project(), w.current_results(), figures_of(w, choices)}, choices);
   tarvex::testing::ScratchFolder scratch;
   const auto target = scratch / "cases.pdf";
   for (auto _ : state)

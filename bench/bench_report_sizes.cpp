@@ -77,7 +77,7 @@ std::map<std::string, double>& html_seconds() {
 
 void BM_ConsoleExport(benchmark::State& state, const std::string& name, const std::string& ext) {
   const Analyzed& a = analyzed(name);
-  const auto service = tarvex::ui::window_report_service();
+  const auto service = tarvex::ui::command_report_service();
   tarvex::testing::ScratchFolder scratch;
   const auto target = scratch / (name + "." + ext);
   const double cpu_before = cpu_seconds();

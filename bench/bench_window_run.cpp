@@ -113,7 +113,7 @@ void worst_progress_texts(benchmark::State& state) {
         for (const std::string& text : texts) report(text);
     return real;
   };
-  MainWindow w(project, true, std::move(services));
+  MainWindow w(project, std::move(services));
   double with_total = 0.0, without_total = 0.0;
   for (auto _ : state) {
     with_texts = true;

@@ -67,7 +67,7 @@ const ProcessIdentity& process_identity() { return g_identity; }
 
 int dispatch(const std::string& prog, const std::vector<std::string>& words) {
   // Reports of every mode's commands come from the window's report code.
-  script::set_report_service(ui::window_report_service());
+  script::set_report_service(ui::command_report_service());
   if (!words.empty() && words.front() == "--report-worker")
     return report_worker::run(std::vector<std::string>(words.begin() + 1, words.end()));
   // Left by exports that were killed; every other mode cleans them up.

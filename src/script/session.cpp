@@ -241,16 +241,7 @@ void Session::replace_result(std::shared_ptr<const Json> next) {
 
 std::shared_ptr<const Json> Session::current_result() const {
   if (!result || !keeps_last_result) return result;
-  std::string hash;
-  try {
-    hash = engine::fingerprint(project);
-  } catch (const ValueError&) {
-    return nullptr;  // a number with no JSON form: no input to match
-  }
-  const Json* kept = base::find_member(*result, "input_hash");
-  if (kept == nullptr || !kept->is_string() || kept->get_ref<const std::string&>() != hash)
-    return nullptr;
-  return result;
+  return engine::computed_from(*result, project) ? result : nullptr;
 }
 
 Reply Session::command(std::string_view text) {

@@ -63,4 +63,15 @@ std::string fingerprint(const base::Json& project) {
   return out;
 }
 
+bool computed_from(const base::Json& result, const base::Json& project) {
+  std::string hash;
+  try {
+    hash = fingerprint(project);
+  } catch (const ValueError&) {
+    return false;  // a number with no JSON form: no input to match
+  }
+  const base::Json* kept = base::find_member(result, "input_hash");
+  return kept != nullptr && kept->is_string() && kept->get_ref<const std::string&>() == hash;
+}
+
 }  // namespace tarvex::engine

@@ -18,4 +18,10 @@ std::string fingerprint(const base::Json& project);
 // The canonical text that fingerprint() hashes.
 std::string fingerprint_text(const base::Json& project);
 
+// Whether result was computed from project's input: its input_hash is
+// project's fingerprint. False for a project with a NaN or an infinity in
+// the kept part, which has no fingerprint to match; LookupError and
+// TypeError as for fingerprint().
+bool computed_from(const base::Json& result, const base::Json& project);
+
 }  // namespace tarvex::engine

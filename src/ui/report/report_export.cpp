@@ -467,9 +467,11 @@ QString progress_words(std::string_view what, long long done) {
   return {};
 }
 
-ExportDialog::ExportDialog(QWidget* parent, const std::string& format)
+ExportDialog::ExportDialog(const std::string& format)
     : exporting_("Exporting " + QString::fromStdString(format).toUpper() + " report\u2026"),
-      ended_(std::make_shared<bool>(false)) {
+      ended_(std::make_shared<bool>(false)) {}
+
+ExportDialog::ExportDialog(QWidget* parent, const std::string& format) : ExportDialog(format) {
   dialog_ = new QProgressDialog(exporting_, "Cancel", 0, 0, parent);
   dialog_->setObjectName("export_progress");
   dialog_->setWindowTitle("Export report");

@@ -93,6 +93,9 @@ QString progress_words(std::string_view what, long long done);
 class ExportDialog {
  public:
   ExportDialog(QWidget* parent, const std::string& format);
+  // An export with no window to show it on (the command language's): no
+  // dialog is made, its steps show nowhere and nothing cancels it.
+  explicit ExportDialog(const std::string& format);
   ~ExportDialog();
   ExportDialog(const ExportDialog&) = delete;
   ExportDialog& operator=(const ExportDialog&) = delete;

@@ -18,15 +18,9 @@
 #include "base/json.h"
 #include "engine/analysis/result.h"
 #include "engine/profile/common.h"
+#include "ui/results/analysis_function.h"
 
 namespace tarvex::ui {
-
-// The analysis a worker runs: engine::analyse, or a stand-in in tests.
-using AnalyzeFn = std::function<engine::Result(
-    const base::Json& project, const engine::CancelFn& cancel, const engine::ProgressFn& progress)>;
-
-// The shared, never changed result record that crosses to the GUI thread.
-using ResultRecord = std::shared_ptr<const base::Json>;
 
 class AnalysisWorker : public QThread {
   Q_OBJECT

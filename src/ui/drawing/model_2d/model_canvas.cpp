@@ -32,8 +32,7 @@ bool is_empty(const Json& p) {
 
 // Rulers on in every drawing: the elevation of the pile head (0 without
 // elevations, so the ruler reads levels below the head) and display units.
-// Returns the height of the pile head above the ground surface, m.
-double set_up_view(CanvasView& view, const Json& p) {
+void set_up_view(CanvasView& view, const Json& p) {
   const std::string system =
       f::text(f::member(p, "options", "the project"), "units", "the options block").toStdString();
   view.model_3d = false;
@@ -43,7 +42,6 @@ double set_up_view(CanvasView& view, const Json& p) {
   const double elev0 =
       elevation.use ? model::shown(elevation.surface + vertical_free, system, "length") : 0.0;
   view.set_elev_ruler(elev0, CanvasView::PX_PER_M / model::factor(system, "length"));
-  return vertical_free;
 }
 
 // Groups what was drawn after the soil and turns it about the pile head.
@@ -83,21 +81,29 @@ void queue_fit(ModelCanvasHost& win) {
   });
 }
 
+// The view, if any, repaints the new drawing and fits it when a fit is owed.
+void shown(ModelCanvasHost& win) {
+  if (!win.view) return;
+  win.view->viewport()->update();
+  if (win.fit_pending) queue_fit(win);
+}
+
 }  // namespace
 
 void draw_model(ModelCanvasHost& win, const Json& p, bool fit) {
   QGraphicsScene& scene = *win.scene;
-  CanvasView& view = *win.view;
+  CanvasView* view = win.view;
   scene.clear();  // the previous batter group included
   win.pile_group = nullptr;
   ++win.canvas_revision;
   if (fit) win.fit_pending = true;
 
-  const double vertical_free = set_up_view(view, p);
+  if (view) set_up_view(*view, p);
+  const double vertical_free = model::head_elevation_above_ground(p);
 
   if (is_empty(p)) {
     // The owed fit stays owed for the next drawing that has something.
-    if (fit) view.home_view();
+    if (fit && view) view->home_view();
     return;
   }
 
@@ -106,8 +112,7 @@ void draw_model(ModelCanvasHost& win, const Json& p, bool fit) {
   draw_soil(scene, p, frame);
   // A blank project shows its soil at once; its pile has no size yet.
   if (base::flag(p, "_blank")) {
-    view.viewport()->update();
-    if (win.fit_pending) queue_fit(win);
+    shown(win);
     return;
   }
   const QList<QGraphicsItem*> soil = scene.items();
@@ -116,9 +121,7 @@ void draw_model(ModelCanvasHost& win, const Json& p, bool fit) {
   draw_pile(scene, p, win, frame);
   const double batter = f::number(f::member(p, "pile", "the project"), "batter", "the pile block");
   if (batter != 0.0) turn_pile(win, before, batter, frame.pile_x);
-
-  view.viewport()->update();
-  if (win.fit_pending) queue_fit(win);
+  shown(win);
 }
 
 std::optional<int> section_at(const QGraphicsScene& scene, const QPointF& pos) {

@@ -34,12 +34,13 @@ class CanvasView;
 
 // What draw_model draws into and the little it remembers between drawings.
 // The main window holds one for its 2-D tab; a report figure makes one with
-// current_step "project" (no load arrow, no profile, no fit). A fit queued by
+// current_step "project" and no view (no load arrow, no profile, no rulers,
+// no fit). A fit queued by
 // draw_model refers to the record, so the record must outlive its view's
 // event-loop turn: keep it as long as the view (the timer dies with the view).
 struct ModelCanvasHost {
   QGraphicsScene* scene = nullptr;  // cleared and filled by every drawing
-  CanvasView* view = nullptr;       // a view on scene
+  CanvasView* view = nullptr;       // a view on scene; null: the scene alone
   std::string current_step;         // workflow step key: "project", "loads", ...
   base::Json result_profile;        // the chosen profile record, null for none
   // The group of a battered pile, nullptr for an upright one; a handle only,

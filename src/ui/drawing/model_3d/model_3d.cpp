@@ -166,10 +166,6 @@ void draw_model_3d(QGraphicsScene& scene, const Json& p, Camera3D camera, Canvas
                    const std::string& step, const Json& result_profile) {
   auto renderer = std::make_unique<Model3D>();
   renderer->scene = &scene;
-  if (!view) {
-    renderer->own_view = std::make_unique<CanvasView>(&scene);
-    view = renderer->own_view.get();
-  }
   renderer->view = view;
   renderer->system =
       f::text(f::member(p, "options", "the project"), "units", "the options block").toStdString();

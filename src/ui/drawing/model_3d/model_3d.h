@@ -17,8 +17,7 @@ class QGraphicsScene;
 namespace tarvex::ui {
 
 // The axial renderer. A QObject so that the scene it drew can own it (the
-// scene property "family_renderer" names it); it owns a view it was given
-// to make, and drops it with itself.
+// scene property "family_renderer" names it).
 class Model3D : public QObject, public PileRenderer3D {
  public:
   explicit Model3D(QObject* parent = nullptr) : QObject(parent) {}
@@ -45,8 +44,7 @@ class Model3D : public QObject, public PileRenderer3D {
 
   std::string system = "SI";  // the project's display units, "SI" or "US"
   std::string current_step = "project";
-  base::Json result_profile;             // null: none
-  std::unique_ptr<CanvasView> own_view;  // the view made for a caller without one
+  base::Json result_profile;  // null: none
 };
 
 // The renderer record of project p (stored units). LookupError for a
@@ -55,8 +53,8 @@ class Model3D : public QObject, public PileRenderer3D {
 // the wrong kind.
 Record3D record_3d(const base::Json& p);
 
-// Draws p into scene with camera, on view (a new CanvasView over scene, kept
-// by the renderer, when none). The record is built before the scene is
+// Draws p into scene with camera, on view (none: the scene alone, as a
+// report figure is drawn). The record is built before the scene is
 // touched, so a project that cannot be read leaves the scene as it was.
 // Afterwards the scene owns the renderer under its property
 // "family_renderer"; the renderer of an earlier call is deleted. The view's

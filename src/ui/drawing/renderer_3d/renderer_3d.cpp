@@ -611,8 +611,10 @@ Frame3D PileRenderer3D::frame_3d() const {
 
 void PileRenderer3D::draw_3d() {
   scene->clear();
-  view->model_3d = true;
-  view->set_elev_ruler(std::nullopt);
+  if (view) {
+    view->model_3d = true;
+    view->set_elev_ruler(std::nullopt);
+  }
   const Frame3D f = frame_3d();
   if (!f.drawn) return;
 
@@ -657,7 +659,7 @@ void PileRenderer3D::draw_3d() {
   const QColor dim = to_qcolor(C_DIMENSION);
   halo_text(*scene, f.head_label.text, f7, dim, f.head_label.at.x(), f.head_label.at.y());
   halo_text(*scene, f.tip_label.text, f7, dim, f.tip_label.at.x(), f.tip_label.at.y());
-  view->viewport()->update();
+  if (view) view->viewport()->update();
 }
 
 void TranslucentFace::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {

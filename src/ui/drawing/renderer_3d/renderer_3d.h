@@ -309,7 +309,7 @@ class PileRenderer3D {
   static QPainterPath subpath(const QPolygonF& poly);
 
   QGraphicsScene* scene = nullptr;
-  CanvasView* view = nullptr;
+  CanvasView* view = nullptr;   // null: the scene alone
   Record3D proj;                // the renderer record
   std::optional<Camera3D> k3d;  // none: (K3D_YAW0, K3D_PITCH0)
   base::Json axial_project;     // the project drawn; read for the water text

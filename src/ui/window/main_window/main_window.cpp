@@ -40,6 +40,7 @@
 #include "model/validation_materials.h"
 #include "model/vocabulary.h"
 #include "script/command_history.h"
+#include "script/equivalent.h"
 #include "ui/dialogs/batch/batch_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/dialogs/steps/steps.h"
@@ -47,6 +48,8 @@
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/drawing/canvas_results/profile_legend.h"
 #include "ui/drawing/model_3d/model_3d.h"
+#include "ui/results/analysis_worker.h"
+#include "ui/results/export_host.h"
 #include "ui/kit/accessibility/accessibility_pass.h"
 #include "ui/kit/artwork/artwork.h"
 #include "ui/kit/common/display_text.h"
@@ -95,7 +98,7 @@ QDialog* own_step_dialog(MainWindow& window, const std::string& key) {
   return box;
 }
 
-MainWindow::MainWindow(const Json& doc, bool bridge, Services services)
+MainWindow::MainWindow(const Json& doc, Services services)
     : QMainWindow(nullptr), d_(std::make_unique<MainWindowPrivate>()), document_(doc) {
   Services& own = d_->services;
   own = std::move(services);
@@ -213,7 +216,7 @@ MainWindow::MainWindow(const Json& doc, bool bridge, Services services)
   resize(1280, 880);
   setWindowIcon(artwork::app_icon());
   refresh(true);
-  if (bridge) start_bridge();
+  start_bridge();
 }
 
 MainWindow::~MainWindow() {

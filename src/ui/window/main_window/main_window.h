@@ -16,13 +16,9 @@
 #include <utility>
 
 #include "base/json.h"
-#include "report/document.h"
-#include "script/equivalent.h"
 #include "ui/dialogs/input_step/section_owner.h"
 #include "ui/dialogs/step_window.h"
-#include "ui/results/analysis_worker.h"
-#include "ui/results/export_host.h"
-#include "ui/window/report/figure_cache.h"
+#include "ui/results/analysis_function.h"
 #include "ui/window/project/project_document.h"
 
 class QAction;
@@ -37,10 +33,21 @@ class QLabel;
 class QMenu;
 class QWidget;
 
+namespace tarvex::report {
+class DocumentSink;
+struct ReportInput;
+}  // namespace tarvex::report
+
+namespace tarvex::script {
+struct EquivalentResult;
+}
+
 namespace tarvex::ui {
 
+class AnalysisWorker;
 class CanvasView;
 class MainWindow;
+struct FigureCache;
 struct MainWindowPrivate;
 
 // Qt's own open and save dialogs: what a window asks with unless a test
@@ -83,8 +90,9 @@ class MainWindow : public QMainWindow, public StepWindow {
         report_save_dialog;
     // Writes image as PNG onto device, false when it could not.
     std::function<bool(const QImage& image, QIODevice& device)> image_writer;
-    // The save-file dialog of the model image.
-    SaveFileAsker ask_export_file;
+    // The save-file dialog of the model image, as report_save_dialog.
+    std::function<QString(QWidget*, const QString&, const QString&, const QString&)>
+        ask_export_file;
     // The input step dialog's part in editing a section from the drawing
     // (input_step_section_editing() when none; empty hooks: not available).
     std::optional<SectionEditing> section_editing;
@@ -93,11 +101,8 @@ class MainWindow : public QMainWindow, public StepWindow {
   };
 
   // A null or empty document opens a new blank project. The window keeps its
-  // own deep copy and is not shown. Without bridge it never serves
-  // assistants' tool calls: a hidden report window inside the MCP server
-  // would otherwise listen on the very socket its server calls.
-  explicit MainWindow(const base::Json& project = base::Json(), bool bridge = true,
-                      Services services = {});
+  // own deep copy and is not shown.
+  explicit MainWindow(const base::Json& project = base::Json(), Services services = {});
   ~MainWindow() override;
 
   bool modified() const { return document_.modified(); }
@@ -116,8 +121,8 @@ class MainWindow : public QMainWindow, public StepWindow {
   // Edits gathered into one undo entry (the Report Builder's choices): see
   // ProjectDocument::amend. Redraws nothing; callers refresh_state.
   void amend_project(const base::Json& doc, bool new_entry);
-  // The open project counts as saved from now on (a hidden report window
-  // that must never ask about unsaved changes).
+  // The open project counts as saved from now on: closing the window asks
+  // nothing about it.
   void mark_saved() { document_.mark_saved(); }
 
  protected:

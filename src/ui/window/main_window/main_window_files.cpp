@@ -17,6 +17,7 @@
 #include "ui/kit/message_box/message_box.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/plain_tip.h"
+#include "ui/results/analysis_worker.h"
 #include "ui/window/main_window/main_window.h"
 #include "ui/window/main_window/main_window_private.h"
 

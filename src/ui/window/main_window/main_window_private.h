@@ -17,6 +17,7 @@
 #include "base/json.h"
 #include "ui/drawing/model_2d/model_canvas.h"
 #include "ui/window/main_window/main_window.h"
+#include "ui/window/report/figure_cache.h"
 
 class QAction;
 class QButtonGroup;

@@ -264,9 +264,10 @@ int ReportDialog::image_width_value() const {
 
 void ReportDialog::refresh_preview() {
   report::ReportInput input;
-  input.figures = report_figures(*win, selection);
   input.project = win->project();
   input.result = win->current_results();
+  input.figures =
+      report_figures(input.project, input.result, selection, win->report_figure_cache());
   const report::Document report = report::build_document(input, selection, {.preview = true, .cancel = {}});
   built_width = image_width_value();
   report::HtmlOptions options;

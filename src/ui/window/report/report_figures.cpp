@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QLayout>
 #include <QPainter>
-#include <QVariant>
 #include <array>
 #include <cmath>
 #include <set>
@@ -16,7 +15,6 @@
 #include "model/units.h"
 #include "model/validation_geometry.h"
 #include "report/low_memory.h"
-#include "ui/drawing/canvas/canvas_view.h"
 #include "ui/drawing/label_room/label_room.h"
 #include "ui/drawing/model_2d/model_canvas.h"
 #include "ui/drawing/model_3d/model_3d.h"
@@ -28,7 +26,6 @@
 #include "ui/kit/plots/plot_style.h"
 #include "ui/kit/plots/plot_widget.h"
 #include "ui/kit/result_style/result_style.h"
-#include "ui/window/main_window/main_window.h"
 
 namespace tarvex::ui {
 
@@ -97,17 +94,14 @@ report::Figure model_figure(const Json& project, bool three_d) {
   const std::string reason = model::geometry_issue(project);
   if (!reason.empty()) return {title, std::nullopt, {"The model is not drawn: " + reason}};
 
+  // The scene alone, with no view: the image is taken from the scene.
   QGraphicsScene scene;
-  CanvasView* view = nullptr;
   if (three_d) {
     draw_model_3d(scene, project, REPORT_CAMERA);
   } else {
-    view = new CanvasView(&scene);
     ModelCanvasHost host;
     host.scene = &scene;
-    host.view = view;
     host.current_step = "project";
-    // The image is taken from the scene, not the view: no fit is queued.
     draw_model(host, project, false);
   }
   const QRectF rect = scene.itemsBoundingRect().adjusted(-FIGURE_MARGIN, -FIGURE_MARGIN,
@@ -129,21 +123,7 @@ report::Figure model_figure(const Json& project, bool three_d) {
     painter.setRenderHint(QPainter::Antialiasing);
     scene.render(&painter, QRectF(0, 0, MODEL_IMAGE_W, MODEL_IMAGE_H), rect);
   }
-  report::Figure drawn{title, png_of(image), {}};
-
-  if (Model3D* renderer = family_renderer(scene)) {
-    scene.setProperty("family_renderer", QVariant());
-    renderer->view = nullptr;
-    renderer->scene = nullptr;
-    view = renderer->own_view.release();
-    delete renderer;
-  }
-  if (view) {
-    view->setScene(nullptr);
-    view->deleteLater();
-  }
-  scene.clear();
-  return drawn;
+  return {title, png_of(image), {}};
 }
 
 report::Figure chart_figure(const ChartEntry& entry, const Json& project) {
@@ -162,8 +142,7 @@ report::Figure chart_figure(const ChartEntry& entry, const Json& project) {
   const QImage image = chart_image(view);
   report::Figure drawn{entry.title, png_of(image), {}};
   if (!note.empty()) drawn.notes.push_back(note);
-  view.widget.release()->deleteLater();
-  return drawn;
+  return drawn;  // the view's widgets go with it, never shown
 }
 
 }  // namespace
@@ -413,12 +392,6 @@ std::vector<report::Figure> report_figures(const Json& project,
   if (progress) progress(count, count);
   check_stop();
   return out;
-}
-
-std::vector<report::Figure> report_figures(MainWindow& win, const Json& selection,
-                                           const std::function<bool()>& stop) {
-  return report_figures(win.project(), win.current_results(), selection,
-                        win.report_figure_cache(), stop);
 }
 
 }  // namespace tarvex::ui

@@ -10,8 +10,9 @@
 // the project outside its report choices, or the result, changes; toggling
 // choices redraws nothing.
 //
-// GUI thread only: drawing uses scenes and widgets. The cache has no lock;
-// callers never run two calls at once.
+// GUI thread only: a model is drawn from a scene alone, a chart from
+// widgets that are never shown and are gone before its figure returns. The
+// cache has no lock; callers never run two calls at once.
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -31,8 +32,6 @@ class QCustomPlot;
 class QWidget;
 
 namespace tarvex::ui {
-
-class MainWindow;
 
 // The most curves one chart shows; a note under a thinned chart says so.
 inline constexpr std::size_t MAX_SERIES = 12;
@@ -110,10 +109,5 @@ std::vector<report::Figure> report_figures(const base::Json& project,
                                            const base::Json& selection, FigureCache& cache,
                                            const std::function<bool()>& stop = {},
                                            const FigureProgress& progress = {});
-
-// The same for the main window: its project, its current result and its
-// figure cache.
-std::vector<report::Figure> report_figures(MainWindow& win, const base::Json& selection,
-                                           const std::function<bool()>& stop = {});
 
 }  // namespace tarvex::ui

@@ -1,7 +1,6 @@
 #include "ui/window/report/report_service.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/private_folder.h"
+#include "engine/analysis/fingerprint.h"
 #include "model/messages.h"
 #include "report/low_memory.h"
 #include "report/pdf_navigation.h"
@@ -20,7 +20,7 @@
 #include "report/export_memory.h"
 #include "ui/report/report_choices.h"
 #include "ui/report/report_export.h"
-#include "ui/window/main_window/main_window.h"
+#include "ui/window/report/figure_cache.h"
 #include "ui/window/report/report_figures.h"
 
 namespace tarvex::ui {
@@ -51,17 +51,6 @@ bool display_reachable(const std::string& platform) {
   if (platform.starts_with("wayland")) return !env("WAYLAND_DISPLAY").empty();
   return true;
 }
-
-// Deletes the hidden window and everything its report left for deferred
-// deletion (the figures' plots and views, the progress dialogs).
-struct WindowEnd {
-  std::unique_ptr<MainWindow>& window;
-  ~WindowEnd() {
-    if (window) window->mark_saved();  // never asks about unsaved changes
-    window.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-};
 
 // A report made here shows numbers as the window's report does, with the
 // display decimal point; the console's own replies keep ".".
@@ -104,87 +93,10 @@ auto as_command(Operation operation) {
   }
 }
 
-class WindowReportService : public script::ReportService {
- public:
-  Json report_options(const Json& project, const std::shared_ptr<const Json>& result) override {
-    return as_command([&] {
-      std::unique_ptr<MainWindow> window = report_window(project, result);
-      WindowEnd end{window};
-      const auto current = window->current_results();
-      const auto choices = report_choices(window->project(), current);
-      return report_options_of(choices, report_selection(window->project(), current, choices));
-    });
-  }
-
-  fs::path export_report(const Json& project, const std::shared_ptr<const Json>& result,
-                         const fs::path& target, const std::vector<std::string>& with,
-                         const std::vector<std::string>& without,
-                         const std::function<bool()>& stop) override {
-    return as_command(
-        [&] { return export_through_window(project, result, target, with, without, stop); });
-  }
-
-  std::vector<std::string> export_notes(const fs::path& target) const override {
-    if (base::ascii_lower(target.extension().native()) != ".pdf") return {};
-    if (auto missing = report::navigation_unavailable()) return {*missing};
-    return {};
-  }
-
- private:
-  static fs::path export_through_window(const Json& project,
-                                        const std::shared_ptr<const Json>& result,
-                                        const fs::path& target,
-                                        const std::vector<std::string>& with,
-                                        const std::vector<std::string>& without,
-                                        const std::function<bool()>& stop) {
-    const auto check_stop = [&stop] {
-      if (stop && stop()) throw AnalysisCancelled("Stopped.");
-    };
-    check_stop();
-    std::unique_ptr<MainWindow> window = report_window(project, result);
-    check_stop();
-    WindowEnd end{window};
-    const DisplayPointForReports point;
-    const auto current = window->current_results();
-    const auto choices = report_choices(window->project(), current);
-    Json selection = report_selection(window->project(), current, choices);
-    std::set<std::string> offered;
-    for (const auto& c : choices) offered.insert(c.key);
-    for (const auto* list : {&with, &without})
-      for (const std::string& name : *list)
-        if (!offered.contains(name))
-          throw CommandError("Unknown report option '" + name +
-                             "'. Options: " + sorted_names(choices) + ".");
-    for (const std::string& name : with) selection[name] = true;
-    for (const std::string& name : without) selection[name] = false;
-    const report::ReportSize size = report::report_size(window->project(), current, selection);
-    const std::uint64_t worker_memory = report::admit_export(size, target);
-
-    try {
-      report::ReportInput input;
-      input.figures = report_figures(*window, selection, stop);
-      input.project = window->project();
-      input.result = current;
-      // Missing folders are made, as for every command that writes a file.
-      base::create_folders(target.parent_path());
-      const DocumentMaker make = [&input, &selection](report::DocumentSink& sink,
-                                                      const std::function<bool()>& cancel) {
-        report::build_document(input, selection, {.preview = false, .cancel = cancel}, sink);
-      };
-      if (!ui::export_report(make, report::report_title(input.project), target, window.get(), stop,
-                             NO_PROGRESS_LIMIT, worker_memory))
-        throw CommandError("The report export was cancelled.");
-    } catch (...) {
-      report::rethrow_export_failure(std::current_exception(), size, target);
-    }
-    return target;
-  }
-};
-
-}  // namespace
-
-std::unique_ptr<MainWindow> report_window(const Json& project,
-                                          const std::shared_ptr<const Json>& result) {
+// The widget application a report is drawn in: QT_QPA_PLATFORM becomes
+// "offscreen" when unset (the report worker inherits it); one is made when
+// the process has none, and kept.
+void require_widget_application() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (!QCoreApplication::instance()) {
     const std::string platform = env("QT_QPA_PLATFORM");
@@ -202,13 +114,93 @@ std::unique_ptr<MainWindow> report_window(const Json& project,
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
     throw CommandError("Reports need a widget application; export from a new process.");
-  auto window = std::make_unique<MainWindow>(project, false);
-  window->set_analysis_result(result);
-  return window;
 }
 
-std::shared_ptr<script::ReportService> window_report_service() {
-  return std::make_shared<WindowReportService>();
+// The result a report of project shows: result while it belongs to the
+// project's input, else none.
+std::shared_ptr<const Json> current_for(const Json& project,
+                                        const std::shared_ptr<const Json>& result) {
+  return result && engine::computed_from(*result, project) ? result : nullptr;
+}
+
+class CommandReportService : public script::ReportService {
+ public:
+  Json report_options(const Json& project, const std::shared_ptr<const Json>& result) override {
+    return as_command([&] {
+      require_widget_application();
+      const auto current = current_for(project, result);
+      const auto choices = report_choices(project, current);
+      return report_options_of(choices, report_selection(project, current, choices));
+    });
+  }
+
+  fs::path export_report(const Json& project, const std::shared_ptr<const Json>& result,
+                         const fs::path& target, const std::vector<std::string>& with,
+                         const std::vector<std::string>& without,
+                         const std::function<bool()>& stop) override {
+    return as_command([&] { return export_headless(project, result, target, with, without, stop); });
+  }
+
+  std::vector<std::string> export_notes(const fs::path& target) const override {
+    if (base::ascii_lower(target.extension().native()) != ".pdf") return {};
+    if (auto missing = report::navigation_unavailable()) return {*missing};
+    return {};
+  }
+
+ private:
+  static fs::path export_headless(const Json& project, const std::shared_ptr<const Json>& result,
+                                  const fs::path& target, const std::vector<std::string>& with,
+                                  const std::vector<std::string>& without,
+                                  const std::function<bool()>& stop) {
+    const auto check_stop = [&stop] {
+      if (stop && stop()) throw AnalysisCancelled("Stopped.");
+    };
+    check_stop();
+    require_widget_application();
+    check_stop();
+    const DisplayPointForReports point;
+    const auto current = current_for(project, result);
+    const auto choices = report_choices(project, current);
+    Json selection = report_selection(project, current, choices);
+    std::set<std::string> offered;
+    for (const auto& c : choices) offered.insert(c.key);
+    for (const auto* list : {&with, &without})
+      for (const std::string& name : *list)
+        if (!offered.contains(name))
+          throw CommandError("Unknown report option '" + name +
+                             "'. Options: " + sorted_names(choices) + ".");
+    for (const std::string& name : with) selection[name] = true;
+    for (const std::string& name : without) selection[name] = false;
+    const report::ReportSize size = report::report_size(project, current, selection);
+    const std::uint64_t worker_memory = report::admit_export(size, target);
+
+    try {
+      report::ReportInput input;
+      FigureCache figures;  // one export's: nothing is drawn twice within it
+      input.figures = report_figures(project, current, selection, figures, stop);
+      input.project = project;
+      input.result = current;
+      // Missing folders are made, as for every command that writes a file.
+      base::create_folders(target.parent_path());
+      const DocumentMaker make = [&input, &selection](report::DocumentSink& sink,
+                                                      const std::function<bool()>& cancel) {
+        report::build_document(input, selection, {.preview = false, .cancel = cancel}, sink);
+      };
+      ExportDialog unseen(report_format(target));
+      if (!ui::export_report(make, report::report_title(input.project), target, unseen, stop,
+                             NO_PROGRESS_LIMIT, worker_memory))
+        throw CommandError("The report export was cancelled.");
+    } catch (...) {
+      report::rethrow_export_failure(std::current_exception(), size, target);
+    }
+    return target;
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<script::ReportService> command_report_service() {
+  return std::make_shared<CommandReportService>();
 }
 
 }  // namespace tarvex::ui

@@ -235,7 +235,7 @@ TEST_F(BatchRun, RunAllRefusesAnEmptyListFirstThenARunningAnalysis) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   };
-  MainWindow w(model::example_project("driven"), false, held);
+  MainWindow w(model::example_project("driven"), held);
   w.run_analysis();
   ASSERT_NE(w.running_analysis(), nullptr);
   const std::size_t before = history().size();

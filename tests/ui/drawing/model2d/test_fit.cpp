@@ -11,6 +11,7 @@
 
 #include "model/examples.h"
 #include "model_fixture.h"
+#include "scene_listing.h"
 #include "ui/drawing/canvas_details/canvas_details.h"
 #include "ui/kit/common/look.h"
 
@@ -67,6 +68,28 @@ TEST(ModelFit, QueuedForTheNextTurnOfTheEventLoop) {
   tab.draw(pile_project(10));
   ModelTab::turn();
   EXPECT_EQ(tab.view.transform(), QTransform::fromScale(3, 3));
+}
+
+// A report figure draws into a scene with no view: the same items as on
+// the window's tab, no widget made, and a fit asked for is never queued
+// (it would need the view).
+TEST(ModelFit, WithoutAViewTheSceneAloneIsDrawnAndNothingIsFitted) {
+  ModelTab tab("loads");
+  for (const Json& p : {pile_project(), pile_project(10), model::example_project("driven")}) {
+    tab.draw(p, true);
+    const testing::Lines on_tab = testing::scene_listing(tab.scene);
+    const qsizetype widgets = QApplication::allWidgets().size();
+    QGraphicsScene alone;
+    ModelCanvasHost host;
+    host.scene = &alone;
+    host.current_step = "loads";
+    draw_model(host, p, true);
+    EXPECT_EQ(testing::scene_listing(alone), on_tab);
+    ModelTab::turn();
+    EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+    EXPECT_TRUE(alone.views().isEmpty());
+    EXPECT_EQ(host.canvas_revision, 1);
+  }
 }
 
 // A pile of 1,000 m reaches 12,000 scene units below its head, beyond the

@@ -184,7 +184,6 @@ TEST(Record3D, EntryKeepsItsRendererOnTheSceneAndReplacesIt) {
   EXPECT_EQ(first->view, &fx.view);
   EXPECT_EQ(first->k3d, (Camera3D{50, 30}));
   EXPECT_EQ(first->current_step, "loads");
-  EXPECT_FALSE(first->own_view);
   EXPECT_TRUE(fx.view.model_3d);
   const qsizetype items = fx.scene.items().size();
   EXPECT_EQ(model_items(fx.scene).size(),
@@ -203,18 +202,20 @@ TEST(Record3D, EntryKeepsItsRendererOnTheSceneAndReplacesIt) {
   EXPECT_NE(ui::family_renderer(fx.scene), nullptr);
 }
 
-TEST(Record3D, WithoutAViewTheRendererMakesAndOwnsOne) {
+// A report figure draws the scene alone: no view is made, and the caller's
+// views are left as they were.
+TEST(Record3D, WithoutAViewTheSceneAloneIsDrawn) {
   Renderer3D fx;
   fx.view.model_3d = false;
   Json p = project();
   p["layers"] = Json::array({Json{{"thickness", 12.0}, {"material_id", "x"}}});
+  const qsizetype widgets = QApplication::allWidgets().size();
   ui::draw_model_3d(fx.scene, p, Camera3D{});
   ui::Model3D* r = ui::family_renderer(fx.scene);
   ASSERT_NE(r, nullptr);
-  ASSERT_TRUE(r->own_view);
-  EXPECT_EQ(r->view, r->own_view.get());
-  EXPECT_EQ(r->view->scene(), &fx.scene);
-  EXPECT_TRUE(r->view->model_3d);
+  EXPECT_EQ(r->view, nullptr);
+  EXPECT_EQ(QApplication::allWidgets().size(), widgets);
+  EXPECT_EQ(fx.scene.views(), QList<QGraphicsView*>{&fx.view});
   EXPECT_FALSE(fx.view.model_3d);  // the caller's view is left alone
   // Layers without sections: soil drawn, no pile.
   EXPECT_EQ(model_items(fx.scene).size(), 6u + 4);

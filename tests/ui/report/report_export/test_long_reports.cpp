@@ -242,7 +242,9 @@ TEST_F(LongReports, ReadersFindTheirWayAndEveryPageShowsItsNumber) {
     Json choices = w.project().at("report");
     for (const char* key : {"model2d", "model3d", "charts"}) choices[key] = true;
     const report::Document document = report::build_document(
-        {w.project(), w.current_results(), report_figures(w, choices)}, choices);
+        {w.project(), w.current_results(),
+         report_figures(w.project(), w.current_results(), choices, w.report_figure_cache())},
+        choices);
     const fs::path pdf = scratch / "report.pdf", xlsx = scratch / "report.xlsx";
     ASSERT_TRUE(w.export_report(QString::fromStdString(pdf.native()), &choices));
     ASSERT_TRUE(w.export_report(QString::fromStdString(xlsx.native()), &choices));

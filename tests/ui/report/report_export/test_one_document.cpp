@@ -39,7 +39,9 @@ class OneDocument : public tarvex::testing::WindowTest {
   }
   // The builder's own input: the window's project, result and figures.
   report::ReportInput input() {
-    return {win->project(), win->current_results(), report_figures(*win, choices)};
+    return {win->project(), win->current_results(),
+            report_figures(win->project(), win->current_results(), choices,
+                           win->report_figure_cache())};
   }
   std::unique_ptr<MainWindow> win;
   Json choices;

@@ -59,7 +59,7 @@ class WindowExport : public tarvex::testing::WindowTest {
   // A window on the driven example with the services as they are now.
   void open_window() {
     win.reset();
-    win = std::make_unique<MainWindow>(model::example_project("driven"), true, services.services());
+    win = std::make_unique<MainWindow>(model::example_project("driven"), services.services());
   }
   void TearDown() override {
     win.reset();
@@ -115,7 +115,7 @@ TEST_F(WindowExport, AQuickExportShowsNoDialogAndBuildsOnItsOwnThread) {
   open_window();
   const Json choices = {{"model2d", true}, {"inputs", false}};
   // Drawn before: the dialog's 250 ms count from the export's start.
-  report_figures(*win, choices);
+  report_figures(win->project(), win->current_results(), choices, win->report_figure_cache());
   testing::DialogWatch watch;
   EXPECT_TRUE(win->export_report(QString::fromStdString((scratch / "r.html").native()), &choices));
   QEventLoop later;
@@ -215,7 +215,7 @@ QPushButton* cancel_button(QProgressDialog& dialog) {
 class CancelledExport : public WindowExport {
  protected:
   void open_with_result(const Json& project) {
-    win = std::make_unique<MainWindow>(project, true, services.services());
+    win = std::make_unique<MainWindow>(project, services.services());
     win->set_analysis_result(engine::analyze(win->project()).shared());
     Json edited = win->project();
     edited["info"]["name"] = "Pier 7";
@@ -562,7 +562,7 @@ TEST_F(WindowExport, AReportOfManyPagesIsAskedForFirst) {
     const Json p = many_page_project(c.curves, 10000);
     const std::uint64_t pages = report::report_size(p, nullptr, choices).pages();
     ASSERT_EQ(pages > 5000, c.asked) << pages;
-    win = std::make_unique<MainWindow>(p, true, services.services());
+    win = std::make_unique<MainWindow>(p, services.services());
     asked.clear();
     answers = {QMessageBox::No};
     const std::size_t history_before = history().size();

@@ -62,7 +62,7 @@ class SameReply : public testing::PanelTest {
   }
 
   Answer bridge(const std::string& line) {
-    MainWindow w(model::example_project("driven"), false);
+    MainWindow w(model::example_project("driven"));
     const Json reply = w.run_mcp_tool("tarvex_command", Json{{"command", line}}, ::getpid());
     const bool ok = reply.value("ok", false);
     return {ok, reply.value(ok ? "text" : "error", ""), w.modified()};
@@ -130,7 +130,7 @@ TEST_F(SameReply, RunOnAnIncompleteProjectIsRefusedAlike) {
   EXPECT_EQ(text, by_shell.text);
   EXPECT_FALSE(w->current_results());
 
-  MainWindow bridged(incomplete, false);
+  MainWindow bridged(incomplete);
   const Json reply = bridged.run_mcp_tool("tarvex_command", Json{{"command", "run"}}, ::getpid());
   EXPECT_FALSE(reply.value("ok", true));
   EXPECT_EQ(reply.value("error", ""), by_shell.text);

@@ -1,16 +1,14 @@
 // Reports by command through the real console program (tarvex-cli
 // --script): `report` before and after a run, the report options of
 // `export`, the refusals, and what the written files hold; and in this
-// process, that a command leaves no hidden window behind.
+// process, that a command leaves no widget behind.
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLocalServer>
 #include <filesystem>
 #include <fstream>
 
 #include "base/memory_budget.h"
-#include "mcp/live_server.h"
 #include "model/examples.h"
 #include "script/report_service.h"
 #include "script/session.h"
@@ -19,7 +17,6 @@
 #include "support/qt_app.h"
 #include "support/user_env.h"
 #include "ui/report/report_export.h"
-#include "ui/window/main_window/main_window.h"
 #include "ui/window/report/report_service.h"
 
 namespace tarvex::ui {
@@ -175,27 +172,11 @@ TEST_F(Commands, ADisplayPlatformWithoutADisplay) {
   EXPECT_NE(out.find("! No results: run the analysis first (run)."), std::string::npos);
 }
 
-// Inside an MCP server the bridge's pipe may be named: the hidden window a
-// report command builds must not serve it, or the server would call itself.
-TEST(CommandWindows, TheHiddenWindowServesNoBridge) {
-  tarvex::testing::qt_app();
-  tarvex::testing::ScratchUserEnvironment env;
-  env.set("TARVEX_MCP_PIPE", "tarvex-report-window-test");
-  MainWindow shown_kind(model::example_project("driven"));
-  // The bridge's listener is a child of its window.
-  const auto* listener = shown_kind.findChild<QLocalServer*>();
-  ASSERT_NE(listener, nullptr);
-  EXPECT_TRUE(listener->isListening()) << "an ordinary window serves the named pipe";
-  const std::unique_ptr<MainWindow> hidden =
-      report_window(model::example_project("driven"), nullptr);
-  EXPECT_EQ(hidden->findChild<QLocalServer*>(), nullptr);
-}
-
-TEST(CommandWindows, NoHiddenWindowOutlivesACommand) {
+TEST(CommandWindows, NoWidgetOutlivesACommand) {
   tarvex::testing::qt_app();
   tarvex::testing::ScratchUserEnvironment env;
   tarvex::testing::ScratchFolder scratch;
-  script::set_report_service(window_report_service());
+  script::set_report_service(command_report_service());
   set_report_worker_program(TARVEX_CLI);
   script::Session s(model::example_project("driven"));
   ASSERT_TRUE(s.command("run").ok);
@@ -219,7 +200,7 @@ TEST(CommandWindows, AReportThatCannotFitIsRefusedBeforeAnythingIsMade) {
   tarvex::testing::qt_app();
   tarvex::testing::ScratchUserEnvironment env;
   tarvex::testing::ScratchFolder scratch;
-  script::set_report_service(window_report_service());
+  script::set_report_service(command_report_service());
   set_report_worker_program(TARVEX_CLI);
   Json project = model::example_project("driven");
   project["info"]["name"] = "Kept";

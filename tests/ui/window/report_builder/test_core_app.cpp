@@ -21,7 +21,7 @@ TEST(CoreApplication, ReportsNeedAWidgetApplication) {
   QCoreApplication app(argc, argv);
   tarvex::testing::ScratchUserEnvironment env;
   tarvex::testing::ScratchFolder scratch;
-  script::set_report_service(window_report_service());
+  script::set_report_service(command_report_service());
   script::Session s(model::example_project("driven"));
   const std::string sentence = "Reports need a widget application; export from a new process.";
   EXPECT_EQ(s.command("report").text, sentence);

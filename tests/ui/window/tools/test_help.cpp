@@ -98,7 +98,7 @@ TEST_F(Help, AboutBoxWithoutItsLogoStillShowsAndLogsOnce) {
   for (const char* missing : {"no-such-logo", "../brand/logo"}) {
     MainWindow::Services services;
     services.about_logo = missing;
-    MainWindow w(base::Json(), true, services);
+    MainWindow w(base::Json(), services);
     AboutSeen seen;
     bool any_art = false;
     on_next_modal([&](QDialog& dialog) {

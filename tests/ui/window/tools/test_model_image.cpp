@@ -30,7 +30,7 @@ class ModelImage : public testing::ToolsTest {
  protected:
   void SetUp() override {
     ToolsTest::SetUp();
-    w.emplace(model::example_project("driven"), true, fake.services());
+    w.emplace(model::example_project("driven"), fake.services());
     w->resize(1000, 760);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&*w));

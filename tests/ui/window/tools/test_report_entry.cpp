@@ -55,7 +55,7 @@ TEST_F(ReportEntry, ExportEntryOpensTheReportBuilder) {
 
 TEST_F(ReportEntry, ModelImageEntryAsksForTheImageFile) {
   testing::ServicesFake services;  // the image file chooser is cancelled
-  MainWindow w(base::Json(), true, services.services());
+  MainWindow w(base::Json(), services.services());
   auto* dialog = dynamic_cast<ReportDialog*>(w.show_report());
   ASSERT_NE(dialog, nullptr);
   QAction* image = menu_entry(*dialog, "Model image...");

@@ -58,7 +58,7 @@ class SectionEdit : public testing::ToolsTest {
     };
     MainWindow::Services services;
     services.section_editing = fakes;
-    return std::make_unique<MainWindow>(project, true, services);
+    return std::make_unique<MainWindow>(project, services);
   }
 
   // The center_point of the first section item that the drawing tagged with row.
@@ -276,7 +276,7 @@ TEST_F(SectionEdit, WithAStepDialogOpen) {
 TEST_F(SectionEdit, WithoutTheInputStepDialogTheEditorIsNotAvailable) {
   MainWindow::Services services;
   services.section_editing = SectionEditing{};  // without the input step dialog's hooks
-  MainWindow w(two_sections(), true, services);
+  MainWindow w(two_sections(), services);
   w.edit_section_from_canvas(0);
   w.open_step("sections");
   w.edit_section_from_canvas(1);

@@ -249,7 +249,7 @@ TEST_F(DialogsLaptop, TheBusyDialogStandsFramedOnTheWindowCountingSteps) {
     }
     return engine::analyze(p);
   };
-  MainWindow w(model::example_project("driven"), true, fake.services());
+  MainWindow w(model::example_project("driven"), fake.services());
   w.showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(300);

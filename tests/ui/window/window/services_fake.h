@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis/result.h"
+#include "script/equivalent.h"
 #include "ui/window/main_window/main_window.h"
 
 namespace tarvex::testing {

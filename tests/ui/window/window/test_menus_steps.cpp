@@ -91,7 +91,7 @@ TEST_F(Menus, F9DoesNothingWhileAnalysing) {
   std::atomic<int> runs{0};
   testing::ServicesFake fake;
   fake.analysis = testing::held_analysis(runs);
-  MainWindow w(model::example_project("driven"), true, fake.services());
+  MainWindow w(model::example_project("driven"), fake.services());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.run_analysis();
@@ -278,7 +278,7 @@ Json with_options(std::initializer_list<std::pair<const char*, Json>> options) {
 TEST_F(Steps, GatesDecideWhatOpens) {
   testing::ServicesFake fake;
   fake.step_dialog = fake_dialog;
-  MainWindow w(model::example_project("driven"), true, fake.services());
+  MainWindow w(model::example_project("driven"), fake.services());
   struct Case {
     const char* mode;
     const char* key;
@@ -311,7 +311,7 @@ TEST_F(Steps, GatesDecideWhatOpens) {
 TEST_F(Steps, EachEntryOpensItsOwnStep) {
   testing::ServicesFake fake;
   fake.step_dialog = fake_dialog;
-  MainWindow w(with_options({{"mode", "combined"}, {"modifiers", true}, {"load_test", true}}), true,
+  MainWindow w(with_options({{"mode", "combined"}, {"modifiers", true}, {"load_test", true}}),
                fake.services());
   std::vector<std::pair<std::string, std::function<void()>>> ways;
   for (const Step& step : STEPS)
@@ -334,7 +334,7 @@ TEST_F(Steps, EachEntryOpensItsOwnStep) {
 TEST_F(Steps, SettlementOpensTheLoadingStepOnItsSecondTab) {
   testing::ServicesFake fake;
   fake.step_dialog = fake_dialog;
-  MainWindow w(model::example_project("driven"), true, fake.services());
+  MainWindow w(model::example_project("driven"), fake.services());
   QDialog* d = w.open_step("settlement");
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(d->objectName(), "loads");
@@ -347,7 +347,7 @@ TEST_F(Steps, SettlementOpensTheLoadingStepOnItsSecondTab) {
 TEST_F(Steps, AVisibleDialogIsOnlyRaised) {
   testing::ServicesFake fake;
   fake.step_dialog = fake_dialog;
-  MainWindow w(model::example_project("driven"), true, fake.services());
+  MainWindow w(model::example_project("driven"), fake.services());
   w.show();
   QDialog* first = w.open_step("geometry");
   ASSERT_NE(first, nullptr);
@@ -359,7 +359,7 @@ TEST_F(Steps, AVisibleDialogIsOnlyRaised) {
 TEST_F(Steps, OkAppliesTheProjectAndTheButtonStaysOn) {
   testing::ServicesFake fake;
   fake.step_dialog = fake_dialog;
-  MainWindow w(model::example_project("driven"), true, fake.services());
+  MainWindow w(model::example_project("driven"), fake.services());
   w.show();
   step_button(w, "geometry")->click();
   ASSERT_NE(w.current_dialog(), nullptr);
@@ -388,7 +388,7 @@ TEST_F(Steps, UnbuiltStepsSayTheyAreNotAvailable) {
   fake.step_dialog = [](MainWindow& m, const std::string&) {
     return own_step_dialog(m, "unbuilt");
   };
-  MainWindow w(model::example_project("driven"), true, fake.services());
+  MainWindow w(model::example_project("driven"), fake.services());
   w.show();
   step_action(w, "transfer")->trigger();
   ASSERT_NE(w.current_dialog(), nullptr);

@@ -203,7 +203,7 @@ TEST_F(Session, FailingEquivalentCommandsLeaveOneNote) {
   fake.equivalent_commands = [](const Json&, const Json&) -> script::EquivalentResult {
     throw ValueError("The change is too large to record as commands.");
   };
-  MainWindow w(model::example_project("driven"), true, fake.services());
+  MainWindow w(model::example_project("driven"), fake.services());
   const auto before = history().size();
   w.apply_project(named(w.project(), "x"));
   const auto entries = history();
@@ -222,7 +222,7 @@ TEST_F(Session, QuietFlagAndRecordingOffComputeNothing) {
     ++calls;
     return script::equivalent_commands(a, b);
   };
-  MainWindow w(model::example_project("driven"), true, fake.services());
+  MainWindow w(model::example_project("driven"), fake.services());
   const auto before = history().size();
   w.set_history_quiet(true);
   w.apply_project(named(w.project(), "quiet"));
@@ -242,7 +242,7 @@ TEST_F(Session, QuietFlagAndRecordingOffComputeNothing) {
 
 TEST_F(Session, ExampleCountsAsUnsavedAndNewAsks) {
   testing::ServicesFake fake;
-  MainWindow w(Json(), true, fake.services());
+  MainWindow w(Json(), fake.services());
   w.apply_project(named(w.project(), "draft"));
   w.set_analysis_result(result_for(w.project()));
   answers = {QMessageBox::Discard};
@@ -284,7 +284,7 @@ TEST_F(Session, NewOnACleanProjectAsksNothing) {
 TEST_F(Session, ReplacingWithAFile) {
   testing::ServicesFake fake;
   fake.step_dialog = [](MainWindow& m, const std::string&) { return new QDialog(&m); };
-  MainWindow w(Json(), true, fake.services());
+  MainWindow w(Json(), fake.services());
   w.apply_project(named(w.project(), "x"));
   ASSERT_NE(w.open_step("loads"), nullptr);
   w.current_dialog()->reject();
@@ -326,7 +326,7 @@ TEST_F(Session, GatesFollowTheMode) {
   std::atomic<int> runs{0};
   testing::ServicesFake fake;
   fake.analysis = testing::held_analysis(runs);
-  MainWindow w(model::example_project("driven"), true, fake.services());
+  MainWindow w(model::example_project("driven"), fake.services());
   const char* tip = "Enable this input in Program Options / the relevant analysis mode.";
   Json d = w.project();
   d["options"]["mode"] = "capacity";

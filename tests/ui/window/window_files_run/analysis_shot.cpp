@@ -31,7 +31,7 @@ TEST(AnalysisShot, BusyDialogDuringASlowRun) {
   fake.released = false;
   testing::ServicesFake services;
   services.analysis = fake.fn();
-  MainWindow w(model::example_project("driven"), true, services.services());
+  MainWindow w(model::example_project("driven"), services.services());
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   w.run_analysis();

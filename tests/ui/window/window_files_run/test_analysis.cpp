@@ -166,7 +166,7 @@ TEST_F(Run, OutcomesOfARun) {
     fake.released = !c.during;
     testing::ServicesFake services;
     services.analysis = fake.fn();
-    MainWindow w(model::example_project("driven"), true, services.services());
+    MainWindow w(model::example_project("driven"), services.services());
     w.show();
     w.set_analysis_result(OLDER);
     const int entries_before = run_entries();
@@ -204,7 +204,7 @@ TEST_F(Run, WhatKeepsARunFromStarting) {
   fake.released = false;
   testing::ServicesFake services;
   services.analysis = fake.fn();
-  MainWindow w(model::example_project("driven"), true, services.services());
+  MainWindow w(model::example_project("driven"), services.services());
   w.show();
   w.run_analysis();
   AnalysisWorker* first = w.running_analysis();
@@ -255,7 +255,7 @@ TEST_F(Run, ProgressTextsAreShownLiterally) {
   fake.released = false;
   testing::ServicesFake services;
   services.analysis = fake.fn();
-  MainWindow w(model::example_project("driven"), true, services.services());
+  MainWindow w(model::example_project("driven"), services.services());
   w.show();
   w.run_analysis();
   QProgressDialog* busy = testing::busy_dialog(w);
@@ -305,7 +305,7 @@ TEST_F(Run, TheBarCountsTheEnginesSteps) {
   fake.released = false;
   testing::ServicesFake services;
   services.analysis = fake.fn();
-  MainWindow w(model::example_project("driven"), true, services.services());
+  MainWindow w(model::example_project("driven"), services.services());
   w.show();
   const struct {
     const char* text;
@@ -337,7 +337,7 @@ TEST_F(Run, CancelBeforeTheResultIsShownStands) {
   fake.released = false;
   testing::ServicesFake services;
   services.analysis = fake.fn();
-  MainWindow w(model::example_project("driven"), true, services.services());
+  MainWindow w(model::example_project("driven"), services.services());
   w.show();
   w.run_analysis();
   ASSERT_NE(w.running_analysis(), nullptr);
@@ -362,7 +362,7 @@ TEST_F(Run, TheBusyDialogIsCenteredAndStaysUntilTheResultsShow) {
   fake.released = false;
   testing::ServicesFake services;
   services.analysis = fake.fn();
-  MainWindow w(model::example_project("driven"), true, services.services());
+  MainWindow w(model::example_project("driven"), services.services());
   w.resize(1000, 700);
   w.move(100, 50);
   w.show();
@@ -402,7 +402,7 @@ TEST_F(Run, TheResultsStepIsBuiltPageByPageUnderCancel) {
     FakeAnalysis fake;
     testing::ServicesFake services;
     services.analysis = fake.fn();
-    MainWindow w(model::example_project("driven"), true, services.services());
+    MainWindow w(model::example_project("driven"), services.services());
     w.show();
     w.set_analysis_result(OLDER);
     std::vector<QString> seen;
@@ -467,7 +467,7 @@ TEST_F(Run, TheBusyDialogFitsItsTexts) {
   fake.released = false;
   testing::ServicesFake services;
   services.analysis = fake.fn();
-  MainWindow w(model::example_project("driven"), true, services.services());
+  MainWindow w(model::example_project("driven"), services.services());
   w.show();
   w.run_analysis();
   QProgressDialog* busy = testing::busy_dialog(w);
@@ -496,7 +496,7 @@ TEST_F(Run, UnexpectedFailureIsLoggedWithItsCauses) {
   };
   testing::ServicesFake services;
   services.analysis = fake.fn();
-  MainWindow w(model::example_project("driven"), true, services.services());
+  MainWindow w(model::example_project("driven"), services.services());
   w.run_analysis();
   ASSERT_TRUE(testing::wait_for_run_end(w));
   ASSERT_EQ(asked.size(), 1u);
@@ -531,7 +531,7 @@ TEST_F(Run, CleanUpInsideTheFailureBox) {
   fake.fail = [] { throw AnalysisError("No soil below the tip"); };
   testing::ServicesFake services;
   services.analysis = fake.fn();
-  MainWindow w(model::example_project("driven"), true, services.services());
+  MainWindow w(model::example_project("driven"), services.services());
   w.show();
   bool cleaned_inside = false;
   message_box::set_answerer([&](const message_box::Request& r) -> std::optional<int> {
@@ -556,7 +556,7 @@ TEST_F(Run, CloseDuringARun) {
   fake.released = false;
   testing::ServicesFake services;
   services.analysis = fake.fn();
-  MainWindow w(model::example_project("driven"), true, services.services());
+  MainWindow w(model::example_project("driven"), services.services());
   w.show();
   w.apply_project(with(w.project(), "info", "name", "Pier 4"));
   w.run_analysis();

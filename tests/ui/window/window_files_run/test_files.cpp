@@ -82,7 +82,7 @@ class Files : public testing::WindowTest {
       suggestions.push_back(suggested);
       return typed;
     };
-    return std::make_unique<MainWindow>(model::example_project("driven"), true,
+    return std::make_unique<MainWindow>(model::example_project("driven"),
                                         std::move(services));
   }
 
