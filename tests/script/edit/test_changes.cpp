@@ -630,6 +630,15 @@ TEST(RowCommands, RowBoundsAreJudgedWhenEntered) {
        "Load case 3: enter a nonnegative magnitude; direction is selected separately."},
       {{"add output_movements movement=-1"},
        "Tip profile movements must be nonnegative; direction is selected separately."},
+      // Manual shaft curves are judged while the automatic ones are in use.
+      {{"add curves name=a depth=-1"},
+       "Shaft curve depths: values must be strictly increasing and nonnegative."},
+      {{"add curves name=a depth=2", "set curves.1.depth -0.5"},
+       "Shaft curve depths: values must be strictly increasing and nonnegative."},
+      {{"set options.use_elevation true", "set options.surface_elevation 10",
+        "add curves name=a depth=11"},
+       "Shaft curve elevations: elevations must strictly decrease downward and lie at or below "
+       "the soil surface (elevation 10 m)."},
       // A signed loading takes negative magnitudes; leaving it judges them.
       {{"set loading.direction Signed", "edit loads 1 tip_movement=-1"}, ""},
       {{"set loading.direction Signed", "edit loads 1 tip_movement=-1",
@@ -637,6 +646,7 @@ TEST(RowCommands, RowBoundsAreJudgedWhenEntered) {
        LOAD_1},
       // Accepted: the bounds hold.
       {{"add cpt depth=0 qc=1", "add cpt depth=3 qc=2"}, ""},
+      {{"add curves name=a depth=0"}, ""},
       {{"set options.use_elevation true", "set options.surface_elevation 10",
         "add cpt depth=9 qc=1"},
        ""},
@@ -717,6 +727,41 @@ TEST(RowCommands, NewcomerLinesAreTakenOrLeadOn) {
   EXPECT_EQ(s.project["materials"][1]["bottom"]["phi"], 38.0);
   ASSERT_TRUE(s.run_line("add layers thickness=3 material=\"dense sand\"").ok);
   EXPECT_EQ(s.project["layers"].back()["material_id"], s.project["materials"][1]["id"]);
+}
+
+// Layers that end above the pile tip are refused with the two depths and the
+// command that takes the last layer to the tip; that command, run first,
+// lets the refused line pass.
+TEST(RowCommands, LayersAboveTheTipNameTheThicknessThatReachesIt) {
+  const struct {
+    const char* project;
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"blank", "set sections.1.length 30",
+       "Refused: The soil profile must reach the pile tip. The layers end at 5 m and the pile tip "
+       "is at 30 m: deepen the last layer (edit layers 1 thickness=30) or add a layer below it."},
+      {"driven", "set sections.1.length 27.5",
+       "Refused: The soil profile must reach the pile tip. The layers end at 25 m and the pile "
+       "tip is at 27.5 m: deepen the last layer (edit layers 2 thickness=19.5) or add a layer "
+       "below it."},
+      // Rounded up, so that the thickness named reaches the tip.
+      {"blank-us", "set sections.1.length 100.0005",
+       "Refused: The soil profile must reach the pile tip. The layers end at 16.4042 ft and the "
+       "pile tip is at 100.001 ft: deepen the last layer (edit layers 1 thickness=100.001) or "
+       "add a layer below it."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Session s(start_project(c.project));
+    const Reply refused = s.run_line(c.line);
+    ASSERT_FALSE(refused.ok);
+    EXPECT_EQ(refused.text, c.text);
+    const std::size_t from = refused.text.find("(edit ") + 1;
+    const std::string edit = refused.text.substr(from, refused.text.find(')', from) - from);
+    ASSERT_TRUE(s.run_line(edit).ok) << edit;
+    EXPECT_TRUE(s.run_line(c.line).ok) << edit;
+  }
 }
 
 }  // namespace tarvex::testing
