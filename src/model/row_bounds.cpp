@@ -13,8 +13,7 @@ namespace {
 
 // Whether row is among the rows of table in before (kept, or moved by an added
 // or deleted row).
-bool kept(const Json& before, std::string_view table, const Json& row) {
-  const Json& rows = base::child(before, table);
+bool kept(const Json& rows, const Json& row) {
   if (!rows.is_array()) return false;
   return std::any_of(rows.begin(), rows.end(),
                      [&row](const Json& r) { return base::value_equals(r, row); });
@@ -64,7 +63,8 @@ std::optional<std::string> first_refused_row(const Json& before, const Json& aft
     if (signed_ok || !rows.is_array()) return std::nullopt;
     const bool judge_kept = unsigned_now && (table == "loads" || table == "output_movements");
     for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (negative(rows[i], key) && (judge_kept || !kept(before, table, rows[i]))) return i;
+      if (negative(rows[i], key) && (judge_kept || !kept(base::child(before, table), rows[i])))
+        return i;
     }
     return std::nullopt;
   };
@@ -76,6 +76,18 @@ std::optional<std::string> first_refused_row(const Json& before, const Json& aft
     return elevation ? "Modifier elevations: elevations must strictly decrease downward and lie " +
                            below() + "."
                      : "Modifier depths: values must be strictly increasing and nonnegative.";
+  }
+  // The manual shaft curves, entered while the automatic ones are in use.
+  const auto curves = [](const Json& p) -> const Json& {
+    return base::child(base::child(p, "transfer"), "shaft_curves");
+  };
+  if (curves(after).is_array()) {
+    for (const Json& curve : curves(after)) {
+      if (!negative(curve, "depth") || kept(curves(before), curve)) continue;
+      return elevation ? "Shaft curve elevations: elevations must strictly decrease downward and "
+                         "lie " + below() + "."
+                       : "Shaft curve depths: values must be strictly increasing and nonnegative.";
+    }
   }
   for (const char* key : {"load", "tip_movement"}) {
     if (const auto row = first_new("loads", key, signed_direction))

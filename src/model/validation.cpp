@@ -343,7 +343,7 @@ void check_layers(ValidationRun& run, const Json& p, const std::set<std::string>
     soil.add(num(layer, "thickness"));
   }
   if (!layers.empty() && soil.value() + SOIL_REACH_TOLERANCE < embedded_depth(p)) {
-    run.issue("geometry", "The soil profile must reach the pile tip.");
+    run.issue("geometry", std::string(PROFILE_ABOVE_TIP));
   }
   if (num(p.at("water"), "depth") < 0)
     run.issue("geometry", "Water table depth cannot be negative.");

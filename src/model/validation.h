@@ -22,6 +22,9 @@ inline constexpr std::string_view DRILLED_SETTLEMENT_ONLY =
 inline constexpr std::string_view REFERENCE_NOT_SELECTED =
     "The reference method must also be selected for comparison.";
 
+// The finding of layers that end above the pile tip.
+inline constexpr std::string_view PROFILE_ABOVE_TIP = "The soil profile must reach the pile tip.";
+
 // The findings of project p; empty when no check fails. p must have passed
 // the structure and kind checks of the project reader. Never changes p.
 Findings validate(const Json& p);

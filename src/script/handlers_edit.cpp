@@ -190,6 +190,31 @@ void follow_section_field(const Session& s, const Resolved& found, const Json& b
     throw CommandError(*refusal);
 }
 
+// The line a change adds when the analysis does not read what it changed,
+// which is kept for when a setting makes it read: "<where> is not used while
+// options.mode is capacity." Nothing for an answer that changed nothing.
+std::string unused_note(const Session& s, const Location& at, const std::string& where,
+                        const std::string& answer) {
+  if (answer == "No change.") return {};
+  const std::optional<std::string> why = unused_input(s.project, at);
+  return why ? "\n" + where + " is not used " + *why + "." : std::string();
+}
+
+// The same for a row command: the row as a whole, else each field it typed.
+std::string unused_row_note(const Session& s, std::string_view name, std::size_t i,
+                            const KeywordArgs& kv, const std::string& answer) {
+  const Location row = row_location(name, i);
+  const std::string where = std::string(name) + " row " + std::to_string(i + 1);
+  if (std::string whole = unused_note(s, row, where, answer); !whole.empty()) return whole;
+  std::string note;
+  for (const auto& [field, raw] : kv) {
+    Location at = row;
+    at.emplace_back(field);
+    note += unused_note(s, at, where + ": " + field, answer);
+  }
+  return note;
+}
+
 }  // namespace
 
 Json point_list(std::string_view text, std::string_view where) {
@@ -231,7 +256,10 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
   if (key != nullptr && *key == "points") {
     value = point_list(joined(pos, 1, " "), path);
     const std::string label = path + " = " + std::to_string(value.size()) + " point(s)";
-    return Reply{true, s.commit_draft(d, label)};
+    const Location at = found.location;
+    std::string answer = s.commit_draft(d, label);
+    answer += unused_note(s, at, path, answer);
+    return Reply{true, std::move(answer)};
   }
   if (const std::optional<std::string> refusal = surplus_words(s, found, pos))
     throw CommandError(*refusal);
@@ -240,7 +268,10 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
   const Json before = section_field(found) != nullptr ? *found.parent : Json();
   value = typed_value(raw, value, path, record_at(found.location));
   follow_section_field(s, found, before, path);
-  return Reply{true, s.commit_draft(d, path + " = " + label_value(value))};
+  const Location at = found.location;
+  std::string answer = s.commit_draft(d, path + " = " + label_value(value));
+  answer += unused_note(s, at, path, answer);
+  return Reply{true, std::move(answer)};
 }
 
 Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
@@ -259,7 +290,9 @@ Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
   Json& rows = s.rows_of(d, name);
   if (name != "cpt") {
     rows.push_back(std::move(row));
-    return Reply{true, s.commit_draft(d, "Added " + name + " row " + std::to_string(n) + ".")};
+    std::string answer = s.commit_draft(d, "Added " + name + " row " + std::to_string(n) + ".");
+    answer += unused_row_note(s, name, n - 1, kv, answer);
+    return Reply{true, std::move(answer)};
   }
   // Readings stay in depth order, and the reply says where the new one went.
   const std::size_t place = cpt_row_place(s, rows, row);
@@ -271,7 +304,9 @@ Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
              (unit.empty() ? "" : " " + unit) + " (the readings stay in depth order)";
   }
   rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(place), std::move(row));
-  return Reply{true, s.commit_draft(d, label + ".")};
+  std::string answer = s.commit_draft(d, label + ".");
+  answer += unused_row_note(s, name, place, kv, answer);
+  return Reply{true, std::move(answer)};
 }
 
 Reply c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
@@ -289,7 +324,10 @@ Reply c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   Json& rows = s.rows_of(d, name);
   const std::size_t i = s.index_of(rows, pos[1], name);
   s.apply(d, name, i + 1, rows[i], kv);
-  return Reply{true, s.commit_draft(d, "Changed " + name + " row " + std::to_string(i + 1) + ".")};
+  std::string answer =
+      s.commit_draft(d, "Changed " + name + " row " + std::to_string(i + 1) + ".");
+  answer += unused_row_note(s, name, i, kv, answer);
+  return Reply{true, std::move(answer)};
 }
 
 Reply c_delete(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {

@@ -148,6 +148,27 @@ std::string joined_keys(const Json& block) {
   return keys;
 }
 
+// The lines under a listing of table that say what the analysis does not
+// read: the table as a whole, else its columns, those of one reason together
+// ("load: not used while loading.control is Tip movement").
+std::string unused_lines(const Session& s, const InputTable& table,
+                         const std::vector<std::string>& keys) {
+  if (const auto why = unused_input(s.project, first_row(table))) return "Not used " + *why + ".";
+  std::vector<std::pair<std::string, std::string>> groups;  // reason, its columns
+  for (const std::string& key : keys) {
+    const auto why = unused_input(s.project, first_row_field(table, key));
+    if (!why) continue;
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const auto& g) { return g.first == *why; });
+    if (group == groups.end()) group = groups.insert(groups.end(), {*why, std::string()});
+    group->second += (group->second.empty() ? "" : ", ") + key;
+  }
+  std::string lines;
+  for (const auto& [why, columns] : groups)
+    lines += (lines.empty() ? "" : "\n") + columns + ": not used " + why;
+  return lines;
+}
+
 std::string kind_of(const Json& v) {
   if (v.is_boolean()) return "true/false";
   if (v.is_number()) return "number";
@@ -214,6 +235,8 @@ Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
     text = fmt_rows(rows, keys);
   }
   if (!footer.empty()) text += "\nunits: " + footer;
+  if (const std::string unused = unused_lines(s, table, keys); !unused.empty())
+    text += "\n" + unused;
   return Reply{true, std::move(text), std::move(rows)};
 }
 
@@ -229,6 +252,8 @@ Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
     const engine::BlankValues blanks = soil ? blanks_of(s, *material) : engine::BlankValues{};
     const bool section = found.location.size() == 2 && found.location[0] == Step("sections");
     const std::string shape = section ? base::text_or(v, "shape") : std::string();
+    // A row or block the analysis does not read says so once, below it.
+    const std::optional<std::string> whole = unused_input(s.project, found.location);
     std::string text;
     for (auto it = v.begin(); it != v.end(); ++it) {
       const std::string& key = it.key();
@@ -247,12 +272,19 @@ Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
         const std::string unit = s.unit_label(at);
         if (!unit.empty()) line += " " + unit;
       }
+      Location at = found.location;
+      at.emplace_back(key);
+      if (const auto why = whole ? std::nullopt : unused_input(s.project, at))
+        line += " (not used " + *why + ")";
       text += (text.empty() ? "" : "\n") + line;
     }
+    if (whole) text += (text.empty() ? "" : "\n") + ("Not used " + *whole + ".");
     return Reply{true, std::move(text), std::move(v)};
   }
   if (v.is_array() && !v.empty() && v[0].is_object()) {
     std::string text = fmt_rows(v, row_keys(v[0]));
+    if (const auto why = unused_input(s.project, found.location))
+      text += "\nNot used " + *why + ".";
     return Reply{true, std::move(text), std::move(v)};
   }
   std::string text = shown(v);
@@ -267,6 +299,7 @@ Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
     const std::string unit = s.unit_label(found.location);
     if (!unit.empty()) text += " " + unit;
   }
+  if (const auto why = unused_input(s.project, found.location)) text += " (not used " + *why + ")";
   return Reply{true, std::move(text), std::move(v)};
 }
 
@@ -313,11 +346,15 @@ Reply c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArg
   }
   if (name == "layers") add_line("material: name or number of a material");
   if (name == "sections") {
-    add_line(
-        "dimensions by shape: Circular diameter; Pipe diameter and wall; Rectangular diameter "
-        "and width, the two sides (a square section is Rectangular with width equal to "
-        "diameter); H section diameter, the depth, with area, perimeter and base_area; User "
-        "defined area, perimeter and base_area. The others follow from these or are not used.");
+    // One shape a line, so that no line runs past a terminal's width.
+    for (const char* line :
+         {"dimensions by shape:", "  Circular: diameter", "  Pipe: diameter and wall",
+          "  Rectangular: diameter and width, the two sides",
+          "    (a square section is Rectangular with width equal to diameter)",
+          "  H section: diameter (the depth), area, perimeter and base_area",
+          "  User defined: area, perimeter and base_area",
+          "  Any other dimension or area follows from these or is not used."})
+      add_line(line);
   }
   for (const model::FieldRecord* record : choices)
     add_line(std::string(record->key()) + " choices: " + model::joined_choices(*record));

@@ -1,6 +1,7 @@
 #include "script/location.h"
 
 #include "base/errors.h"
+#include "model/input_use.h"
 
 namespace tarvex::script {
 
@@ -56,5 +57,21 @@ Json& value_at(Json& doc, const Location& location) { return walk(doc, location)
 const Json& value_at(const Json& doc, const Location& location) { return walk(doc, location); }
 
 Json& Resolved::value() const { return entry(*parent, key); }
+
+std::optional<std::string> unused_input(const Json& project, const Location& location) {
+  std::string top, key;
+  for (const Step& step : location) {
+    const std::string* name = std::get_if<std::string>(&step);
+    if (name == nullptr) continue;
+    if (top.empty()) {
+      top = *name;
+    } else {
+      key = *name;
+      break;
+    }
+  }
+  if (top.empty()) return std::nullopt;
+  return model::field_use::input_unused(project, top, key);
+}
 
 }  // namespace tarvex::script

@@ -4,6 +4,7 @@
 // display draft has its project's shape, so a location found in one holds in
 // the other.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -28,6 +29,12 @@ const model::FieldRecord* record_at(const Location& location);
 // there, TypeError when a step meets a value of the wrong kind.
 const base::Json& value_at(const base::Json& doc, const Location& location);
 base::Json& value_at(base::Json& doc, const Location& location);
+
+// Why the analysis of project (stored) does not read the input at location,
+// as the clause that follows "not used" (model::field_use::input_unused):
+// the first key names the block or table, the next key the field. None when
+// it is read; the soil materials and the section shapes have rules of their own.
+std::optional<std::string> unused_input(const base::Json& project, const Location& location);
 
 // One input found in a document: its value is the entry of parent under key.
 struct Resolved {

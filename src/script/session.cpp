@@ -1,6 +1,7 @@
 #include "script/session.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,8 +15,10 @@
 #include "engine/analysis/fingerprint.h"
 #include "model/drafts.h"
 #include "model/examples.h"
+#include "model/geometry.h"
 #include "model/reader.h"
 #include "model/row_bounds.h"
+#include "model/units.h"
 #include "model/validation.h"
 #include "model/vocabulary.h"
 #include "script/arguments.h"
@@ -23,6 +26,7 @@
 #include "script/failures.h"
 #include "script/handlers.h"
 #include "script/scanner.h"
+#include "script/values.h"
 
 namespace tarvex::script {
 
@@ -180,6 +184,25 @@ std::string reference_hint(const Json& next) {
          methods[0].get<std::string>() + ", then set capacity.methods " + wanted + ".";
 }
 
+// What to do about layers that end above the pile tip: the two depths and
+// the thickness that takes the last layer to the tip, in the display units
+// of system, rounded up so that the command it names passes.
+std::string profile_hint(const Json& next, std::string_view system) {
+  const Json& layers = base::child(next, "layers");
+  if (!layers.is_array() || layers.empty()) return {};
+  double reach = 0.0;
+  for (const Json& layer : layers) reach += base::number_or(layer, "thickness", 0.0);
+  const double tip = model::embedded_depth(next);
+  const double last = base::number_or(layers.back(), "thickness", 0.0);
+  const double to_shown = model::factor(system, "length");
+  const std::string unit = " " + model::u(system, "length");
+  const double needed = std::ceil((last + tip - reach) * to_shown * 1000.0 - 1e-6) / 1000.0;
+  return " The layers end at " + num(Json(reach * to_shown)) + unit + " and the pile tip is at " +
+         num(Json(tip * to_shown)) + unit + ": deepen the last layer (edit layers " +
+         std::to_string(layers.size()) + " thickness=" + num(Json(needed)) +
+         ") or add a layer below it.";
+}
+
 }  // namespace
 
 std::string Session::commit(Json next, std::string label, bool refuse_new_findings) {
@@ -202,6 +225,7 @@ std::string Session::commit(Json next, std::string label, bool refuse_new_findin
       refused += refused.empty() ? "Refused: " : "\n";
       refused += message;
       if (message == model::REFERENCE_NOT_SELECTED) refused += reference_hint(next);
+      if (message == model::PROFILE_ABOVE_TIP) refused += profile_hint(next, system());
     }
     if (!refused.empty()) throw CommandError(refused);
   }

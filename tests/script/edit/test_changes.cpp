@@ -40,6 +40,10 @@ auto uses_material(const std::string& pointer, std::size_t row) {
   };
 }
 
+// The note under a change of the curves of a project with automatic t-z curves.
+const std::string AUTOMATIC_CURVES =
+    "\ncurves.1.points is not used while transfer.shaft_source is Automatic.";
+
 TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
   const std::string points = "curves.1.points: point ";
   expect_cases({
@@ -151,7 +155,7 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
       {"driven", "set ./ 1", false,
        "Name an input, for example options.mode or sections.1.length."},
       // Curve points replace the list whole.
-      {"curve", "set curves.1.points 0,0; 2.5,40; 10,60", true, "curves.1.points = 3 point(s)",
+      {"curve", "set curves.1.points 0,0; 2.5,40; 10,60", true, "curves.1.points = 3 point(s)" + AUTOMATIC_CURVES,
        true,
        [](const Reply&, const Session& s) {
          const Json& p = s.project["transfer"]["shaft_curves"][0]["points"];
@@ -162,11 +166,12 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
            EXPECT_EQ(p[i]["resistance"], r[i]);
          }
        }},
-      {"curve", "set curves.1.points 0,0;;5,10;", true, "curves.1.points = 2 point(s)", true,
+      {"curve", "set curves.1.points 0,0;;5,10;", true, "curves.1.points = 2 point(s)" + AUTOMATIC_CURVES, true,
        [](const Reply&, const Session& s) {
          EXPECT_EQ(s.project["transfer"]["shaft_curves"][0]["points"].size(), 2u);
        }},
-      {"curve", "set shaft_curves/1/points \"5 , 20\"", true, "shaft_curves/1/points = 1 point(s)",
+      {"curve", "set shaft_curves/1/points \"5 , 20\"", true, "shaft_curves/1/points = 1 point(s)\n"
+       "shaft_curves/1/points is not used while transfer.shaft_source is Automatic.",
        true,
        [](const Reply&, const Session& s) {
          const Json& p = s.project["transfer"]["shaft_curves"][0]["points"];
@@ -200,7 +205,10 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
        stored("/loads/2", {{"name", "LC 3"}, {"load", 0.0}, {"tip_movement", 0.0}})},
       {"driven", "add loads name=Test load=1200", true, "Added loads row 3.", true,
        stored("/loads/2", {{"name", "Test"}, {"load", 1200.0}, {"tip_movement", 0.0}})},
-      {"us-elevations", "add cases load=100 tip_movement=1", true, "Added loads row 3.", true,
+      {"us-elevations", "add cases load=100 tip_movement=1", true,
+       "Added loads row 3.\nloads row 3: tip_movement is not used while loading.control is Head "
+       "load.",
+       true,
        [](const Reply&, const Session& s) {
          EXPECT_NEAR(s.project["loads"][2]["load"].get<double>(), 444.822, 1e-3);  // kN
          EXPECT_NEAR(s.project["loads"][2]["tip_movement"].get<double>(), 0.0254, 1e-15);
@@ -233,7 +241,10 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
        "materials row 3: bottom is a block; give its fields as bottom.<field>=value; fields: "
        "gamma, gamma_sat, phi, shaft_limit, tip_limit, user_shaft, user_tip, e50, z_peak, "
        "t_res, n60, k0, nq, su_remolded."},
-      {"driven", "add curves name=Upper depth=5", true, "Added shaft_curves row 1.", true,
+      {"driven", "add curves name=Upper depth=5", true,
+       "Added shaft_curves row 1.\nshaft_curves row 1 is not used while transfer.shaft_source is "
+       "Automatic.",
+       true,
        [](const Reply&, const Session& s) {
          const Json& c = s.project["transfer"]["shaft_curves"][0];
          EXPECT_EQ(c["name"], "Upper");
@@ -324,7 +335,9 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"blank", "delete sections 1", false, "The project needs at least one row of sections."},
       {"blank", "delete layers 1", false, "The project needs at least one row of layers."},
       {"dangling", "delete materials 1", false, "The project needs at least one row of materials."},
-      {"driven", "delete layers 2", false, "Refused: The soil profile must reach the pile tip."},
+      {"driven", "delete layers 2", false,
+       "Refused: The soil profile must reach the pile tip. The layers end at 8 m and the pile tip "
+       "is at 20 m: deepen the last layer (edit layers 1 thickness=20) or add a layer below it."},
       {"deep-layers", "delete layers 2", true, "Deleted layers row 2.", true,
        [](const Reply& r, const Session& s) {
          ASSERT_EQ(s.project["layers"].size(), 2u);
@@ -372,24 +385,28 @@ TEST(RowCommands, AddCptKeepsTheReadingsInDepthOrder) {
   Json p = project_named("driven");
   for (const double depth : {0.1, 0.2, 0.2, 0.3})
     p["cpt"].push_back({{"depth", depth}, {"qc", 1.0}, {"fs", 10.0}, {"u2", 0.0}});
+  // The readings are kept while the CPT option is off, and the reply says so.
+  const auto cpt_off = [](int row) {
+    return "\ncpt row " + std::to_string(row) + " is not used while options.cpt is false.";
+  };
   const struct {
     const char* line;
-    const char* reply;
+    std::string reply;
     std::vector<double> depths;
   } cases[] = {
       {"add cpt depth=0 qc=0.9 fs=9",
        "Added cpt row 1, before the reading at 0.1 m (the readings "
-       "stay in depth order).",
+       "stay in depth order)." + cpt_off(1),
        {0.0, 0.1, 0.2, 0.2, 0.3}},
       {"add cpt depth=0.2 qc=2 fs=9",
        "Added cpt row 4, before the reading at 0.3 m (the readings "
-       "stay in depth order).",
+       "stay in depth order)." + cpt_off(4),
        {0.1, 0.2, 0.2, 0.2, 0.3}},
       {"add cpt depth=0.25 qc=2 fs=9",
        "Added cpt row 4, before the reading at 0.3 m (the "
-       "readings stay in depth order).",
+       "readings stay in depth order)." + cpt_off(4),
        {0.1, 0.2, 0.2, 0.25, 0.3}},
-      {"add cpt depth=5 qc=2 fs=9", "Added cpt row 5.", {0.1, 0.2, 0.2, 0.3, 5.0}},
+      {"add cpt depth=5 qc=2 fs=9", "Added cpt row 5." + cpt_off(5), {0.1, 0.2, 0.2, 0.3, 5.0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -410,7 +427,8 @@ TEST(RowCommands, AddCptKeepsTheReadingsInDepthOrder) {
   const Reply r = s.run_line("add cpt depth=10 qc=0.9 fs=9");  // the surface
   ASSERT_TRUE(r.ok) << r.text;
   EXPECT_EQ(r.text,
-            "Added cpt row 1, before the reading at 9.9 m (the readings stay in depth order).");
+            "Added cpt row 1, before the reading at 9.9 m (the readings stay in depth order)." +
+                cpt_off(1));
   EXPECT_EQ(s.project["cpt"][0]["depth"], 0.0);
 }
 
@@ -612,6 +630,15 @@ TEST(RowCommands, RowBoundsAreJudgedWhenEntered) {
        "Load case 3: enter a nonnegative magnitude; direction is selected separately."},
       {{"add output_movements movement=-1"},
        "Tip profile movements must be nonnegative; direction is selected separately."},
+      // Manual shaft curves are judged while the automatic ones are in use.
+      {{"add curves name=a depth=-1"},
+       "Shaft curve depths: values must be strictly increasing and nonnegative."},
+      {{"add curves name=a depth=2", "set curves.1.depth -0.5"},
+       "Shaft curve depths: values must be strictly increasing and nonnegative."},
+      {{"set options.use_elevation true", "set options.surface_elevation 10",
+        "add curves name=a depth=11"},
+       "Shaft curve elevations: elevations must strictly decrease downward and lie at or below "
+       "the soil surface (elevation 10 m)."},
       // A signed loading takes negative magnitudes; leaving it judges them.
       {{"set loading.direction Signed", "edit loads 1 tip_movement=-1"}, ""},
       {{"set loading.direction Signed", "edit loads 1 tip_movement=-1",
@@ -619,6 +646,7 @@ TEST(RowCommands, RowBoundsAreJudgedWhenEntered) {
        LOAD_1},
       // Accepted: the bounds hold.
       {{"add cpt depth=0 qc=1", "add cpt depth=3 qc=2"}, ""},
+      {{"add curves name=a depth=0"}, ""},
       {{"set options.use_elevation true", "set options.surface_elevation 10",
         "add cpt depth=9 qc=1"},
        ""},
@@ -699,6 +727,41 @@ TEST(RowCommands, NewcomerLinesAreTakenOrLeadOn) {
   EXPECT_EQ(s.project["materials"][1]["bottom"]["phi"], 38.0);
   ASSERT_TRUE(s.run_line("add layers thickness=3 material=\"dense sand\"").ok);
   EXPECT_EQ(s.project["layers"].back()["material_id"], s.project["materials"][1]["id"]);
+}
+
+// Layers that end above the pile tip are refused with the two depths and the
+// command that takes the last layer to the tip; that command, run first,
+// lets the refused line pass.
+TEST(RowCommands, LayersAboveTheTipNameTheThicknessThatReachesIt) {
+  const struct {
+    const char* project;
+    const char* line;
+    const char* text;
+  } cases[] = {
+      {"blank", "set sections.1.length 30",
+       "Refused: The soil profile must reach the pile tip. The layers end at 5 m and the pile tip "
+       "is at 30 m: deepen the last layer (edit layers 1 thickness=30) or add a layer below it."},
+      {"driven", "set sections.1.length 27.5",
+       "Refused: The soil profile must reach the pile tip. The layers end at 25 m and the pile "
+       "tip is at 27.5 m: deepen the last layer (edit layers 2 thickness=19.5) or add a layer "
+       "below it."},
+      // Rounded up, so that the thickness named reaches the tip.
+      {"blank-us", "set sections.1.length 100.0005",
+       "Refused: The soil profile must reach the pile tip. The layers end at 16.4042 ft and the "
+       "pile tip is at 100.001 ft: deepen the last layer (edit layers 1 thickness=100.001) or "
+       "add a layer below it."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Session s(start_project(c.project));
+    const Reply refused = s.run_line(c.line);
+    ASSERT_FALSE(refused.ok);
+    EXPECT_EQ(refused.text, c.text);
+    const std::size_t from = refused.text.find("(edit ") + 1;
+    const std::string edit = refused.text.substr(from, refused.text.find(')', from) - from);
+    ASSERT_TRUE(s.run_line(edit).ok) << edit;
+    EXPECT_TRUE(s.run_line(c.line).ok) << edit;
+  }
 }
 
 }  // namespace tarvex::testing

@@ -34,14 +34,16 @@ const std::string BLANK_SECTIONS =
     "unit_weight\n1  Section 1  0       Circular  Concrete  0                      0     0        "
     "  30000    24         \nunits: length [m]  diameter [mm]  width [mm]  wall [mm]  area "
     "[m\u00b2]"
-    "  perimeter [m]  modulus [MPa]  unit_weight [kN/m\u00b3]";
+    "  perimeter [m]  modulus [MPa]  unit_weight [kN/m\u00b3]\n"
+    "unit_weight: not used while capacity.include_weight is false";
 
 const std::string BLANK_SECTION_1 =
     "name: Section 1\nlength: 0 m\nshape: Circular\ndiameter: 0 mm\n"
     "width: not used by a Circular section\nwall: not used by a Circular section\n"
     "area: 0 m\u00b2\nperimeter: 0 m\nbase_area: 0 m\u00b2\nmodulus: 30000 MPa\nmodulus_bottom: 0 MPa\n"
-    "unit_weight: 24 kN/m\u00b3\nmaterial: Concrete\ndiameter_bottom: 0 mm\n"
-    "nordlund_type: Automatic";
+    "unit_weight: 24 kN/m\u00b3 (not used while capacity.include_weight is false)\n"
+    "material: Concrete\ndiameter_bottom: 0 mm\n"
+    "nordlund_type: Automatic (not used while capacity.methods lists neither FHWA nor USACE)";
 
 // The data of a reply is the value shown, in display units.
 auto data_is(Json expected) {
@@ -87,15 +89,18 @@ TEST(InspectionOfBlanks, ShowsTheValueUsedAndItsRule) {
 
 TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
   const std::string loads_si = "#  name  load  tip_movement\n1  LC 1  0     0           ";
+  const std::string head_load = "\ntip_movement: not used while loading.control is Head load";
   expect_cases({
       // list
-      {"blank", "list loads", true, loads_si + "\nunits: load [kN]  tip_movement [mm]", false,
+      {"blank", "list loads", true, loads_si + "\nunits: load [kN]  tip_movement [mm]" + head_load,
+       false,
        [](const Reply& r, const Session&) {
          ASSERT_EQ(r.data.size(), 1u);
          EXPECT_EQ(r.data[0]["name"], "LC 1");
        }},
-      {"blank-us", "list loads", true, loads_si + "\nunits: load [kip]  tip_movement [in]"},
-      {"blank", "list settlement", true, "(none)", false, data_is(Json::array())},
+      {"blank-us", "list loads", true, loads_si + "\nunits: load [kip]  tip_movement [in]" + head_load},
+      {"blank", "list settlement", true, "(none)\nNot used while options.downdrag is false.", false,
+       data_is(Json::array())},
       {"dangling", "list layers", true,
        "#  thickness  material\n1  5          ?       \nunits: thickness [m]", false,
        data_is(Json::array({{{"thickness", 5.0}, {"material", "?"}}}))},
@@ -103,7 +108,9 @@ TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
        "#  thickness  material  \n1  8          Soft clay \n2  17         Dense sand\n"
        "units: thickness [m]"},
       {"curve", "list curves", true,
-       "#  name        depth  points\n1  Upper clay  3      1     \nunits: depth [m]", false,
+       "#  name        depth  points\n1  Upper clay  3      1     \nunits: depth [m]\n"
+       "Not used while transfer.shaft_source is Automatic.",
+       false,
        data_is(
            Json::array({{{"id", "c1"}, {"name", "Upper clay"}, {"depth", 3.0}, {"points", 1}}}))},
       {"blank", "ls sections", true, BLANK_SECTIONS},
@@ -113,8 +120,8 @@ TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
       {"blank", "list sections extra", false, "Unexpected 'extra'. Usage: list <table>"},
       {"blank", "list sections x=1", false,
        "'x=1' is not a word of list; quote a value that holds \"=\". Usage: list <table>"},
-      {"blank", "list load-test", true, "(none)"},
-      {"blank", "list LoadTest", true, "(none)"},
+      {"blank", "list load-test", true, "(none)\nNot used while options.load_test is false."},
+      {"blank", "list LoadTest", true, "(none)\nNot used while options.load_test is false."},
       {"driven", "list foo", false, unknown_table("foo")},
       {"driven", "list \"\"", false, unknown_table("")},
       {"driven", "list", false, "Usage: list <table>"},
@@ -123,7 +130,8 @@ TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
        "<table>"},
       // Depths read as elevations, the footer still names a length.
       {"us-settlement", "list settlement", true,
-       "#  depth    movement\n1  318.084  1       \nunits: depth [ft]  movement [in]"},
+       "#  depth    movement\n1  318.084  1       \nunits: depth [ft]  movement [in]\n"
+       "Not used while options.downdrag is false."},
       // show
       {"blank", "show options.units", true, "SI", false, data_is("SI")},
       {"blank", "show water.enabled", true, "false"},
@@ -131,16 +139,20 @@ TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
       {"no-loads", "show loads", true, "[]", false, data_is(Json::array())},
       {"blank", "show pile.free_length", true, "0 m"},
       {"us-elevations", "show sections.1.length", true, "65.6168 ft"},
-      {"us-settlement", "show settlement.1.depth", true, "318.084 ft"},
+      {"us-settlement", "show settlement.1.depth", true,
+       "318.084 ft (not used while options.downdrag is false)"},
       {"blank", "show sections.1", true, BLANK_SECTION_1},
       {"blank", "get sections/1", true, BLANK_SECTION_1},
       {"blank", "show sections 1", false, "Unexpected '1'. Usage: show <path>"},
       {"driven", "show Loads", true,
        "#  name     load  tip_movement\n1  Service  800   2           \n2  Test     1200  10  "
        "        "},
-      {"curve", "show curves.1.points", true, "#  movement  resistance\n1  10        20        "},
+      {"curve", "show curves.1.points", true,
+       "#  movement  resistance\n1  10        20        \n"
+       "Not used while transfer.shaft_source is Automatic."},
       {"curve", "show curves.1", true,
-       "name: Upper clay\ndepth: 3 m\npoints: [{\"movement\": 10.0, \"resistance\": 20.0}]"},
+       "name: Upper clay\ndepth: 3 m\npoints: [{\"movement\": 10.0, \"resistance\": 20.0}]\n"
+       "Not used while transfer.shaft_source is Automatic."},
       {"blank", "show Options.mode", false,
        "'Options' is not a field of the project; fields: " + TOP_KEYS + "."},
       {"blank", "show load-test", false,
@@ -170,11 +182,12 @@ TEST(Inspection, RepliesAndLeavesTheSessionAlone) {
        "wall: number [mm]\narea: number [m\u00b2]\nperimeter: number [m]\n"
        "base_area: number [m\u00b2]\nmodulus: number [MPa]\nmodulus_bottom: number [MPa]\n"
        "unit_weight: number [kN/m\u00b3]\nmaterial: text\ndiameter_bottom: number [mm]\n"
-       "nordlund_type: text\ndimensions by shape: Circular diameter; Pipe diameter and wall; "
-       "Rectangular diameter and width, the two sides (a square section is Rectangular with "
-       "width equal to diameter); H section diameter, the depth, with area, perimeter and "
-       "base_area; User defined area, perimeter and base_area. The others follow from these "
-       "or are not used.\nshape choices: Circular, Pipe, Rectangular, H section, User defined\n"
+       "nordlund_type: text\ndimensions by shape:\n  Circular: diameter\n"
+       "  Pipe: diameter and wall\n  Rectangular: diameter and width, the two sides\n"
+       "    (a square section is Rectangular with width equal to diameter)\n"
+       "  H section: diameter (the depth), area, perimeter and base_area\n"
+       "  User defined: area, perimeter and base_area\n"
+       "  Any other dimension or area follows from these or is not used.\nshape choices: Circular, Pipe, Rectangular, H section, User defined\n"
        "material choices: Concrete, Steel, Timber, Other\n"
        "nordlund_type choices: Automatic, Pipe / non-tapered monotube, Timber, Precast concrete, "
        "Raymond step-taper, Raymond uniform taper, H-pile, Tapered monotube"},

@@ -98,6 +98,7 @@ TEST(Transcript, ShellRefusesValuesItWouldMisread) {
       "1  Service  800   2           \n"
       "2  Test     1200  10          \n"
       "units: load [kN]  tip_movement [mm]\n"
+      "tip_movement: not used while loading.control is Head load\n"
       "tarvex> ";
   const std::size_t start = r.out.find("tarvex> ");
   ASSERT_NE(start, std::string::npos) << r.out;

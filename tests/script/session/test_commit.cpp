@@ -237,7 +237,8 @@ TEST(Commit, FindingsThatMovedWithTheirRowAreNotNew) {
       {"NegativeThickness", [](Json& d) { d["layers"][2]["thickness"] = -1.0; },
        "Thickness must be between 0 and 10000 m."},
       {"DeleteBelow", [](Json& d) { d["layers"].erase(3); },
-       "Refused: The soil profile must reach the pile tip."},
+       "Refused: The soil profile must reach the pile tip. The layers end at 7 m and the pile tip "
+       "is at 20 m: deepen the last layer (edit layers 3 thickness=13) or add a layer below it."},
       {"AnotherBadRowLikeTheFirst",
        [&](Json& d) {
          Json row = d["layers"][2];

@@ -62,7 +62,7 @@ TEST_F(CommandLineTypedValues, RefusedEditsLeaveTheLoadsAsTheyWere) {
   EXPECT_EQ(w->project()["info"]["name"], "Bored");
   std::vector<LogLine> shown = log_lines(*ui::command_log(p));
   shown.erase(shown.begin(), shown.begin() + lines_before);
-  ASSERT_EQ(shown.size(), 11u);
+  ASSERT_EQ(shown.size(), 12u);
   EXPECT_EQ(shown[0].text.toStdString(), "> edit loads 2 load=3,000");
   EXPECT_EQ(shown[1].paint_color, Color::red);
   EXPECT_EQ(shown[3], (LogLine{"! sections.1.length takes one number in m; units are those of "
@@ -71,6 +71,8 @@ TEST_F(CommandLineTypedValues, RefusedEditsLeaveTheLoadsAsTheyWere) {
   EXPECT_EQ(shown[5], (LogLine{"info.name = Bored", Color::normal}));
   EXPECT_EQ(shown[8].text.toStdString().substr(0, 22), "1  Service  800   2   ");
   EXPECT_EQ(shown[9].text.toStdString().substr(0, 22), "2  Test     1200  10  ");
+  EXPECT_EQ(shown[11].text.toStdString(),
+            "tip_movement: not used while loading.control is Head load");
   testing::command_line(*w)->resize(1100, 320);
   EXPECT_TRUE(save_artifact(*testing::command_line(*w), "command-line-typed-values.png"));
 }
