@@ -74,6 +74,11 @@ constexpr double EPSILON = 1e-6;
 constexpr long long KEPT_BYTES = 64LL << 20;
 constexpr long long KEPT_DOCUMENT_BYTES = 5 << 10;
 constexpr long long KEPT_BLOCK_BYTES = 1300;
+// Measuring a table's texts again cost about a sixth of an export; its
+// geometry kept packed costs a few hundred bytes (a map node and a run per
+// height of its rows), so this budget holds some 200,000 tables.
+constexpr long long KEPT_TABLE_BYTES = 64LL << 20;
+constexpr long long KEPT_NODE_BYTES = 64;
 
 // The band of each row of a Qt-laid-out table: from the top of its cells'
 // first blocks to the bottom of their last, widened to meet the rows beside
@@ -221,24 +226,40 @@ std::vector<std::pair<double, double>> contents_bands(const QTextDocument& doc,
   return {};
 }
 
-// What the measuring pass keeps of a piece for its paint: its layout, while
-// the budget lasts.
-struct KeptLayouts {
+// What the measuring pass keeps of a piece for its paint, while the
+// budgets last: a Qt piece's layout, a data table's geometry packed.
+struct KeptPieces {
   std::map<std::size_t, std::unique_ptr<QTextDocument>> layouts;  // by body piece
-  long long bytes = 0;
+  std::map<std::size_t, PackedGeometry> tables;
+  long long layout_bytes = 0, table_bytes = 0;
 
   void offer(std::size_t piece, std::unique_ptr<QTextDocument> doc) {
     const long long cost = KEPT_DOCUMENT_BYTES + KEPT_BLOCK_BYTES * doc->blockCount();
-    if (bytes + cost > KEPT_BYTES) return;
-    bytes += cost;
+    if (layout_bytes + cost > KEPT_BYTES) return;
+    layout_bytes += cost;
     layouts.emplace(piece, std::move(doc));
   }
-  std::unique_ptr<QTextDocument> take(std::size_t piece) {
+  void offer(std::size_t piece, TableGeometry geometry) {
+    std::optional<PackedGeometry> p = packed(std::move(geometry));
+    if (!p) return;
+    const long long cost = KEPT_NODE_BYTES + (long long)p->bytes();
+    if (table_bytes + cost > KEPT_TABLE_BYTES) return;
+    table_bytes += cost;
+    tables.emplace(piece, std::move(*p));
+  }
+  std::unique_ptr<QTextDocument> take_layout(std::size_t piece) {
     const auto it = layouts.find(piece);
     if (it == layouts.end()) return nullptr;
     std::unique_ptr<QTextDocument> doc = std::move(it->second);
     layouts.erase(it);
     return doc;
+  }
+  std::optional<TableGeometry> take_table(std::size_t piece) {
+    const auto it = tables.find(piece);
+    if (it == tables.end()) return std::nullopt;
+    TableGeometry g = unpacked(it->second);
+    tables.erase(it);
+    return g;
   }
 };
 
@@ -258,7 +279,7 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
                       LaidOutPiece& laid_out) {
   PieceMeasure m;
   if (piece.kind == HtmlPiece::Kind::table && piece.table) {
-    laid_out.geometry = tables.lay_out(*piece.table);
+    if (!laid_out.geometry) laid_out.geometry = tables.lay_out(*piece.table);
     m = TableSetter::measure(*laid_out.geometry);
     if (!piece.continued.empty() && m.header_to > m.header_from) {
       m.continued_height = [&layouts, html = piece.continued, title = laid_out.continued] {
@@ -278,6 +299,13 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
   return m;
 }
 
+// A kept geometry is that of a table of these rows and columns.
+bool fits(const TableGeometry& geometry, const Table& table) {
+  if (table.headers.empty()) return geometry.columns() == 0;
+  return geometry.columns() == table.headers.size() &&
+         geometry.rows() == table.rows.size() + std::size_t(geometry.header_rows);
+}
+
 constexpr char CHANGED[] = "The report changed between the passes of its PDF writer.";
 
 // Lays out, places and paints the report of source on writer; fills
@@ -295,7 +323,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
 
   // First pass: the body's pieces measured and placed from its first page.
   std::vector<PlacedHeading> headings;
-  KeptLayouts kept;
+  KeptPieces kept;
   Plan plan;
   std::size_t body_count = 0;
   int body_pages = 0;
@@ -318,6 +346,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
         PieceMeasure m = measured(p, layouts, tables, laid_out);
         if (m.heading) headings.push_back(heading_of(p, body_count));
         if (laid_out.doc) kept.offer(body_count, std::move(laid_out.doc));
+        if (laid_out.geometry) kept.offer(body_count, std::move(*laid_out.geometry));
         placer.add(std::move(m));
         report_progress("parts", (long long)++body_count);
       }
@@ -423,12 +452,14 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
     made.pop_front();
   };
   PagePlacer placer(page_height, paint);
-  auto add = [&](HtmlPiece piece, std::unique_ptr<QTextDocument> layout) {
-    made.push_back({std::move(piece), {std::move(layout), std::nullopt}});
+  auto add = [&](HtmlPiece piece, std::unique_ptr<QTextDocument> layout,
+                 std::optional<TableGeometry> geometry) {
+    if (geometry && !(piece.table && fits(*geometry, *piece.table))) throw ValueError(CHANGED);
+    made.push_back({std::move(piece), {std::move(layout), std::move(geometry)}});
     PieceMeasure m = measured(made.back().piece, layouts, tables, made.back().laid_out);
     placer.add(std::move(m));
   };
-  for (HtmlPiece& piece : front) add(std::move(piece), nullptr);
+  for (HtmlPiece& piece : front) add(std::move(piece), nullptr, std::nullopt);
   front = {};
   HtmlPieceMaker maker(layouts.options());
   source.rewind();
@@ -436,7 +467,8 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   while (std::optional<DocumentPiece> piece = source.next()) {
     for (HtmlPiece& p : maker.take(std::move(*piece))) {
       if (count == body_count) throw ValueError(CHANGED);
-      add(std::move(p), kept.take(count++));
+      add(std::move(p), kept.take_layout(count), kept.take_table(count));
+      ++count;
     }
   }
   placer.finish();

@@ -107,6 +107,48 @@ QString shown_text(std::string_view raw) {
 
 QString shown_cell_text(const Cell& cell) { return shown_text(cell_text(cell)); }
 
+std::size_t PackedGeometry::bytes() const {
+  const TableGeometry& g = shape;
+  return sizeof(*this) + sizeof(double) * (g.column_edge.size() + g.line_cuts.size()) +
+         sizeof(Qt::Alignment) * g.alignment.size() + sizeof(std::size_t) * g.wrapped.size() +
+         sizeof(row_runs[0]) * row_runs.size();
+}
+
+std::optional<PackedGeometry> packed(TableGeometry geometry) {
+  PackedGeometry p;
+  std::vector<double> edges = std::move(geometry.row_edge);
+  p.shape = std::move(geometry);
+  p.shape.row_edge = {};
+  if (edges.empty()) return p;
+  p.first_row = edges.front();
+  for (std::size_t r = 0; r + 1 < edges.size(); ++r) {
+    const double height = edges[r + 1] - edges[r];
+    if (!p.row_runs.empty() && p.row_runs.back().second == height) ++p.row_runs.back().first;
+    else p.row_runs.emplace_back(1, height);
+  }
+  // Heights are whole 64ths of a unit and add up exactly; anything else
+  // is not packed rather than moved by a rounding.
+  if (unpacked(p).row_edge != edges) return std::nullopt;
+  return p;
+}
+
+TableGeometry unpacked(const PackedGeometry& p) {
+  TableGeometry g = p.shape;
+  if (p.row_runs.empty()) return g;
+  std::size_t rows = 0;
+  for (const auto& run : p.row_runs) rows += run.first;
+  g.row_edge.reserve(rows + 1);
+  double y = p.first_row;
+  g.row_edge.push_back(y);
+  for (const auto& [count, height] : p.row_runs) {
+    for (std::size_t r = 0; r < count; ++r) {
+      y += height;
+      g.row_edge.push_back(y);
+    }
+  }
+  return g;
+}
+
 TableSetter::TableSetter(const PdfLayouts& layouts) { read_look(layouts); }
 
 std::optional<Fixed> TableSetter::added_width(const CellLook& look, const QString& text) const {

@@ -66,6 +66,22 @@ struct TableGeometry {
   std::size_t columns() const { return column_edge.empty() ? 0 : column_edge.size() - 1; }
 };
 
+// A table's geometry with its rows as runs of one height: what a table's
+// pages need between its measuring and its painting, in a few hundred bytes
+// for most tables however many rows they have (most rows are one line).
+struct PackedGeometry {
+  TableGeometry shape;  // all but its row edges
+  double first_row = 0;
+  std::vector<std::pair<std::size_t, double>> row_runs;  // rows, their height
+
+  // About what it holds in memory.
+  std::size_t bytes() const;
+};
+
+// Nothing when the row edges would not come back exactly as they are.
+std::optional<PackedGeometry> packed(TableGeometry geometry);
+TableGeometry unpacked(const PackedGeometry& packed);
+
 class TableSetter {
  public:
   // Reads the look of data tables from Qt's layout of a sample table by

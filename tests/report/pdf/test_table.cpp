@@ -156,6 +156,65 @@ TEST(PdfTableLayout, PlacingKeepsRowsUnderTheHeaderAndRepeatsIt) {
   EXPECT_TRUE(TableSetter::measure(setter.lay_out(t)).cuts.empty());
 }
 
+void expect_same(const TableGeometry& a, const TableGeometry& b) {
+  EXPECT_EQ(a.column_edge, b.column_edge);
+  EXPECT_EQ(a.row_edge, b.row_edge);
+  EXPECT_EQ(a.alignment, b.alignment);
+  EXPECT_EQ(a.wrapped, b.wrapped);
+  EXPECT_EQ(a.line_cuts, b.line_cuts);
+  EXPECT_EQ(a.height, b.height);
+  EXPECT_EQ(a.header_rows, b.header_rows);
+}
+
+// The geometry kept between measuring and painting comes back exactly, for
+// tables of one-line rows, of rows that wrap here and there, with a row
+// taller than a page, of a header alone and of no columns; one-line rows
+// take one run whatever their number.
+TEST(PdfTableLayout, APackedGeometryComesBackExactly) {
+  Writer w;
+  const PdfLayouts layouts("T", *w.writer);
+  const TableSetter setter(layouts);
+  Table even{"Even", {"Depth (m)", "Force (kN)", "Name"}, {}};
+  for (int r = 0; r < 3000; ++r) even.rows.push_back(row_of({"1.25", "-20.5", "Case"}));
+  Table uneven = even;
+  uneven.rows.resize(40);
+  for (int r = 3; r < 40; r += 7)
+    uneven.rows[std::size_t(r)][2] = std::string(
+        "a name long enough to wrap in its column, and again, and again, and again, and again, "
+        "and again, and again, and again, and again, and again, and again, and again, and again, "
+        "and again, and again, and again, and again, and again, and again, and again, and again");
+  std::string note;
+  for (int i = 0; i < 2500; ++i) note += "word" + std::to_string(i) + " ";
+  const Table tall{"Tall", {"Name", "Note"}, {{std::string("n1"), note}, row_of({"n2", "x"})}};
+  const Table header_only{"Header", {"Depth (m)"}, {}};
+  const Table no_columns{"None", {}, {}};
+  const Table* tables[] = {&even, &uneven, &tall, &header_only, &no_columns};
+  for (const Table* t : tables) {
+    SCOPED_TRACE(t->title);
+    const TableGeometry g = setter.lay_out(*t);
+    const std::optional<PackedGeometry> p = packed(g);
+    ASSERT_TRUE(p.has_value());
+    expect_same(unpacked(*p), g);
+  }
+  const TableGeometry g = setter.lay_out(even);
+  ASSERT_TRUE(g.wrapped.empty());
+  EXPECT_LE(packed(g)->row_runs.size(), 2u);  // the header, the body
+  EXPECT_LT(packed(g)->bytes(), 1000u);
+  EXPECT_FALSE(setter.lay_out(uneven).wrapped.empty());
+  EXPECT_FALSE(setter.lay_out(tall).line_cuts.empty());
+}
+
+// Edges whose heights do not add back to them exactly are not packed.
+TEST(PdfTableLayout, EdgesThatWouldMoveAreNotPacked) {
+  TableGeometry g;
+  g.column_edge = {0, 10};
+  g.row_edge = {3.0, 1e16 + 2.0, 1e16 + 4.0};
+  EXPECT_FALSE(packed(g).has_value());
+  g.row_edge = {3.0, 5.0, 1e16 + 4.0};  // both heights add back exactly
+  ASSERT_TRUE(packed(g).has_value());
+  EXPECT_EQ(unpacked(*packed(g)).row_edge, g.row_edge);
+}
+
 // A row taller than a page is cut where the pages end; each of its lines is
 // printed once, on one page.
 TEST(PdfTableLayout, ARowTallerThanAPageShowsEachLineOnce) {
