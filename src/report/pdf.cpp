@@ -28,6 +28,7 @@
 #include "base/files.h"
 #include "base/unicode_space.h"
 #include "report/atomic_output.h"
+#include "report/page_compression.h"
 #include "report/pdf_navigation.h"
 #include "report/pdf_table.h"
 #include "report/piece_reader.h"
@@ -750,6 +751,7 @@ void write_pdf(DocumentSource& source, const std::string& path) {
   try {
     Navigation navigation;
     {
+      const FastPageCompression fast_pages;
       DescriptorDevice device(fd);
       std::unique_ptr<QPdfWriter> writer = pdf_writer(&device);
       writer->setTitle(qt_text(source.title()));
