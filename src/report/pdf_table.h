@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -129,6 +130,8 @@ class TableSetter {
 
   // The width of an ASCII text as the sum of its characters' advances.
   std::optional<std::int64_t> added_width(const CellLook& look, const QString& text) const;
+  // The same of a text of printable ASCII (shown_text's) held as bytes.
+  std::optional<std::int64_t> added_width(const CellLook& look, std::string_view ascii) const;
   // anywhere: words may break anywhere (for the least width only).
   TextSize text_size(const CellLook& look, const QString& text, bool anywhere) const;
   // The columns' widths, 1/64 units, for the cell texts (row-major, the
@@ -163,5 +166,9 @@ class TableSetter {
 // line feed, carriage return, form feed) one blank, none at either end.
 QString shown_text(std::string_view text);
 QString shown_cell_text(const Cell& cell);
+// shown_text into out, as bytes, when the text is all printable ASCII and
+// white space (most cells: numbers, names); false otherwise.
+bool ascii_shown_text(std::string_view text, std::string& out);
+bool ascii_shown_cell_text(const Cell& cell, std::string& out);
 
 }  // namespace tarvex::report

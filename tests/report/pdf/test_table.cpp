@@ -156,6 +156,36 @@ TEST(PdfTableLayout, PlacingKeepsRowsUnderTheHeaderAndRepeatsIt) {
   EXPECT_TRUE(TableSetter::measure(setter.lay_out(t)).cuts.empty());
 }
 
+// Cells of printable ASCII are painted from their bytes: the same text as
+// the HTML shows, and nothing else taken that way.
+TEST(PdfTableText, PrintableAsciiIsShownFromItsBytes) {
+  struct Case {
+    std::string raw;
+    bool ascii;
+  };
+  const Case cases[] = {
+      {"-12.5", true},          {"", true},
+      {"   ", true},            {"  lead and trail  ", true},
+      {"a\t\tb\n\nc\r\fd", true}, {"Case 12 (kPa) ~!@#$%^&*_=|;:'\"<>?", true},
+      {"caf\xc3\xa9", false},  {"x\vy", false},
+      {"\x7f", false},          {std::string("1\0" "2", 3), false},
+  };
+  std::string out = "left over";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    ASSERT_EQ(ascii_shown_text(c.raw, out), c.ascii);
+    if (c.ascii) {
+      EXPECT_EQ(QString::fromStdString(out), shown_text(c.raw));
+    }
+  }
+  for (const Cell& cell : {Cell(Num{1.5, " 1.50 "}), Cell(std::int64_t{-7}), Cell(true),
+                           Cell(std::string("a  b")), Cell(std::monostate{})}) {
+    ASSERT_TRUE(ascii_shown_cell_text(cell, out));
+    EXPECT_EQ(QString::fromStdString(out), shown_cell_text(cell));
+  }
+  EXPECT_FALSE(ascii_shown_cell_text(Cell(std::string("\xce\xb1")), out));
+}
+
 void expect_same(const TableGeometry& a, const TableGeometry& b) {
   EXPECT_EQ(a.column_edge, b.column_edge);
   EXPECT_EQ(a.row_edge, b.row_edge);
