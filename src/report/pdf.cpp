@@ -229,17 +229,19 @@ std::vector<std::pair<double, double>> contents_bands(const QTextDocument& doc,
 }
 
 // What the measuring pass keeps of a piece for its paint, while the
-// budgets last: a Qt piece's layout, a data table's geometry packed.
+// budgets last: a Qt piece's layout, a data table's geometry packed and
+// its continued title's layout.
 struct KeptPieces {
   std::map<std::size_t, std::unique_ptr<QTextDocument>> layouts;  // by body piece
+  std::map<std::size_t, std::unique_ptr<QTextDocument>> titles;  // continued, by table
   std::map<std::size_t, PackedGeometry> tables;
   long long layout_bytes = 0, table_bytes = 0;
 
-  void offer(std::size_t piece, std::unique_ptr<QTextDocument> doc) {
+  void offer(std::size_t piece, std::unique_ptr<QTextDocument> doc, bool title = false) {
     const long long cost = KEPT_DOCUMENT_BYTES + KEPT_BLOCK_BYTES * doc->blockCount();
     if (layout_bytes + cost > KEPT_BYTES) return;
     layout_bytes += cost;
-    layouts.emplace(piece, std::move(doc));
+    (title ? titles : layouts).emplace(piece, std::move(doc));
   }
   void offer(std::size_t piece, TableGeometry geometry) {
     std::optional<PackedGeometry> p = packed(std::move(geometry));
@@ -249,11 +251,12 @@ struct KeptPieces {
     table_bytes += cost;
     tables.emplace(piece, std::move(*p));
   }
-  std::unique_ptr<QTextDocument> take_layout(std::size_t piece) {
-    const auto it = layouts.find(piece);
-    if (it == layouts.end()) return nullptr;
+  std::unique_ptr<QTextDocument> take_layout(std::size_t piece, bool title = false) {
+    auto& from = title ? titles : layouts;
+    const auto it = from.find(piece);
+    if (it == from.end()) return nullptr;
     std::unique_ptr<QTextDocument> doc = std::move(it->second);
-    layouts.erase(it);
+    from.erase(it);
     return doc;
   }
   std::optional<TableGeometry> take_table(std::size_t piece) {
@@ -268,25 +271,37 @@ struct KeptPieces {
 // A piece laid out: a data table's geometry and the title it repeats on
 // the pages it continues on (laid out when it first does, painted on each),
 // or Qt's layout of the rest.
+struct ContinuedTitle {
+  std::unique_ptr<QTextDocument> doc;
+  double height = -1;  // once known
+};
 struct LaidOutPiece {
   std::unique_ptr<QTextDocument> doc;
   std::optional<TableGeometry> geometry;
-  std::shared_ptr<std::unique_ptr<QTextDocument>> continued =
-      std::make_shared<std::unique_ptr<QTextDocument>>();
+  std::shared_ptr<ContinuedTitle> continued = std::make_shared<ContinuedTitle>();
 };
 
+// Takes a continued title's layout once its height is known.
+using TitleKeeper = std::function<void(std::unique_ptr<QTextDocument>)>;
+
 // The measure of piece, laid out into laid_out (or taken from the layout it
-// already holds).
+// already holds); a table's continued title, when laid out, goes to keep
+// if given.
 PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const TableSetter& tables,
-                      LaidOutPiece& laid_out) {
+                      LaidOutPiece& laid_out, TitleKeeper keep = {}) {
   PieceMeasure m;
   if (piece.kind == HtmlPiece::Kind::table && piece.table) {
     if (!laid_out.geometry) laid_out.geometry = tables.lay_out(*piece.table);
     m = TableSetter::measure(*laid_out.geometry);
     if (!piece.continued.empty() && m.header_to > m.header_from) {
-      m.continued_height = [&layouts, html = piece.continued, title = laid_out.continued] {
-        if (!*title) *title = layouts.lay_out(html);
-        return (*title)->documentLayout()->documentSize().height();
+      m.continued_height = [&layouts, html = piece.continued, title = laid_out.continued,
+                            keep = std::move(keep)] {
+        if (title->height < 0) {
+          if (!title->doc) title->doc = layouts.lay_out(html);
+          title->height = title->doc->documentLayout()->documentSize().height();
+          if (keep) keep(std::move(title->doc));
+        }
+        return title->height;
       };
     }
   } else {
@@ -343,7 +358,10 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
         });
     while (const std::optional<HtmlPiece> p = reader.next()) {
       LaidOutPiece laid_out;
-      PieceMeasure m = measured(*p, layouts, tables, laid_out);
+      PieceMeasure m =
+          measured(*p, layouts, tables, laid_out, [&kept, body_count](auto title) {
+            kept.offer(body_count, std::move(title), true);
+          });
       if (m.heading) headings.push_back(heading_of(*p, body_count));
       if (laid_out.doc) kept.offer(body_count, std::move(laid_out.doc));
       if (laid_out.geometry) kept.offer(body_count, std::move(*laid_out.geometry));
@@ -429,7 +447,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
         report_progress("pages", page);
       }
       if (slice.title) {
-        QTextDocument& title = **m.laid_out.continued;
+        QTextDocument& title = *m.laid_out.continued->doc;
         paint_slice(painter, title, width, slice.y, 0,
                     title.documentLayout()->documentSize().height());
       } else if (m.laid_out.geometry) {
@@ -452,19 +470,21 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   };
   PagePlacer placer(page_height, paint);
   auto add = [&](HtmlPiece piece, std::unique_ptr<QTextDocument> layout,
-                 std::optional<TableGeometry> geometry) {
+                 std::optional<TableGeometry> geometry, std::unique_ptr<QTextDocument> title) {
     if (geometry && !(piece.table && fits(*geometry, *piece.table))) throw ValueError(CHANGED);
     made.push_back({std::move(piece), {std::move(layout), std::move(geometry)}});
+    made.back().laid_out.continued->doc = std::move(title);
     PieceMeasure m = measured(made.back().piece, layouts, tables, made.back().laid_out);
     placer.add(std::move(m));
   };
-  for (HtmlPiece& piece : front) add(std::move(piece), nullptr, std::nullopt);
+  for (HtmlPiece& piece : front) add(std::move(piece), nullptr, std::nullopt, nullptr);
   front = {};
   PieceReader reader(source, layouts.options());
   std::size_t count = 0;
   while (std::optional<HtmlPiece> p = reader.next()) {
     if (count == body_count) throw ValueError(CHANGED);
-    add(std::move(*p), kept.take_layout(count), kept.take_table(count));
+    add(std::move(*p), kept.take_layout(count), kept.take_table(count),
+        kept.take_layout(count, true));
     ++count;
   }
   placer.finish();
