@@ -141,21 +141,40 @@ QFont footer_font(const QPdfWriter& writer) {
   return QFont(font, &writer);
 }
 
-void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view title,
-                  std::string_view number, int page, int pages) {
-  const QFont font = footer_font(writer);
-  painter.save();
-  painter.setFont(font);
-  painter.setPen(QColor(QString::fromLatin1("#") + qt_text(MUTED)));
-  const QFontMetricsF metrics(font, &writer);
-  const double units_per_mm = writer.resolution() / 25.4;
-  const QRectF band(0, writer.height() + FOOTER_GAP_MM * units_per_mm, writer.width(),
-                    metrics.height() * 1.5);
-  const std::string rest = page_footer("", number, page, pages);
-  const QString text = footer_title(metrics, title, rest, writer.width()) + qt_text(rest);
-  painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop, text);
-  painter.restore();
-}
+// The footer of every page after the cover: its font, color and band made
+// once for the thousands of pages of a long report.
+class FooterPainter {
+ public:
+  FooterPainter(const QPdfWriter& writer, std::string_view title, std::string_view number)
+      : font_(footer_font(writer)),
+        metrics_(font_, &writer),
+        ink_(QString::fromLatin1("#") + qt_text(MUTED)),
+        width_(writer.width()),
+        title_(title),
+        number_(number) {
+    const double units_per_mm = writer.resolution() / 25.4;
+    band_ = QRectF(0, writer.height() + FOOTER_GAP_MM * units_per_mm, width_,
+                   metrics_.height() * 1.5);
+  }
+
+  void paint(QPainter& painter, int page, int pages) const {
+    painter.save();
+    painter.setFont(font_);
+    painter.setPen(ink_);
+    const std::string rest = page_footer("", number_, page, pages);
+    const QString text = footer_title(metrics_, title_, rest, width_) + qt_text(rest);
+    painter.drawText(band_, Qt::AlignHCenter | Qt::AlignTop, text);
+    painter.restore();
+  }
+
+ private:
+  QFont font_;
+  QFontMetricsF metrics_;
+  QColor ink_;
+  double width_;
+  QRectF band_;
+  std::string title_, number_;
+};
 
 bool is_heading(const HtmlPiece& piece) {
   return piece.kind == HtmlPiece::Kind::section || piece.kind == HtmlPiece::Kind::subsection;
@@ -417,6 +436,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
         "The PDF could not be written. Check that the disk has free space and the folder is "
         "writable.");
   const double width = writer.width();
+  const FooterPainter footer(writer, title, plan.number);
   struct Made {
     HtmlPiece piece;
     LaidOutPiece laid_out;
@@ -441,7 +461,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
       bands = contents_bands(*m.laid_out.doc, entries.size());
     for (const PieceSlice& slice : slices) {
       while (page < slice.page) {
-        if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pages);
+        if (page > 0) footer.paint(painter, page + 1, pages);
         writer.newPage();
         ++page;
         report_progress("pages", page);
@@ -489,7 +509,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   }
   placer.finish();
   if (count != body_count || placer.pages() != pages) throw ValueError(CHANGED);
-  if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pages);
+  if (page > 0) footer.paint(painter, page + 1, pages);
   report_progress("pages", page + 1);
   painter.end();
 }

@@ -7,8 +7,10 @@ namespace tarvex::report {
 
 namespace {
 
-// Pieces read ahead: a few pages of tables, or one piece however large.
-constexpr std::size_t READ_AHEAD_BYTES = 16 << 20;
+// Pieces read ahead: a few pages of tables, or one piece however large;
+// little enough that a piece is still in the processor's cache when it is
+// painted.
+constexpr std::size_t READ_AHEAD_BYTES = 1 << 20;
 // A table cell: the cell itself, its text's allocation and the row's share.
 constexpr std::size_t CELL_BYTES = 96;
 

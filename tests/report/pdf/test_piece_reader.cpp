@@ -124,8 +124,9 @@ TEST(PieceReader, ReadsAheadOnlyUpToItsBudget) {
       last = source.read;
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
-    // Two source pieces a section; a budget of 16 MB, and one being made.
-    EXPECT_LE(source.read, 2 * (16 + 3));
+    // Two source pieces a section: the one taken, those of a budget of
+    // 1 MB, one made and waiting, one being read.
+    EXPECT_LE(source.read, 2 * (1 + 1 + 1 + 1));
     EXPECT_GE(source.read, 4);
   }
   EXPECT_LT(source.read, 2 * 100);
