@@ -90,6 +90,9 @@ bool is_ascii_space(char16_t c) {
 }  // namespace
 
 QString shown_text(std::string_view raw) {
+  // Most texts are short ASCII: no UTF-8 decoding, one allocation at most.
+  std::string ascii;
+  if (ascii_shown_text(raw, ascii)) return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
   const QString text = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
   QString out;
   out.reserve(text.size());
@@ -106,7 +109,12 @@ QString shown_text(std::string_view raw) {
   return out;
 }
 
-QString shown_cell_text(const Cell& cell) { return shown_text(cell_text(cell)); }
+QString shown_cell_text(const Cell& cell) {
+  std::string ascii;
+  if (ascii_shown_cell_text(cell, ascii))
+    return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
+  return shown_text(cell_text(cell));
+}
 
 bool ascii_shown_cell_text(const Cell& cell, std::string& out) {
   if (const auto* n = std::get_if<Num>(&cell)) return ascii_shown_text(n->text, out);

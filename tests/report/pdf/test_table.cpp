@@ -162,27 +162,39 @@ TEST(PdfTableText, PrintableAsciiIsShownFromItsBytes) {
   struct Case {
     std::string raw;
     bool ascii;
+    std::string shown;
   };
   const Case cases[] = {
-      {"-12.5", true},          {"", true},
-      {"   ", true},            {"  lead and trail  ", true},
-      {"a\t\tb\n\nc\r\fd", true}, {"Case 12 (kPa) ~!@#$%^&*_=|;:'\"<>?", true},
-      {"caf\xc3\xa9", false},  {"x\vy", false},
-      {"\x7f", false},          {std::string("1\0" "2", 3), false},
+      {"-12.5", true, "-12.5"},
+      {"", true, ""},
+      {"   ", true, ""},
+      {"  lead and trail  ", true, "lead and trail"},
+      {"a\t\tb\n\nc\r\fd", true, "a b c d"},
+      {"Case 12 (kPa) ~!@#$%^&*_=|;:'\"<>?", true, "Case 12 (kPa) ~!@#$%^&*_=|;:'\"<>?"},
+      {" caf\xc3\xa9\t 1 ", false, "caf\xc3\xa9 1"},
+      {"x\vy", false, "x\vy"},
+      {"\x7f", false, "\x7f"},
+      {std::string("1\0" "2", 3), false, std::string("1\0" "2", 3)},
   };
   std::string out = "left over";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.raw);
+    EXPECT_EQ(shown_text(c.raw), QString::fromUtf8(c.shown.data(), qsizetype(c.shown.size())));
     ASSERT_EQ(ascii_shown_text(c.raw, out), c.ascii);
     if (c.ascii) {
-      EXPECT_EQ(QString::fromStdString(out), shown_text(c.raw));
+      EXPECT_EQ(out, c.shown);
     }
   }
-  for (const Cell& cell : {Cell(Num{1.5, " 1.50 "}), Cell(std::int64_t{-7}), Cell(true),
-                           Cell(std::string("a  b")), Cell(std::monostate{})}) {
+  const std::pair<Cell, std::string> cells[] = {
+      {Num{1.5, " 1.50 "}, "1.50"}, {std::int64_t{-7}, "-7"},       {true, "True"},
+      {std::string("a  b"), "a b"}, {std::monostate{}, ""},           {0.25, "0.25"},
+  };
+  for (const auto& [cell, shown] : cells) {
     ASSERT_TRUE(ascii_shown_cell_text(cell, out));
-    EXPECT_EQ(QString::fromStdString(out), shown_cell_text(cell));
+    EXPECT_EQ(out, shown);
+    EXPECT_EQ(shown_cell_text(cell), QString::fromStdString(shown));
   }
+  EXPECT_EQ(shown_cell_text(Cell(std::string(" \xce\xb1  \xce\xb2"))), QString::fromUtf8("\xce\xb1 \xce\xb2"));
   EXPECT_FALSE(ascii_shown_cell_text(Cell(std::string("\xce\xb1")), out));
 }
 
