@@ -31,7 +31,6 @@
 #include "report/page_compression.h"
 #include "report/pdf_navigation.h"
 #include "report/pdf_table.h"
-#include "report/piece_reader.h"
 #include "report/plan.h"
 #include "report/progress.h"
 #include "report/style.h"
@@ -364,7 +363,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   std::size_t body_count = 0;
   int body_pages = 0;
   {
-    PieceReader reader(source, layouts.options());
+    HtmlPieceMaker maker(layouts.options());
     std::size_t placed_headings = 0;
     PagePlacer placer(
         page_height, [&](std::size_t piece, int first_page, const std::vector<PieceSlice>& slices) {
@@ -375,21 +374,24 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
           heading.page = slices.front().page;
           heading.y = slices.front().y;
         });
-    while (const std::optional<HtmlPiece> p = reader.next()) {
-      LaidOutPiece laid_out;
-      PieceMeasure m =
-          measured(*p, layouts, tables, laid_out, [&kept, body_count](auto title) {
-            kept.offer(body_count, std::move(title), true);
-          });
-      if (m.heading) headings.push_back(heading_of(*p, body_count));
-      if (laid_out.doc) kept.offer(body_count, std::move(laid_out.doc));
-      if (laid_out.geometry) kept.offer(body_count, std::move(*laid_out.geometry));
-      placer.add(std::move(m));
-      report_progress("parts", (long long)++body_count);
+    source.rewind();
+    while (std::optional<DocumentPiece> piece = source.next()) {
+      for (const HtmlPiece& p : maker.take(std::move(*piece))) {
+        LaidOutPiece laid_out;
+        PieceMeasure m =
+            measured(p, layouts, tables, laid_out, [&kept, body_count](auto title) {
+              kept.offer(body_count, std::move(title), true);
+            });
+        if (m.heading) headings.push_back(heading_of(p, body_count));
+        if (laid_out.doc) kept.offer(body_count, std::move(laid_out.doc));
+        if (laid_out.geometry) kept.offer(body_count, std::move(*laid_out.geometry));
+        placer.add(std::move(m));
+        report_progress("parts", (long long)++body_count);
+      }
     }
     placer.finish();
     body_pages = placer.pages();
-    plan = reader.plan();
+    plan = maker.plan();
   }
 
   // The cover and the contents, before the body.
@@ -499,13 +501,16 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   };
   for (HtmlPiece& piece : front) add(std::move(piece), nullptr, std::nullopt, nullptr);
   front = {};
-  PieceReader reader(source, layouts.options());
+  HtmlPieceMaker maker(layouts.options());
+  source.rewind();
   std::size_t count = 0;
-  while (std::optional<HtmlPiece> p = reader.next()) {
-    if (count == body_count) throw ValueError(CHANGED);
-    add(std::move(*p), kept.take_layout(count), kept.take_table(count),
-        kept.take_layout(count, true));
-    ++count;
+  while (std::optional<DocumentPiece> piece = source.next()) {
+    for (HtmlPiece& p : maker.take(std::move(*piece))) {
+      if (count == body_count) throw ValueError(CHANGED);
+      add(std::move(p), kept.take_layout(count), kept.take_table(count),
+          kept.take_layout(count, true));
+      ++count;
+    }
   }
   placer.finish();
   if (count != body_count || placer.pages() != pages) throw ValueError(CHANGED);
