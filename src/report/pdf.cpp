@@ -286,13 +286,15 @@ struct KeptPieces {
   }
 };
 
-// A piece laid out: a data table's geometry and the title it repeats on
-// the pages it continues on (laid out when it first does, painted on each),
-// or Qt's layout of the rest.
+// The title a table repeats on the pages it continues on: laid out when
+// the table first does (or kept from the measuring), painted on each.
 struct ContinuedTitle {
   std::unique_ptr<QTextDocument> doc;
   double height = -1;  // once known
 };
+
+// A piece laid out: a data table's geometry and its continued title, or
+// Qt's layout of the rest.
 struct LaidOutPiece {
   std::unique_ptr<QTextDocument> doc;
   std::optional<TableGeometry> geometry;
