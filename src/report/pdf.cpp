@@ -247,19 +247,17 @@ std::vector<std::pair<double, double>> contents_bands(const QTextDocument& doc,
 }
 
 // What the measuring pass keeps of a piece for its paint, while the
-// budgets last: a Qt piece's layout, a data table's geometry packed and
-// its continued title's layout.
+// budgets last: a Qt piece's layout, a data table's geometry packed.
 struct KeptPieces {
   std::map<std::size_t, std::unique_ptr<QTextDocument>> layouts;  // by body piece
-  std::map<std::size_t, std::unique_ptr<QTextDocument>> titles;  // continued, by table
   std::map<std::size_t, PackedGeometry> tables;
   long long layout_bytes = 0, table_bytes = 0;
 
-  void offer(std::size_t piece, std::unique_ptr<QTextDocument> doc, bool title = false) {
+  void offer(std::size_t piece, std::unique_ptr<QTextDocument> doc) {
     const long long cost = KEPT_DOCUMENT_BYTES + KEPT_BLOCK_BYTES * doc->blockCount();
     if (layout_bytes + cost > KEPT_BYTES) return;
     layout_bytes += cost;
-    (title ? titles : layouts).emplace(piece, std::move(doc));
+    layouts.emplace(piece, std::move(doc));
   }
   void offer(std::size_t piece, TableGeometry geometry) {
     std::optional<PackedGeometry> p = packed(std::move(geometry));
@@ -269,12 +267,11 @@ struct KeptPieces {
     table_bytes += cost;
     tables.emplace(piece, std::move(*p));
   }
-  std::unique_ptr<QTextDocument> take_layout(std::size_t piece, bool title = false) {
-    auto& from = title ? titles : layouts;
-    const auto it = from.find(piece);
-    if (it == from.end()) return nullptr;
+  std::unique_ptr<QTextDocument> take_layout(std::size_t piece) {
+    const auto it = layouts.find(piece);
+    if (it == layouts.end()) return nullptr;
     std::unique_ptr<QTextDocument> doc = std::move(it->second);
-    from.erase(it);
+    layouts.erase(it);
     return doc;
   }
   std::optional<TableGeometry> take_table(std::size_t piece) {
@@ -287,7 +284,7 @@ struct KeptPieces {
 };
 
 // The title a table repeats on the pages it continues on: laid out when
-// the table first does (or kept from the measuring), painted on each.
+// the table first does, painted on each.
 struct ContinuedTitle {
   std::unique_ptr<QTextDocument> doc;
   double height = -1;  // once known
@@ -301,25 +298,19 @@ struct LaidOutPiece {
   std::shared_ptr<ContinuedTitle> continued = std::make_shared<ContinuedTitle>();
 };
 
-// Takes a continued title's layout once its height is known.
-using TitleKeeper = std::function<void(std::unique_ptr<QTextDocument>)>;
-
 // The measure of piece, laid out into laid_out (or taken from the layout it
-// already holds); a table's continued title, when laid out, goes to keep
-// if given.
+// already holds).
 PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const TableSetter& tables,
-                      LaidOutPiece& laid_out, TitleKeeper keep = {}) {
+                      LaidOutPiece& laid_out) {
   PieceMeasure m;
   if (piece.kind == HtmlPiece::Kind::table && piece.table) {
     if (!laid_out.geometry) laid_out.geometry = tables.lay_out(*piece.table);
     m = TableSetter::measure(*laid_out.geometry);
     if (!piece.continued.empty() && m.header_to > m.header_from) {
-      m.continued_height = [&layouts, html = piece.continued, title = laid_out.continued,
-                            keep = std::move(keep)] {
+      m.continued_height = [&layouts, html = piece.continued, title = laid_out.continued] {
         if (title->height < 0) {
-          if (!title->doc) title->doc = layouts.lay_out(html);
+          title->doc = layouts.lay_out(html);
           title->height = title->doc->documentLayout()->documentSize().height();
-          if (keep) keep(std::move(title->doc));
         }
         return title->height;
       };
@@ -380,10 +371,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
     while (std::optional<DocumentPiece> piece = source.next()) {
       for (const HtmlPiece& p : maker.take(std::move(*piece))) {
         LaidOutPiece laid_out;
-        PieceMeasure m =
-            measured(p, layouts, tables, laid_out, [&kept, body_count](auto title) {
-              kept.offer(body_count, std::move(title), true);
-            });
+        PieceMeasure m = measured(p, layouts, tables, laid_out);
         if (m.heading) headings.push_back(heading_of(p, body_count));
         if (laid_out.doc) kept.offer(body_count, std::move(laid_out.doc));
         if (laid_out.geometry) kept.offer(body_count, std::move(*laid_out.geometry));
@@ -494,14 +482,13 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   };
   PagePlacer placer(page_height, paint);
   auto add = [&](HtmlPiece piece, std::unique_ptr<QTextDocument> layout,
-                 std::optional<TableGeometry> geometry, std::unique_ptr<QTextDocument> title) {
+                 std::optional<TableGeometry> geometry) {
     if (geometry && !(piece.table && fits(*geometry, *piece.table))) throw ValueError(CHANGED);
     made.push_back({std::move(piece), {std::move(layout), std::move(geometry)}});
-    made.back().laid_out.continued->doc = std::move(title);
     PieceMeasure m = measured(made.back().piece, layouts, tables, made.back().laid_out);
     placer.add(std::move(m));
   };
-  for (HtmlPiece& piece : front) add(std::move(piece), nullptr, std::nullopt, nullptr);
+  for (HtmlPiece& piece : front) add(std::move(piece), nullptr, std::nullopt);
   front = {};
   HtmlPieceMaker maker(layouts.options());
   source.rewind();
@@ -509,8 +496,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   while (std::optional<DocumentPiece> piece = source.next()) {
     for (HtmlPiece& p : maker.take(std::move(*piece))) {
       if (count == body_count) throw ValueError(CHANGED);
-      add(std::move(p), kept.take_layout(count), kept.take_table(count),
-          kept.take_layout(count, true));
+      add(std::move(p), kept.take_layout(count), kept.take_table(count));
       ++count;
     }
   }
