@@ -28,6 +28,7 @@
 #include "base/files.h"
 #include "base/unicode_space.h"
 #include "report/atomic_output.h"
+#include "report/page_compression.h"
 #include "report/pdf_navigation.h"
 #include "report/pdf_table.h"
 #include "report/plan.h"
@@ -74,6 +75,11 @@ constexpr double EPSILON = 1e-6;
 constexpr long long KEPT_BYTES = 64LL << 20;
 constexpr long long KEPT_DOCUMENT_BYTES = 5 << 10;
 constexpr long long KEPT_BLOCK_BYTES = 1300;
+// Measuring a table's texts again cost about a sixth of an export; its
+// geometry kept packed costs a few hundred bytes (a map node and a run per
+// height of its rows), so this budget holds some 200,000 tables.
+constexpr long long KEPT_TABLE_BYTES = 64LL << 20;
+constexpr long long KEPT_NODE_BYTES = 64;
 
 // The band of each row of a Qt-laid-out table: from the top of its cells'
 // first blocks to the bottom of their last, widened to meet the rows beside
@@ -134,21 +140,40 @@ QFont footer_font(const QPdfWriter& writer) {
   return QFont(font, &writer);
 }
 
-void paint_footer(QPainter& painter, const QPdfWriter& writer, std::string_view title,
-                  std::string_view number, int page, int pages) {
-  const QFont font = footer_font(writer);
-  painter.save();
-  painter.setFont(font);
-  painter.setPen(QColor(QString::fromLatin1("#") + qt_text(MUTED)));
-  const QFontMetricsF metrics(font, &writer);
-  const double units_per_mm = writer.resolution() / 25.4;
-  const QRectF band(0, writer.height() + FOOTER_GAP_MM * units_per_mm, writer.width(),
-                    metrics.height() * 1.5);
-  const std::string rest = page_footer("", number, page, pages);
-  const QString text = footer_title(metrics, title, rest, writer.width()) + qt_text(rest);
-  painter.drawText(band, Qt::AlignHCenter | Qt::AlignTop, text);
-  painter.restore();
-}
+// The footer of every page after the cover: its font, color and band made
+// once for the thousands of pages of a long report.
+class FooterPainter {
+ public:
+  FooterPainter(const QPdfWriter& writer, std::string_view title, std::string_view number)
+      : font_(footer_font(writer)),
+        metrics_(font_, &writer),
+        ink_(QString::fromLatin1("#") + qt_text(MUTED)),
+        width_(writer.width()),
+        title_(title),
+        number_(number) {
+    const double units_per_mm = writer.resolution() / 25.4;
+    band_ = QRectF(0, writer.height() + FOOTER_GAP_MM * units_per_mm, width_,
+                   metrics_.height() * 1.5);
+  }
+
+  void paint(QPainter& painter, int page, int pages) const {
+    painter.save();
+    painter.setFont(font_);
+    painter.setPen(ink_);
+    const std::string rest = page_footer("", number_, page, pages);
+    const QString text = footer_title(metrics_, title_, rest, width_) + qt_text(rest);
+    painter.drawText(band_, Qt::AlignHCenter | Qt::AlignTop, text);
+    painter.restore();
+  }
+
+ private:
+  QFont font_;
+  QFontMetricsF metrics_;
+  QColor ink_;
+  double width_;
+  QRectF band_;
+  std::string title_, number_;
+};
 
 bool is_heading(const HtmlPiece& piece) {
   return piece.kind == HtmlPiece::Kind::section || piece.kind == HtmlPiece::Kind::subsection;
@@ -221,35 +246,56 @@ std::vector<std::pair<double, double>> contents_bands(const QTextDocument& doc,
   return {};
 }
 
-// What the measuring pass keeps of a piece for its paint: its layout, while
-// the budget lasts.
-struct KeptLayouts {
+// What the measuring pass keeps of a piece for its paint, while the
+// budgets last: a Qt piece's layout, a data table's geometry packed.
+struct KeptPieces {
   std::map<std::size_t, std::unique_ptr<QTextDocument>> layouts;  // by body piece
-  long long bytes = 0;
+  std::map<std::size_t, PackedGeometry> tables;
+  long long layout_bytes = 0, table_bytes = 0;
 
   void offer(std::size_t piece, std::unique_ptr<QTextDocument> doc) {
     const long long cost = KEPT_DOCUMENT_BYTES + KEPT_BLOCK_BYTES * doc->blockCount();
-    if (bytes + cost > KEPT_BYTES) return;
-    bytes += cost;
+    if (layout_bytes + cost > KEPT_BYTES) return;
+    layout_bytes += cost;
     layouts.emplace(piece, std::move(doc));
   }
-  std::unique_ptr<QTextDocument> take(std::size_t piece) {
+  void offer(std::size_t piece, TableGeometry geometry) {
+    std::optional<PackedGeometry> p = packed(std::move(geometry));
+    if (!p) return;
+    const long long cost = KEPT_NODE_BYTES + (long long)p->bytes();
+    if (table_bytes + cost > KEPT_TABLE_BYTES) return;
+    table_bytes += cost;
+    tables.emplace(piece, std::move(*p));
+  }
+  std::unique_ptr<QTextDocument> take_layout(std::size_t piece) {
     const auto it = layouts.find(piece);
     if (it == layouts.end()) return nullptr;
     std::unique_ptr<QTextDocument> doc = std::move(it->second);
     layouts.erase(it);
     return doc;
   }
+  std::optional<TableGeometry> take_table(std::size_t piece) {
+    const auto it = tables.find(piece);
+    if (it == tables.end()) return std::nullopt;
+    TableGeometry g = unpacked(it->second);
+    tables.erase(it);
+    return g;
+  }
 };
 
-// A piece laid out: a data table's geometry and the title it repeats on
-// the pages it continues on (laid out when it first does, painted on each),
-// or Qt's layout of the rest.
+// The title a table repeats on the pages it continues on: laid out when
+// the table first does, painted on each.
+struct ContinuedTitle {
+  std::unique_ptr<QTextDocument> doc;
+  double height = -1;  // once known
+};
+
+// A piece laid out: a data table's geometry and its continued title, or
+// Qt's layout of the rest.
 struct LaidOutPiece {
   std::unique_ptr<QTextDocument> doc;
   std::optional<TableGeometry> geometry;
-  std::shared_ptr<std::unique_ptr<QTextDocument>> continued =
-      std::make_shared<std::unique_ptr<QTextDocument>>();
+  std::shared_ptr<ContinuedTitle> continued = std::make_shared<ContinuedTitle>();
 };
 
 // The measure of piece, laid out into laid_out (or taken from the layout it
@@ -258,12 +304,15 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
                       LaidOutPiece& laid_out) {
   PieceMeasure m;
   if (piece.kind == HtmlPiece::Kind::table && piece.table) {
-    laid_out.geometry = tables.lay_out(*piece.table);
+    if (!laid_out.geometry) laid_out.geometry = tables.lay_out(*piece.table);
     m = TableSetter::measure(*laid_out.geometry);
     if (!piece.continued.empty() && m.header_to > m.header_from) {
       m.continued_height = [&layouts, html = piece.continued, title = laid_out.continued] {
-        if (!*title) *title = layouts.lay_out(html);
-        return (*title)->documentLayout()->documentSize().height();
+        if (title->height < 0) {
+          title->doc = layouts.lay_out(html);
+          title->height = title->doc->documentLayout()->documentSize().height();
+        }
+        return title->height;
       };
     }
   } else {
@@ -276,6 +325,13 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
   if (m.heading) m.cuts.clear();  // a heading is never split from its rule
   m.break_after = piece.break_after;
   return m;
+}
+
+// A kept geometry is that of a table of these rows and columns.
+bool fits(const TableGeometry& geometry, const Table& table) {
+  if (table.headers.empty()) return geometry.columns() == 0;
+  return geometry.columns() == table.headers.size() &&
+         geometry.rows() == table.rows.size() + std::size_t(geometry.header_rows);
 }
 
 constexpr char CHANGED[] = "The report changed between the passes of its PDF writer.";
@@ -295,7 +351,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
 
   // First pass: the body's pieces measured and placed from its first page.
   std::vector<PlacedHeading> headings;
-  KeptLayouts kept;
+  KeptPieces kept;
   Plan plan;
   std::size_t body_count = 0;
   int body_pages = 0;
@@ -318,6 +374,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
         PieceMeasure m = measured(p, layouts, tables, laid_out);
         if (m.heading) headings.push_back(heading_of(p, body_count));
         if (laid_out.doc) kept.offer(body_count, std::move(laid_out.doc));
+        if (laid_out.geometry) kept.offer(body_count, std::move(*laid_out.geometry));
         placer.add(std::move(m));
         report_progress("parts", (long long)++body_count);
       }
@@ -371,6 +428,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
         "The PDF could not be written. Check that the disk has free space and the folder is "
         "writable.");
   const double width = writer.width();
+  const FooterPainter footer(writer, title, plan.number);
   struct Made {
     HtmlPiece piece;
     LaidOutPiece laid_out;
@@ -395,13 +453,13 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
       bands = contents_bands(*m.laid_out.doc, entries.size());
     for (const PieceSlice& slice : slices) {
       while (page < slice.page) {
-        if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pages);
+        if (page > 0) footer.paint(painter, page + 1, pages);
         writer.newPage();
         ++page;
         report_progress("pages", page);
       }
       if (slice.title) {
-        QTextDocument& title = **m.laid_out.continued;
+        QTextDocument& title = *m.laid_out.continued->doc;
         paint_slice(painter, title, width, slice.y, 0,
                     title.documentLayout()->documentSize().height());
       } else if (m.laid_out.geometry) {
@@ -423,12 +481,14 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
     made.pop_front();
   };
   PagePlacer placer(page_height, paint);
-  auto add = [&](HtmlPiece piece, std::unique_ptr<QTextDocument> layout) {
-    made.push_back({std::move(piece), {std::move(layout), std::nullopt}});
+  auto add = [&](HtmlPiece piece, std::unique_ptr<QTextDocument> layout,
+                 std::optional<TableGeometry> geometry) {
+    if (geometry && !(piece.table && fits(*geometry, *piece.table))) throw ValueError(CHANGED);
+    made.push_back({std::move(piece), {std::move(layout), std::move(geometry)}});
     PieceMeasure m = measured(made.back().piece, layouts, tables, made.back().laid_out);
     placer.add(std::move(m));
   };
-  for (HtmlPiece& piece : front) add(std::move(piece), nullptr);
+  for (HtmlPiece& piece : front) add(std::move(piece), nullptr, std::nullopt);
   front = {};
   HtmlPieceMaker maker(layouts.options());
   source.rewind();
@@ -436,12 +496,13 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   while (std::optional<DocumentPiece> piece = source.next()) {
     for (HtmlPiece& p : maker.take(std::move(*piece))) {
       if (count == body_count) throw ValueError(CHANGED);
-      add(std::move(p), kept.take(count++));
+      add(std::move(p), kept.take_layout(count), kept.take_table(count));
+      ++count;
     }
   }
   placer.finish();
   if (count != body_count || placer.pages() != pages) throw ValueError(CHANGED);
-  if (page > 0) paint_footer(painter, writer, title, plan.number, page + 1, pages);
+  if (page > 0) footer.paint(painter, page + 1, pages);
   report_progress("pages", page + 1);
   painter.end();
 }
@@ -723,6 +784,7 @@ void write_pdf(DocumentSource& source, const std::string& path) {
   try {
     Navigation navigation;
     {
+      const FastPageCompression fast_pages;
       DescriptorDevice device(fd);
       std::unique_ptr<QPdfWriter> writer = pdf_writer(&device);
       writer->setTitle(qt_text(source.title()));

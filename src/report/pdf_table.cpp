@@ -86,9 +86,13 @@ bool is_ascii_space(char16_t c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
+
 }  // namespace
 
 QString shown_text(std::string_view raw) {
+  // Most texts are short ASCII: no UTF-8 decoding, one allocation at most.
+  std::string ascii;
+  if (ascii_shown_text(raw, ascii)) return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
   const QString text = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
   QString out;
   out.reserve(text.size());
@@ -105,7 +109,77 @@ QString shown_text(std::string_view raw) {
   return out;
 }
 
-QString shown_cell_text(const Cell& cell) { return shown_text(cell_text(cell)); }
+QString shown_cell_text(const Cell& cell) {
+  std::string ascii;
+  if (ascii_shown_cell_text(cell, ascii))
+    return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
+  return shown_text(cell_text(cell));
+}
+
+bool ascii_shown_cell_text(const Cell& cell, std::string& out) {
+  if (const auto* n = std::get_if<Num>(&cell)) return ascii_shown_text(n->text, out);
+  if (const auto* s = std::get_if<std::string>(&cell)) return ascii_shown_text(*s, out);
+  return ascii_shown_text(cell_text(cell), out);
+}
+
+bool ascii_shown_text(std::string_view raw, std::string& out) {
+  out.clear();
+  bool space = false;
+  for (const char ch : raw) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (is_ascii_space(code)) {
+      space = !out.empty();
+      continue;
+    }
+    if (code < 0x20 || code > 0x7E) return false;
+    if (space) out += ' ';
+    space = false;
+    out += ch;
+  }
+  return true;
+}
+
+std::size_t PackedGeometry::bytes() const {
+  const TableGeometry& g = shape;
+  return sizeof(*this) + sizeof(double) * (g.column_edge.size() + g.line_cuts.size()) +
+         sizeof(Qt::Alignment) * g.alignment.size() + sizeof(std::size_t) * g.wrapped.size() +
+         sizeof(row_runs[0]) * row_runs.size();
+}
+
+std::optional<PackedGeometry> packed(TableGeometry geometry) {
+  PackedGeometry p;
+  std::vector<double> edges = std::move(geometry.row_edge);
+  p.shape = std::move(geometry);
+  p.shape.row_edge = {};
+  if (edges.empty()) return p;
+  p.first_row = edges.front();
+  for (std::size_t r = 0; r + 1 < edges.size(); ++r) {
+    const double height = edges[r + 1] - edges[r];
+    if (!p.row_runs.empty() && p.row_runs.back().second == height) ++p.row_runs.back().first;
+    else p.row_runs.emplace_back(1, height);
+  }
+  // Heights are whole 64ths of a unit and add up exactly; anything else
+  // is not packed rather than moved by a rounding.
+  if (unpacked(p).row_edge != edges) return std::nullopt;
+  return p;
+}
+
+TableGeometry unpacked(const PackedGeometry& p) {
+  TableGeometry g = p.shape;
+  if (p.row_runs.empty()) return g;
+  std::size_t rows = 0;
+  for (const auto& run : p.row_runs) rows += run.first;
+  g.row_edge.reserve(rows + 1);
+  double y = p.first_row;
+  g.row_edge.push_back(y);
+  for (const auto& [count, height] : p.row_runs) {
+    for (std::size_t r = 0; r < count; ++r) {
+      y += height;
+      g.row_edge.push_back(y);
+    }
+  }
+  return g;
+}
 
 TableSetter::TableSetter(const PdfLayouts& layouts) { read_look(layouts); }
 
@@ -115,6 +189,17 @@ std::optional<Fixed> TableSetter::added_width(const CellLook& look, const QStrin
   for (const QChar ch : text) {
     if (look.glyph[ch.unicode()] == 0) return std::nullopt;  // from another face
     sum += look.advance[ch.unicode()];
+  }
+  return sum;
+}
+
+std::optional<Fixed> TableSetter::added_width(const CellLook& look, std::string_view ascii) const {
+  if (!look.measured) return std::nullopt;
+  Fixed sum = 0;
+  for (const char ch : ascii) {
+    const auto code = static_cast<unsigned char>(ch);
+    if (code > 0x7E || look.glyph[code] == 0) return std::nullopt;
+    sum += look.advance[code];
   }
   return sum;
 }
@@ -371,28 +456,28 @@ void TableSetter::paint(QPainter& painter, const Table& table, const TableGeomet
     QList<QPointF> positions;
   };
   Run runs[2];
+  std::string ascii;  // a cell's text, when it is printable ASCII
   const double pad = real(padding_);
   for (std::size_t r = first; r < end; ++r) {
     const bool head = r < header;
     const CellLook& look = head ? head_ : body_;
     Run& run = runs[head ? 0 : 1];
+    const Row* row = head ? nullptr : &table.rows[r - header];
     for (std::size_t c = 0; c < columns; ++c) {
       const std::size_t i = r * columns + c;
-      QString text;
-      if (head) {
-        text = shown_text(table.headers[c]);
-      } else {
-        const Row& row = table.rows[r - header];
-        if (c < row.size()) text = shown_cell_text(row[c]);
-      }
-      if (text.isEmpty()) continue;
+      ascii.clear();
+      const bool plain = head ? ascii_shown_text(table.headers[c], ascii)
+                              : c >= row->size() || ascii_shown_cell_text((*row)[c], ascii);
+      if (plain && ascii.empty()) continue;
       const Qt::Alignment alignment = head ? Qt::AlignHCenter : g.alignment[c];
       const bool wrapped = std::binary_search(g.wrapped.begin(), g.wrapped.end(), i);
       const double cell_left = g.column_edge[c] + pad;
       const double cell_top = g.row_edge[r] + pad;
       const double width = g.column_edge[c + 1] - g.column_edge[c] - 2 * pad;
-      const std::optional<Fixed> added = wrapped ? std::nullopt : added_width(look, text);
+      const std::optional<Fixed> added =
+          plain && !wrapped ? added_width(look, ascii) : std::nullopt;
       if (!added) {
+        const QString text = head ? shown_text(table.headers[c]) : shown_cell_text((*row)[c]);
         painter.setFont(look.font);
         painter.setPen(look.ink);
         paint_text(
@@ -407,10 +492,11 @@ void TableSetter::paint(QPainter& painter, const Table& table, const TableGeomet
       Fixed x = 0;
       if (alignment & Qt::AlignRight) x = room;
       else if (alignment & Qt::AlignHCenter) x = room / 2;
-      for (const QChar ch : text) {
-        run.glyphs.push_back(look.glyph[ch.unicode()]);
+      for (const char ch : ascii) {
+        const auto code = static_cast<unsigned char>(ch);
+        run.glyphs.push_back(look.glyph[code]);
         run.positions.emplace_back(cell_left + real(x), baseline);
-        x += look.advance[ch.unicode()];
+        x += look.advance[code];
       }
     }
   }

@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,22 @@ struct TableGeometry {
   std::size_t rows() const { return row_edge.empty() ? 0 : row_edge.size() - 1; }
   std::size_t columns() const { return column_edge.empty() ? 0 : column_edge.size() - 1; }
 };
+
+// A table's geometry with its rows as runs of one height: what a table's
+// pages need between its measuring and its painting, in a few hundred bytes
+// for most tables however many rows they have (most rows are one line).
+struct PackedGeometry {
+  TableGeometry shape;  // all but its row edges
+  double first_row = 0;
+  std::vector<std::pair<std::size_t, double>> row_runs;  // rows, their height
+
+  // About what it holds in memory.
+  std::size_t bytes() const;
+};
+
+// Nothing when the row edges would not come back exactly as they are.
+std::optional<PackedGeometry> packed(TableGeometry geometry);
+TableGeometry unpacked(const PackedGeometry& packed);
 
 class TableSetter {
  public:
@@ -113,6 +130,8 @@ class TableSetter {
 
   // The width of an ASCII text as the sum of its characters' advances.
   std::optional<std::int64_t> added_width(const CellLook& look, const QString& text) const;
+  // The same of a text of printable ASCII (shown_text's) held as bytes.
+  std::optional<std::int64_t> added_width(const CellLook& look, std::string_view ascii) const;
   // anywhere: words may break anywhere (for the least width only).
   TextSize text_size(const CellLook& look, const QString& text, bool anywhere) const;
   // The columns' widths, 1/64 units, for the cell texts (row-major, the
@@ -147,5 +166,9 @@ class TableSetter {
 // line feed, carriage return, form feed) one blank, none at either end.
 QString shown_text(std::string_view text);
 QString shown_cell_text(const Cell& cell);
+// shown_text into out, as bytes, when the text is all printable ASCII and
+// white space (most cells: numbers, names); false otherwise.
+bool ascii_shown_text(std::string_view text, std::string& out);
+bool ascii_shown_cell_text(const Cell& cell, std::string& out);
 
 }  // namespace tarvex::report

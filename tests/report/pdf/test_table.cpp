@@ -156,6 +156,107 @@ TEST(PdfTableLayout, PlacingKeepsRowsUnderTheHeaderAndRepeatsIt) {
   EXPECT_TRUE(TableSetter::measure(setter.lay_out(t)).cuts.empty());
 }
 
+// Cells of printable ASCII are painted from their bytes: the same text as
+// the HTML shows, and nothing else taken that way.
+TEST(PdfTableText, PrintableAsciiIsShownFromItsBytes) {
+  struct Case {
+    std::string raw;
+    bool ascii;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"-12.5", true, "-12.5"},
+      {"", true, ""},
+      {"   ", true, ""},
+      {"  lead and trail  ", true, "lead and trail"},
+      {"a\t\tb\n\nc\r\fd", true, "a b c d"},
+      {"Case 12 (kPa) ~!@#$%^&*_=|;:'\"<>?", true, "Case 12 (kPa) ~!@#$%^&*_=|;:'\"<>?"},
+      {" caf\xc3\xa9\t 1 ", false, "caf\xc3\xa9 1"},
+      {"x\vy", false, "x\vy"},
+      {"\x7f", false, "\x7f"},
+      {std::string("1\0" "2", 3), false, std::string("1\0" "2", 3)},
+  };
+  std::string out = "left over";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.raw);
+    EXPECT_EQ(shown_text(c.raw), QString::fromUtf8(c.shown.data(), qsizetype(c.shown.size())));
+    ASSERT_EQ(ascii_shown_text(c.raw, out), c.ascii);
+    if (c.ascii) {
+      EXPECT_EQ(out, c.shown);
+    }
+  }
+  const std::pair<Cell, std::string> cells[] = {
+      {Num{1.5, " 1.50 "}, "1.50"}, {std::int64_t{-7}, "-7"},       {true, "True"},
+      {std::string("a  b"), "a b"}, {std::monostate{}, ""},           {0.25, "0.25"},
+  };
+  for (const auto& [cell, shown] : cells) {
+    ASSERT_TRUE(ascii_shown_cell_text(cell, out));
+    EXPECT_EQ(out, shown);
+    EXPECT_EQ(shown_cell_text(cell), QString::fromStdString(shown));
+  }
+  EXPECT_EQ(shown_cell_text(Cell(std::string(" \xce\xb1  \xce\xb2"))), QString::fromUtf8("\xce\xb1 \xce\xb2"));
+  EXPECT_FALSE(ascii_shown_cell_text(Cell(std::string("\xce\xb1")), out));
+}
+
+void expect_same(const TableGeometry& a, const TableGeometry& b) {
+  EXPECT_EQ(a.column_edge, b.column_edge);
+  EXPECT_EQ(a.row_edge, b.row_edge);
+  EXPECT_EQ(a.alignment, b.alignment);
+  EXPECT_EQ(a.wrapped, b.wrapped);
+  EXPECT_EQ(a.line_cuts, b.line_cuts);
+  EXPECT_EQ(a.height, b.height);
+  EXPECT_EQ(a.header_rows, b.header_rows);
+}
+
+// The geometry kept between measuring and painting comes back exactly, for
+// tables of one-line rows, of rows that wrap here and there, with a row
+// taller than a page, of a header alone and of no columns; one-line rows
+// take one run whatever their number.
+TEST(PdfTableLayout, APackedGeometryComesBackExactly) {
+  Writer w;
+  const PdfLayouts layouts("T", *w.writer);
+  const TableSetter setter(layouts);
+  Table even{"Even", {"Depth (m)", "Force (kN)", "Name"}, {}};
+  for (int r = 0; r < 3000; ++r) even.rows.push_back(row_of({"1.25", "-20.5", "Case"}));
+  Table uneven = even;
+  uneven.rows.resize(40);
+  for (int r = 3; r < 40; r += 7)
+    uneven.rows[std::size_t(r)][2] = std::string(
+        "a name long enough to wrap in its column, and again, and again, and again, and again, "
+        "and again, and again, and again, and again, and again, and again, and again, and again, "
+        "and again, and again, and again, and again, and again, and again, and again, and again");
+  std::string note;
+  for (int i = 0; i < 2500; ++i) note += "word" + std::to_string(i) + " ";
+  const Table tall{"Tall", {"Name", "Note"}, {{std::string("n1"), note}, row_of({"n2", "x"})}};
+  const Table header_only{"Header", {"Depth (m)"}, {}};
+  const Table no_columns{"None", {}, {}};
+  const Table* tables[] = {&even, &uneven, &tall, &header_only, &no_columns};
+  for (const Table* t : tables) {
+    SCOPED_TRACE(t->title);
+    const TableGeometry g = setter.lay_out(*t);
+    const std::optional<PackedGeometry> p = packed(g);
+    ASSERT_TRUE(p.has_value());
+    expect_same(unpacked(*p), g);
+  }
+  const TableGeometry g = setter.lay_out(even);
+  ASSERT_TRUE(g.wrapped.empty());
+  EXPECT_LE(packed(g)->row_runs.size(), 2u);  // the header, the body
+  EXPECT_LT(packed(g)->bytes(), 1000u);
+  EXPECT_FALSE(setter.lay_out(uneven).wrapped.empty());
+  EXPECT_FALSE(setter.lay_out(tall).line_cuts.empty());
+}
+
+// Edges whose heights do not add back to them exactly are not packed.
+TEST(PdfTableLayout, EdgesThatWouldMoveAreNotPacked) {
+  TableGeometry g;
+  g.column_edge = {0, 10};
+  g.row_edge = {3.0, 1e16 + 2.0, 1e16 + 4.0};
+  EXPECT_FALSE(packed(g).has_value());
+  g.row_edge = {3.0, 5.0, 1e16 + 4.0};  // both heights add back exactly
+  ASSERT_TRUE(packed(g).has_value());
+  EXPECT_EQ(unpacked(*packed(g)).row_edge, g.row_edge);
+}
+
 // A row taller than a page is cut where the pages end; each of its lines is
 // printed once, on one page.
 TEST(PdfTableLayout, ARowTallerThanAPageShowsEachLineOnce) {
