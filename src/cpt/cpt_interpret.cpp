@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "base/errors.h"
+#include "model/choices.h"
 
 namespace tarvex::cpt {
 
@@ -14,7 +15,7 @@ namespace {
 constexpr double EXPONENT_TOLERANCE = 0.001;
 constexpr double DEGREES_PER_RADIAN = 180.0 / std::numbers::pi;
 
-enum class PhiMethod { robertson_campanella, kulhawy_mayne, mayne };
+using model::PhiMethod;
 
 // Readings with a finite depth first, by depth; the others after them. A NaN
 // in a plain < would leave the order undefined.
@@ -85,9 +86,9 @@ ExponentIteration iterate_exponent(double net, double effective_stress, double f
 
 std::vector<Interpreted> interpret(std::span<const Reading> rows,
                                    const InterpretSettings& settings) {
-  const auto known = std::find(PHI_METHODS.begin(), PHI_METHODS.end(), settings.phi_method);
-  if (known == PHI_METHODS.end()) throw ValueError("Unknown CPT friction angle method.");
-  const auto method = static_cast<PhiMethod>(known - PHI_METHODS.begin());
+  const std::optional<PhiMethod> known = model::choice_of<PhiMethod>(settings.phi_method);
+  if (!known) throw ValueError("Unknown CPT friction angle method.");
+  const PhiMethod method = *known;
   const double a = settings.net_area_ratio;
   if (!(std::isfinite(a) && a >= 0 && a <= 1))
     throw ValueError("Net area ratio must be between 0 and 1.");

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "model/choices.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/units.h"
@@ -331,7 +332,8 @@ LayerFill fill_layers(const Json& project, std::span<const Interpreted> rows,
     const auto found = materials.find(id);
     Json* material = found != materials.end() ? found->second : nullptr;
     const std::string family = material != nullptr ? text_of(*material, "family") : "";
-    if (family != "Clay" && family != "Sand") {
+    if (!model::spells(family, model::SoilFamily::clay) &&
+        !model::spells(family, model::SoilFamily::sand)) {
       fill.notes.push_back(prefix + "select Clay or Sand.");
       continue;
     }
@@ -355,7 +357,7 @@ LayerFill fill_layers(const Json& project, std::span<const Interpreted> rows,
     copy["gradient"] = true;
 
     bool applied = false;
-    const std::string_view strength = family == "Sand" ? "phi" : "su";
+    const std::string_view strength = model::spells(family, model::SoilFamily::sand) ? "phi" : "su";
     for (const std::string_view key : {std::string_view("unit_weight"), strength}) {
       const LayerValue* pair = find_value(values, key);
       if (pair == nullptr || !(pair->top > 0 && pair->bottom > 0) ||

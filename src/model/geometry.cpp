@@ -8,6 +8,7 @@
 
 #include "base/errors.h"
 #include "base/summation.h"
+#include "model/choices.h"
 
 namespace tarvex::model {
 
@@ -45,21 +46,21 @@ double effective_diameter(const Json& section, bool bottom) {
   const std::string_view shape = shape_value.is_string()
                                      ? std::string_view(shape_value.get_ref<const std::string&>())
                                      : std::string_view();
-  if (shape == "Circular" || shape == "Pipe") {
+  if (spells(shape, Shape::circular) || spells(shape, Shape::pipe)) {
     if (bottom) {
       const double d_bottom = optional_zero(section, "diameter_bottom");
       if (d_bottom != 0.0) return d_bottom;
     }
     return required(section, "diameter");
   }
-  if (shape == "Rectangular") {
+  if (spells(shape, Shape::rectangular)) {
     // The circle with the rectangle's perimeter: sides summed, doubled, over pi.
     const double sides = required(section, "diameter") + required(section, "width");
     return 2.0 * sides / std::numbers::pi;
   }
   const double perimeter = required(section, "perimeter");
   if (perimeter > 0.0) return perimeter / std::numbers::pi;
-  if (shape == "H section") {
+  if (spells(shape, Shape::h_section)) {
     const double depth = required(section, "diameter");
     if (depth != 0.0) return depth;
   }
@@ -102,9 +103,9 @@ double averaging_reach(const Json& p) {
 }
 
 double reach_depth(const Json& p) {
-  if (p.at("options").at("mode") != "settlement") {
+  if (!spells(p.at("options").at("mode"), AnalysisMode::settlement)) {
     for (const Json& method : p.at("capacity").at("methods")) {
-      if (method != "User defined") return averaging_reach(p);
+      if (!spells(method, Method::user_defined)) return averaging_reach(p);
     }
   }
   return embedded_depth(p);

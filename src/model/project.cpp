@@ -9,6 +9,7 @@
 #include <random>
 #include <regex>
 
+#include "model/choices.h"
 #include "model/vocabulary.h"
 
 namespace tarvex::model {
@@ -120,9 +121,10 @@ std::string_view soil_label(std::string_view field) {
 }
 
 std::span<const std::string_view> unused_sentinels(std::string_view family) {
-  if (family == "Clay") return CLAY_UNUSED;
-  if (family == "Sand") return SAND_UNUSED;
-  if (family == "Rock" || family == "User defined") return ROCK_UNUSED;
+  if (spells(family, SoilFamily::clay)) return CLAY_UNUSED;
+  if (spells(family, SoilFamily::sand)) return SAND_UNUSED;
+  if (spells(family, SoilFamily::rock) || spells(family, SoilFamily::user_defined))
+    return ROCK_UNUSED;
   return {};
 }
 

@@ -5,6 +5,7 @@
 
 #include "base/json.h"
 #include "base/textdecode.h"
+#include "model/choices.h"
 #include "model/structure.h"
 #include "model/upgrade.h"
 
@@ -100,7 +101,8 @@ Json& checked_project(Json& p) {
   const Json& mode = options["mode"];
   bool known_mode = false;
   for (const auto& m : MODES) known_mode = known_mode || mode == m.key;
-  if (!(units == "SI" || units == "US") || !known_mode) fail("Unsupported units or analysis mode.");
+  if (!(spells(units, UnitSystem::si) || spells(units, UnitSystem::us)) || !known_mode)
+    fail("Unsupported units or analysis mode.");
 
   check_choices(p);
   p["version"] = VERSION;

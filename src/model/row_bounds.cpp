@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "model/choices.h"
 #include "model/validation_geometry.h"
 
 namespace tarvex::model {
@@ -54,9 +55,9 @@ std::optional<std::string> first_refused_row(const Json& before, const Json& aft
     const Json& loading = base::child(p, "loading");
     return loading.is_object() ? base::text_or(loading, "direction") : std::string();
   };
-  const bool signed_direction = direction(after) == "Signed";
+  const bool signed_direction = spells(direction(after), LoadDirection::signed_);
   // Leaving the signed direction judges the kept load rows too.
-  const bool unsigned_now = !signed_direction && direction(before) == "Signed";
+  const bool unsigned_now = !signed_direction && spells(direction(before), LoadDirection::signed_);
   const auto first_new = [&](std::string_view table, std::string_view key,
                              bool signed_ok) -> std::optional<std::size_t> {
     const Json& rows = base::child(after, table);

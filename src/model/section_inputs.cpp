@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/choices.h"
 #include "model/units.h"
 #include "model/vocabulary.h"
 
@@ -51,21 +52,21 @@ bool new_row_but_typed(const Json& row, std::string_view system,
 
 std::optional<AreaPerimeter> dimension_area(std::string_view shape, double d, double w,
                                             double wall) {
-  if (shape == "Circular" || shape == "Pipe") {
-    const double bore = shape == "Pipe" ? d - 2 * wall : 0.0;
+  if (spells(shape, Shape::circular) || spells(shape, Shape::pipe)) {
+    const double bore = spells(shape, Shape::pipe) ? d - 2 * wall : 0.0;
     return AreaPerimeter{PI * (d * d - bore * bore) / 4, PI * d, PI * (d * d) / 4};
   }
-  if (shape == "Rectangular") return AreaPerimeter{d * w, 2 * (d + w), d * w};
+  if (spells(shape, Shape::rectangular)) return AreaPerimeter{d * w, 2 * (d + w), d * w};
   return std::nullopt;
 }
 
 bool section_key_applies(std::string_view shape, std::string_view key) {
-  const bool round = shape == "Circular" || shape == "Pipe";
-  const bool given_area = shape == "H section" || shape == "User defined";
-  if (key == "diameter") return shape != "User defined";
+  const bool round = spells(shape, Shape::circular) || spells(shape, Shape::pipe);
+  const bool given_area = spells(shape, Shape::h_section) || spells(shape, Shape::user_defined);
+  if (key == "diameter") return !spells(shape, Shape::user_defined);
   if (key == "diameter_bottom") return round;
-  if (key == "width") return shape == "Rectangular";
-  if (key == "wall") return shape == "Pipe";
+  if (key == "width") return spells(shape, Shape::rectangular);
+  if (key == "wall") return spells(shape, Shape::pipe);
   if (key == "area" || key == "perimeter" || key == "base_area") return given_area;
   return true;
 }
@@ -154,9 +155,9 @@ std::optional<std::string> unread_section_input(const Json& before, const Json& 
     // The window writes the followed value back with the dimensions that give it.
     if (now.is_number() && std::abs(now.get<double>() - used) <= 1e-9 * std::abs(used))
       return std::nullopt;
-    const char* dimensions = shape == "Pipe"          ? "diameter and wall"
-                             : shape == "Rectangular" ? "diameter and width"
-                                                      : "diameter";
+    const char* dimensions = spells(shape, Shape::pipe)          ? "diameter and wall"
+                             : spells(shape, Shape::rectangular) ? "diameter and width"
+                                                                 : "diameter";
     return where + " follows from the dimensions of " + section_named(shape) + "; set " +
            dimensions + " instead.";
   }

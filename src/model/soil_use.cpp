@@ -1,6 +1,7 @@
 #include "model/soil_use.h"
 
 #include "base/tolerances.h"
+#include "model/choices.h"
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/validation_util.h"
@@ -14,8 +15,8 @@ using detail::text_of;
 using detail::text_or;
 using detail::truthy;
 
-constexpr std::string_view MOSHER = "Mosher (1984)";
-constexpr std::string_view COYLE_REESE = "Coyle & Reese (1966)";
+constexpr std::string_view MOSHER = spelling(TzLaw::mosher);
+constexpr std::string_view COYLE_REESE = spelling(TzLaw::coyle_reese);
 
 bool holds(const MethodSet& set, std::string_view name) { return set.find(name) != set.end(); }
 
@@ -74,24 +75,26 @@ bool has_cpt(const Json& p) {
 Context::Context(const Json& p) {
   const Json& options = p.at("options");
   const std::string mode = options.at("mode").get<std::string>();
-  capacity = mode != "settlement";
-  response = mode != "capacity";
+  capacity = !spells(mode, AnalysisMode::settlement);
+  response = !spells(mode, AnalysisMode::capacity);
   if (capacity) {
     for (const Json& name : p.at("capacity").at("methods")) {
       if (name.is_string()) methods.insert(name.get<std::string>());
     }
   }
-  drilled = options.at("installation") == "Drilled shaft";
+  drilled = spells(options.at("installation"), Installation::drilled_shaft);
   transfer = &p.at("transfer");
-  shaft_auto = response && transfer->at("shaft_source") == "Automatic";
-  tip_auto = response && transfer->at("tip_source") == "Automatic";
-  usace_transfer =
-      text_or(*transfer, "method", default_text("transfer.method")) == "USACE" && !drilled;
+  shaft_auto = response && spells(transfer->at("shaft_source"), CurveSource::automatic);
+  tip_auto = response && spells(transfer->at("tip_source"), CurveSource::automatic);
+  usace_transfer = spells(text_or(*transfer, "method", default_text("transfer.method")),
+                          TransferMethod::usace) &&
+                   !drilled;
   tip = p.at("pile").at("tip").get<std::string>();
   const Json& sections = detail::table_or_empty(p, "sections");
-  open_pipe = !sections.empty() && sections.back().at("shape") == "Pipe" && tip != "Closed end";
+  open_pipe = !sections.empty() && spells(sections.back().at("shape"), Shape::pipe) &&
+              !spells(tip, TipCondition::closed);
   cpt = has_cpt(p);
-  lrfd = text_or(p.at("capacity"), "design", "") == "LRFD";
+  lrfd = spells(text_or(p.at("capacity"), "design", ""), DesignBasis::lrfd);
   toe = toe_material(p);
   const Json& layers = detail::table_or_empty(p, "layers");
   for (const Json& layer : layers) assigned.insert(id_text(layer.at("material_id")));
@@ -100,15 +103,16 @@ Context::Context(const Json& p) {
 
 std::string Context::kind(const Json& m) const {
   std::string own = text_or(m, "tz_law", default_text("materials.tz_law"));
-  if (own != "Automatic") return own;
+  if (!spells(own, TzLaw::automatic)) return own;
   if (drilled) return "Reese & O\u2019Neill (1987)";
-  const bool clay = m.at("family") == "Clay";
+  const bool clay = spells(m.at("family"), SoilFamily::clay);
   if (usace_transfer) return std::string(clay ? COYLE_REESE : MOSHER);
   return transfer->at(clay ? "clay_model" : "sand_model").get<std::string>();
 }
 
 std::string Context::tip_kind(const Json& m) const {
-  if (usace_transfer && text_or(m, "tz_law", default_text("materials.tz_law")) == "Automatic")
+  if (usace_transfer &&
+      spells(text_or(m, "tz_law", default_text("materials.tz_law")), TzLaw::automatic))
     return "USACE";
   return kind(m);
 }
@@ -163,11 +167,11 @@ struct Facts {
 
 Facts::Facts(const Json& m, const Context& context)
     : ctx(context), fam(text_of(m, "family")), meth(context.methods) {
-  clay = fam == "Clay";
-  sand = fam == "Sand";
-  silt = fam == "Silt";
+  clay = spells(fam, SoilFamily::clay);
+  sand = spells(fam, SoilFamily::sand);
+  silt = spells(fam, SoilFamily::silt);
   granular = sand || silt;
-  rock_like = fam == "Rock" || fam == "User defined";
+  rock_like = spells(fam, SoilFamily::rock) || spells(fam, SoilFamily::user_defined);
   lam_other = rock_like && holds(meth, "Revised Lambda");
   other = "Not read for " + lower(fam) + " soil.";
   kind = ctx.kind(m);
@@ -182,14 +186,14 @@ Facts::Facts(const Json& m, const Context& context)
   read_angles(m);
   no_shaft = !ctx.response ? std::string(NO_CURVES)
                            : std::string("Manual t-z curves replace this law (Load Transfer).");
-  shaft_api = ctx.shaft_auto && kind == "API";
+  shaft_api = ctx.shaft_auto && spells(kind, TzLaw::api);
   toe = ctx.tip_auto && at_toe;
   no_toe = !ctx.response  ? std::string(NO_CURVES)
            : ctx.tip_auto ? std::string("Read for the soil at the pile toe only.")
                           : std::string("A manual Q-w curve replaces this law (Load Transfer).");
   plug = ctx.open_pipe &&
          (holds_any(meth, {"API", "Revised Lambda", "NGI", "ICP", "UWA", "Fugro"}) ||
-          (holds_any(meth, {"FHWA", "USACE"}) && ctx.tip == "Open \u00b7 automatic plug"));
+          (holds_any(meth, {"FHWA", "USACE"}) && spells(ctx.tip, TipCondition::open_automatic)));
 }
 
 // Who reads the friction angle, and whether N60 stands in for it.
@@ -323,7 +327,8 @@ void transfer_rules(const Facts& f, Unused& out) {
            f.toe ? std::string("Read by the Coyle & Reese toe law only (clay).") : f.no_toe);
   out.need("sand_tip_model", f.toe && f.tip_kind == MOSHER,
            f.toe ? std::string("Read when the toe follows the Mosher law.") : f.no_toe);
-  out.need("zc", f.toe && (f.tip_kind == MOSHER || (f.tip_kind == "USACE" && f.sand)),
+  out.need("zc",
+           f.toe && (f.tip_kind == MOSHER || (spells(f.tip_kind, TransferMethod::usace) && f.sand)),
            f.toe ? std::string("Read by the Mosher toe law and the USACE sand toe law only.")
                  : f.no_toe);
   out.need("tz_law", ctx.shaft_auto || f.toe, f.no_shaft);

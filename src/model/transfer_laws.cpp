@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "model/choices.h"
 #include "model/geometry.h"
 #include "model/soil_use.h"
 #include "model/validation_util.h"
@@ -23,10 +24,10 @@ const base::Json* material_of(const base::Json& p, const base::Json& id) {
 // law of Coyle & Reese is Skempton's curve, Mosher's is the soil's own sand
 // toe model.
 std::string tip_curve_name(const std::string& kind, const base::Json& m) {
-  if (kind == "USACE") return "USACE Q-w";
-  if (kind == "Coyle & Reese (1966)") return "Skempton";
+  if (spells(kind, TransferMethod::usace)) return "USACE Q-w";
+  if (spells(kind, TzLaw::coyle_reese)) return "Skempton";
   // A soil without its toe law names the law that was chosen.
-  if (kind == "Mosher (1984)") return detail::text_or(m, "sand_tip_model", kind);
+  if (spells(kind, TzLaw::mosher)) return detail::text_or(m, "sand_tip_model", kind);
   return kind;
 }
 

@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "base/tolerances.h"
+#include "model/choices.h"
 
 namespace tarvex::model {
 
@@ -17,7 +18,7 @@ const Unit* find_unit(std::string_view key) {
   return nullptr;
 }
 
-bool is_us(std::string_view system) { return system == "US"; }
+bool is_us(std::string_view system) { return spells(system, UnitSystem::us); }
 
 using base::truthy;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "model/choices.h"
 #include "model/vocabulary.h"
 
 namespace tarvex::model {
@@ -78,7 +79,7 @@ void upgrade(Json& p) {
   if (!has(p, "loading")) throw UpgradeMissingField("loading");
   Json& loading = block_at(p, "loading", "loading");
   if (!has(loading, "control")) throw UpgradeMissingField("control");
-  const bool head_load = loading["control"] == "Head load";
+  const bool head_load = spells(loading["control"], LoadControl::head_load);
   add(p, "output_movements", head_load ? standard_tip_steps() : Json::array());
 
   add_default(p, "output_curve_offset");

@@ -7,6 +7,7 @@
 
 #include "base/numtext.h"
 #include "base/tolerances.h"
+#include "model/choices.h"
 #include "model/examples.h"
 #include "model/geometry.h"
 #include "model/project.h"
@@ -219,13 +220,14 @@ void check_section_shape(const Json& p, const Json& sections, std::size_t i,
   if (number_or(s, "modulus_bottom", 0.0) < 0) {
     fail("modulus at the section bottom must be zero (constant) or positive.");
   }
-  const double taper =
-      (shape == "Circular" || shape == "Pipe") ? number_or(s, "diameter_bottom", 0.0) : 0.0;
+  const double taper = (spells(shape, Shape::circular) || spells(shape, Shape::pipe))
+                           ? number_or(s, "diameter_bottom", 0.0)
+                           : 0.0;
   if (taper < 0) {
     fail("the bottom diameter cannot be negative.");
   } else if (taper != 0 && taper > diameter) {
     fail("a tapered section must narrow downward (bottom diameter not above the top).");
-  } else if (taper != 0 && shape == "Pipe" && taper <= 2 * num(s, "wall")) {
+  } else if (taper != 0 && spells(shape, Shape::pipe) && taper <= 2 * num(s, "wall")) {
     fail("the bottom diameter must exceed twice the wall thickness.");
   }
   if (i > 0 &&
@@ -258,14 +260,14 @@ void check_section_choices(const Json& s, const std::function<void(std::string_v
 void check_section_dimensions(const Json& s, const std::function<void(std::string_view)>& fail) {
   const std::string shape = text_or(s, "shape", "");
   const double diameter = num(s, "diameter");
-  if (shape != "User defined" && diameter <= 0) fail("dimensions must be positive.");
-  if (shape == "Rectangular" && num(s, "width") <= 0) fail("width must be positive.");
-  if (shape == "Pipe") {
+  if (!spells(shape, Shape::user_defined) && diameter <= 0) fail("dimensions must be positive.");
+  if (spells(shape, Shape::rectangular) && num(s, "width") <= 0) fail("width must be positive.");
+  if (spells(shape, Shape::pipe)) {
     const double wall = num(s, "wall");
     if (!(wall > 0 && wall < diameter / 2))
       fail("pipe wall must be between 0 and half the diameter.");
   }
-  if ((shape == "H section" || shape == "User defined") &&
+  if ((spells(shape, Shape::h_section) || spells(shape, Shape::user_defined)) &&
       (num(s, "area") <= 0 || num(s, "perimeter") <= 0)) {
     fail("supply area and contact perimeter.");
   }
@@ -294,7 +296,7 @@ void check_pile_head(ValidationRun& run, const Json& p) {
   const double free = num(pile, "free_length");
   if (total.value() != 0 && free >= total.value()) {
     run.issue("sections", "Free length must be shorter than the total pile length.");
-  } else if (free < 0 && mode != "settlement") {
+  } else if (free < 0 && !spells(mode, AnalysisMode::settlement)) {
     run.issue("sections",
               "A pile head below the ground surface (negative free length) is available in "
               "Settlement mode only.");
@@ -393,11 +395,11 @@ void check_methods(ValidationRun& run, const Json& p) {
 void check_capacity(ValidationRun& run, const Json& p, const EffectiveSteps& active) {
   const Json& capacity = p.at("capacity");
   if (!active["capacity"]) {
-    if (p.at("loading").at("direction") == "Uplift")
+    if (spells(p.at("loading").at("direction"), LoadDirection::uplift))
       judge(run, p, "loads", capacity, "capacity.uplift_factor");
     return;
   }
-  if (p.at("options").at("installation") == "Drilled shaft") {
+  if (spells(p.at("options").at("installation"), Installation::drilled_shaft)) {
     run.issue("options", std::string(DRILLED_SETTLEMENT_ONLY));
   }
   check_methods(run, p);
@@ -413,7 +415,7 @@ void check_capacity(ValidationRun& run, const Json& p, const EffectiveSteps& act
 void check_loads(ValidationRun& run, const Json& p, const EffectiveSteps& active) {
   if (!active["loads"]) return;
   const Json& loading = p.at("loading");
-  const bool signed_direction = loading.at("direction") == "Signed";
+  const bool signed_direction = spells(loading.at("direction"), LoadDirection::signed_);
   const Json& movements = detail::table_or_empty(p, "output_movements");
   if (movements.size() > 200)
     run.issue("loads", "At most 200 additional tip-movement profiles are supported.");
@@ -424,7 +426,8 @@ void check_loads(ValidationRun& run, const Json& p, const EffectiveSteps& active
   }
   const Json& loads = p.at("loads");
   if (loads.empty()) run.issue("loads", "Add at least one axial load or prescribed tip movement.");
-  const std::string_view key = loading.at("control") == "Head load" ? "load" : "tip_movement";
+  const std::string_view key =
+      spells(loading.at("control"), LoadControl::head_load) ? "load" : "tip_movement";
   for (std::size_t i = 0; i < loads.size(); ++i) {
     if (num(loads[i], key) < 0 && !signed_direction) {
       run.issue("loads", load_magnitude_sentence(i));
@@ -544,7 +547,7 @@ void check_transfer_curves(ValidationRun& run, const Json& p, const EffectiveSte
   const double depth = embedded_depth(p);
   const Json& transfer = p.at("transfer");
   std::vector<std::pair<std::string, const Json*>> curves;
-  if (transfer.at("shaft_source") == "Manual") {
+  if (spells(transfer.at("shaft_source"), CurveSource::manual)) {
     const Json& shaft_curves = transfer.at("shaft_curves");
     if (shaft_curves.empty()) run.issue("transfer", "Define a manual shaft t-z curve.");
     run.ordered(shaft_curves, "depth", "transfer", "Shaft curve depths");
@@ -557,7 +560,7 @@ void check_transfer_curves(ValidationRun& run, const Json& p, const EffectiveSte
       curves.emplace_back(text_or(curve, "name", ""), &curve.at("points"));
     }
   }
-  if (transfer.at("tip_source") == "Manual")
+  if (spells(transfer.at("tip_source"), CurveSource::manual))
     curves.emplace_back("Tip Q-w", &transfer.at("tip_points"));
   for (const auto& [name, points] : curves) {
     if (points->size() < 2) run.issue("transfer", name + ": define at least two curve points.");

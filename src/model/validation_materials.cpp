@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "model/choices.h"
 #include "model/project.h"
 #include "model/soil_use.h"
 #include "model/validation_util.h"
@@ -56,7 +57,7 @@ std::optional<std::string> graded(const Json& m,
 
 std::optional<std::string> strength_issue(const Json& m, const Json& p) {
   const std::string mode = p.at("options").at("mode").get<std::string>();
-  const bool settlement = mode == "settlement";
+  const bool settlement = spells(mode, AnalysisMode::settlement);
   std::set<std::string, std::less<>> methods;
   if (!settlement) {
     for (const Json& name : p.at("capacity").at("methods")) {
@@ -67,8 +68,8 @@ std::optional<std::string> strength_issue(const Json& m, const Json& p) {
   bool automatic = false;
   bool manual_shaft = false;
   if (settlement) {
-    const bool shaft_auto = transfer.at("shaft_source") == "Automatic";
-    automatic = shaft_auto || transfer.at("tip_source") == "Automatic";
+    const bool shaft_auto = spells(transfer.at("shaft_source"), CurveSource::automatic);
+    automatic = shaft_auto || spells(transfer.at("tip_source"), CurveSource::automatic);
     manual_shaft = !shaft_auto;
   }
   const std::string family = text_of(m, "family");
@@ -101,14 +102,15 @@ std::optional<std::string> strength_issue(const Json& m, const Json& p) {
           "layer; the "
           "limits do not cap the method's own unit values.");
     }
-  } else if ((family == "Rock" || family == "User defined" || automatic) && !manual_shaft &&
-             any_end([](const Json* e) {
+  } else if ((spells(family, SoilFamily::rock) || spells(family, SoilFamily::user_defined) ||
+              automatic) &&
+             !manual_shaft && any_end([](const Json* e) {
                return value(e, "shaft_limit") <= 0 && value(e, "tip_limit") <= 0;
              })) {
     return named(
         "enter the shaft or tip resistance (both are zero, so this soil carries no load).");
   }
-  if (family == "Sand") {
+  if (spells(family, SoilFamily::sand)) {
     bool standard = false;
     for (const std::string& name : methods)
       standard = standard || field_use::STANDARD.count(name) > 0;
@@ -117,9 +119,10 @@ std::optional<std::string> strength_issue(const Json& m, const Json& p) {
       return named("enter a friction angle or SPT N60 (the sand has no strength).");
     }
   }
-  if (family == "Clay") {
+  if (spells(family, SoilFamily::clay)) {
     bool other_method = false;
-    for (const std::string& name : methods) other_method = other_method || name != "User defined";
+    for (const std::string& name : methods)
+      other_method = other_method || !spells(name, Method::user_defined);
     if (other_method && value(&m, "su_top") <= 0 && value(&m, "su_bottom") <= 0) {
       return named("enter the undrained shear strength (su is zero through the layer).");
     }
@@ -142,9 +145,9 @@ std::optional<std::string> graded_sentinel_issue(const Json& m, const Json& p) {
 }
 
 bool modulus_read(const Json& p) {
-  if (p.at("options").at("mode") != "capacity") return true;
+  if (!spells(p.at("options").at("mode"), AnalysisMode::capacity)) return true;
   for (const Json& name : p.at("capacity").at("methods")) {
-    if (name == "Revised Lambda") return true;
+    if (spells(name, Method::revised_lambda)) return true;
   }
   return false;
 }
@@ -159,10 +162,10 @@ bool EffectiveSteps::operator[](std::string_view step) const {
 EffectiveSteps effective_steps(const Json& p) {
   const Json& options = p.at("options");
   const Json& mode = options.at("mode");
-  const bool response = mode != "capacity";
+  const bool response = !spells(mode, AnalysisMode::capacity);
   auto flag = [&](std::string_view key) { return response && truthy(&options.at(key)); };
   return EffectiveSteps({{
-      {"capacity", mode != "settlement"},
+      {"capacity", !spells(mode, AnalysisMode::settlement)},
       {"transfer", response},
       {"output", response},
       {"loads", response},

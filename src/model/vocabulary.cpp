@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "base/unicode_space.h"
+#include "model/choices.h"
 #include "model/messages.h"
 #include "model/project.h"
 #include "model/units.h"
@@ -151,8 +152,6 @@ class Records {
   std::vector<FieldRecord> out;
 };
 
-using L = std::initializer_list<const char*>;
-
 constexpr std::string_view FACTORS = "Resistance and uplift factors must be in (0, 1].";
 constexpr std::string_view MODIFIER_FACTORS =
     "Resistance factors must be nonnegative; the movement factor must be positive.";
@@ -252,11 +251,9 @@ std::vector<FieldRecord> build() {
   v.text("info.date", "Date");
 
   v.block("options");
-  v.choice("options.units", "Unit system", L{"SI", "US"});
-  std::vector<std::string> modes;
-  for (const ModeEntry& m : MODES) modes.emplace_back(m.key);
-  v.choice("options.mode", "Computation mode", modes);
-  v.choice("options.installation", "Pile installation", L{"Driven pile", "Drilled shaft"});
+  v.choice("options.units", "Unit system", UNIT_SYSTEMS);
+  v.choice("options.mode", "Computation mode", MODE_KEYS);
+  v.choice("options.installation", "Pile installation", INSTALLATIONS);
   v.flag("options.cpt", "Input CPT Measurements");
   v.flag("options.downdrag", "Include Soil Settlement / Downdrag");
   v.flag("options.modifiers", "Include Load-transfer Modification Factors");
@@ -317,7 +314,7 @@ std::vector<FieldRecord> build() {
     soil_number(v, "materials", key,
                 std::string_view(key) != "shaft_limit" && std::string_view(key) != "tip_limit");
   v.choice("materials.sand_tip_model", std::string(soil_label("sand_tip_model")),
-           L{"Vijayvergiya (1977)", "Mosher (1984)"})
+           SAND_TIP_MODELS)
       .engine();
   for (const char* key : {"usace_nq", "usace_k", "fhwa_nq", "critical_depth"})
     soil_number(v, "materials", key, true);
@@ -326,7 +323,7 @@ std::vector<FieldRecord> build() {
        {"dilation", "nordlund_k", "nordlund_cf", "fhwa_alpha_tip", "fhwa_tip_limit"})
     soil_number(v, "materials", key, true);
   v.choice("materials.tomlinson_graph", std::string(soil_label("tomlinson_graph")),
-           L{"Automatic", "A", "B", "C"})
+           TOMLINSON_GRAPHS)
       .engine();
   v.flag("materials.gradient", std::string(soil_label("gradient"))).engine();
   for (const char* key : {"rf_shaft", "rf_tip", "user_shaft", "user_tip"})
@@ -368,7 +365,7 @@ std::vector<FieldRecord> build() {
   v.block("capacity");
   v.choice_list("capacity.methods", "Capacity methods", METHODS, Json::array({"API"}));
   v.choice("capacity.reference", "Transfer basis", METHODS);
-  v.choice("capacity.design", "Design basis", L{"Nominal", "ASD", "LRFD"});
+  v.choice("capacity.design", "Design basis", DESIGN_BASES);
   v.number("capacity.safety_factor", "ASD safety factor", "", 2.5)
       .above(1)
       .sentence("ASD safety factor must be greater than 1.");
@@ -401,15 +398,15 @@ std::vector<FieldRecord> build() {
       .at_least(1)
       .whole()
       .sentence("Print every N capacity steps must be a whole number of at least 1.");
-  v.choice("capacity.usace_dc", "USACE critical depth", L{"Diameter", "3500 psf"});
-  v.choice("capacity.clay_toe", "Clay toe, ICP / Fugro / UWA", L{"Undrained", "Drained"});
+  v.choice("capacity.usace_dc", "USACE critical depth", USACE_CRITICAL_DEPTHS);
+  v.choice("capacity.clay_toe", "Clay toe, ICP / Fugro / UWA", CLAY_TOES);
 
   v.block("transfer");
-  v.choice("transfer.shaft_source", "Shaft t-z curves", L{"Automatic", "Manual"});
-  v.choice("transfer.tip_source", "Tip Q-w curve", L{"Automatic", "Manual"});
-  v.choice("transfer.method", "Model", L{"Soil models", "USACE"});
-  v.choice("transfer.clay_model", "Clay", L{"API", "Coyle & Reese (1966)"});
-  v.choice("transfer.sand_model", "Sand", L{"API", "Mosher (1984)"});
+  v.choice("transfer.shaft_source", "Shaft t-z curves", CURVE_SOURCES);
+  v.choice("transfer.tip_source", "Tip Q-w curve", CURVE_SOURCES);
+  v.choice("transfer.method", "Model", TRANSFER_METHODS);
+  v.choice("transfer.clay_model", "Clay", CLAY_MODELS);
+  v.choice("transfer.sand_model", "Sand", SAND_MODELS);
   v.table("transfer.shaft_curves", "Shaft t-z curves");
   v.code("transfer.shaft_curves.id");
   v.text("transfer.shaft_curves.name", "Curve");
@@ -422,8 +419,8 @@ std::vector<FieldRecord> build() {
   v.number("transfer.tip_points.resistance", "Tip Force Q", "force").at_least(0);
 
   v.block("loading");
-  v.choice("loading.control", "Load control", L{"Head load", "Tip movement"});
-  v.choice("loading.direction", "Load direction", L{"Compression", "Uplift", "Signed"});
+  v.choice("loading.control", "Load control", LOAD_CONTROLS);
+  v.choice("loading.direction", "Load direction", LOAD_DIRECTIONS);
 
   v.table("loads", "Load cases");
   v.text("loads.name", "Load case", "LC 1");

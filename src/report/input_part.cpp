@@ -10,6 +10,7 @@
 #include "engine/analysis/blank_values.h"
 #include "engine/analysis/preview.h"
 #include "engine/checks/checks.h"
+#include "model/choices.h"
 #include "model/drafts.h"
 #include "model/messages.h"
 #include "model/project.h"
@@ -129,7 +130,8 @@ const Json& rows_of(const Json& draft, std::string_view key) {
 std::vector<NamedValue> transfer_rows(const Json& stored, const Json& draft, const Json* result,
                                       std::string_view system) {
   const Json& transfer = need(draft, "transfer");
-  const bool drilled = text_of(need(draft, "options"), "installation") == "Drilled shaft";
+  const bool drilled = model::spells(text_of(need(draft, "options"), "installation"),
+                                     model::Installation::drilled_shaft);
   const bool automatic = transfer.value("shaft_source", Json("")) == Json("Automatic") ||
                          transfer.value("tip_source", Json("")) == Json("Automatic");
   const bool usace = transfer.value("method", Json("")) == Json("USACE");
@@ -307,7 +309,7 @@ void write_loading(const ReportContext& c, DocumentOutput& out) {
     return;
   }
   const std::string control = text_of(loading, "control");
-  const bool head = control == "Head load";
+  const bool head = model::spells(control, model::LoadControl::head_load);
   const std::string key = head ? "load" : "tip_movement";
   std::vector<std::vector<Json>> rows;
   for (const Json& row : need(c.draft, "loads"))
@@ -357,9 +359,11 @@ void write_method_settings(const ReportContext& c, DocumentOutput& out) {
   const Json& methods = need(capacity, "methods");
   const std::string design = text_of(capacity, "design");
   std::vector<std::string> leave_out;
-  if (design != "ASD") leave_out.push_back("safety_factor");
-  if (design != "LRFD") leave_out.insert(leave_out.end(), {"phi_shaft", "phi_tip"});
-  if (text_of(loading, "direction") != "Uplift") leave_out.push_back("uplift_factor");
+  if (!model::spells(design, model::DesignBasis::asd)) leave_out.push_back("safety_factor");
+  if (!model::spells(design, model::DesignBasis::lrfd))
+    leave_out.insert(leave_out.end(), {"phi_shaft", "phi_tip"});
+  if (!model::spells(text_of(loading, "direction"), model::LoadDirection::uplift))
+    leave_out.push_back("uplift_factor");
   if (!contains(methods, "USACE")) leave_out.push_back("usace_dc");
   const bool cpt_clay =
       methods.is_array() && std::any_of(methods.begin(), methods.end(), [](const Json& m) {
@@ -368,7 +372,7 @@ void write_method_settings(const ReportContext& c, DocumentOutput& out) {
   if (!cpt_clay) leave_out.push_back("clay_toe");
   const bool other_than_user =
       methods.is_array() && std::any_of(methods.begin(), methods.end(), [](const Json& m) {
-        return !(m.is_string() && m.get<std::string>() == "User defined");
+        return !model::spells(m, model::Method::user_defined);
       });
   if (!other_than_user) leave_out.push_back("tip_average");
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/numtext.h"
+#include "model/choices.h"
 #include "model/messages.h"
 #include "results/display.h"
 
@@ -25,7 +26,7 @@ constexpr int PLAIN_DECIMALS = 10;
 }  // namespace
 
 NumberRule result_rule(std::string_view system, std::string_view unit) {
-  const bool us = system == "US";
+  const bool us = model::spells(system, model::UnitSystem::us);
   for (const UnitDecimals& u : RESULT_DECIMALS)
     if (u.unit == unit)
       return {RESULT_DIGITS, us ? u.us_least : u.si_least, us ? u.us_most : u.si_most,

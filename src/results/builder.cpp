@@ -7,6 +7,7 @@
 
 #include "base/errors.h"
 #include "base/numtext.h"
+#include "model/choices.h"
 #include "model/vocabulary.h"
 #include "results/display.h"
 
@@ -14,9 +15,7 @@ namespace tarvex::results {
 
 namespace {
 
-bool is_lambda(const Json& method) {
-  return method.is_string() && method.get_ref<const std::string&>() == "Revised Lambda";
-}
+bool is_lambda(const Json& method) { return model::spells(method, model::Method::revised_lambda); }
 
 const Json& entry(const Json& record, const char* name, std::string_view what) {
   if (!record.is_object()) {

@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "base/numtext.h"
+#include "model/choices.h"
 #include "model/units.h"
 #include "results/display.h"
 
@@ -121,7 +122,7 @@ std::string ResultTable::unit_of(std::size_t r, std::size_t c) const {
   const Json& row = rows_->at(r);
   const auto control = row.find(keys::CONTROL);
   if (control == row.end()) throw LookupError("Row of table " + key + " has no control entry.");
-  return (control->is_string() && *control == "Head load") ? "force" : "movement";
+  return model::spells(*control, model::LoadControl::head_load) ? "force" : "movement";
 }
 
 double ResultTable::shown_number(std::size_t c, double stored, std::string_view unit,

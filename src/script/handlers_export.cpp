@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "base/unicode_space.h"
 #include "base/visible_text.h"
 #include "engine/analysis/grlweap.h"
+#include "model/choices.h"
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "script/arguments.h"
@@ -105,8 +107,9 @@ Reply c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordAr
   require_words(pos, 1, GRLWEAP_USAGE);
   const std::string& file_name = named_file(pos, 0, "grlweap");
   const Json& options = base::child(s.project, "options");
-  if (model::text_field(options, "options.mode") == "settlement" ||
-      model::text_field(options, "options.installation") != "Driven pile") {
+  if (model::spells(model::text_field(options, "options.mode"), model::AnalysisMode::settlement) ||
+      !model::spells(model::text_field(options, "options.installation"),
+                     model::Installation::driven_pile)) {
     throw CommandError(
         "GRLWEAP export requires a driven-pile Capacity or Capacity + Settlement analysis.");
   }
@@ -134,17 +137,18 @@ Reply c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordAr
   Json project = s.project;
   const Json& capacity = base::child(project, "capacity");
   const std::string* typed = kv.find("method");
-  const std::string method = typed != nullptr ? *typed : base::text_or(capacity, "reference");
-  std::string methods;
-  bool known = false;
-  for (const Json& m : base::child(capacity, "methods")) {
-    if (!m.is_string()) continue;
-    const std::string& name = m.get_ref<const std::string&>();
-    methods += (methods.empty() ? "" : ", ") + name;
-    known = known || name == method;
+  std::vector<std::string> names;
+  for (const Json& m : base::child(capacity, "methods"))
+    if (m.is_string()) names.push_back(m.get<std::string>());
+  // A typed name is matched as every typed choice is.
+  const std::optional<std::string> method = model::matched_choice(
+      names, typed != nullptr ? *typed : base::text_or(capacity, "reference"));
+  if (!method) {
+    std::string methods;
+    for (const std::string& name : names) methods += (methods.empty() ? "" : ", ") + name;
+    throw CommandError("method must be one of the project's methods: " + methods + ".");
   }
-  if (!known) throw CommandError("method must be one of the project's methods: " + methods + ".");
-  project["capacity"]["reference"] = method;
+  project["capacity"]["reference"] = *method;
 
   const fs::path target = fs::absolute(srp_target(file_name)).lexically_normal();
   try {

@@ -2,13 +2,14 @@
 // the stored value times its display factor, unrounded. Depths stay depths
 // below the ground surface, whatever the project's elevation display.
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "base/ascii.h"
 #include "base/errors.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "script/session.h"
 
 namespace tarvex::script {
@@ -108,13 +109,12 @@ Json Session::profile(std::string_view method) const {
   const std::string wanted =
       method.empty() ? member(member(project, "capacity"), "reference").get<std::string>()
                      : std::string(method);
-  auto chosen = std::find_if(methods.begin(), methods.end(),
-                             [&](const MethodEntry& m) { return m.name == wanted; });
-  if (chosen == methods.end()) {
-    const std::string lower = base::ascii_lower(wanted);
-    chosen = std::find_if(methods.begin(), methods.end(),
-                          [&](const MethodEntry& m) { return base::ascii_lower(m.name) == lower; });
-  }
+  // A typed name is matched as every typed choice is.
+  std::vector<std::string> names;
+  for (const MethodEntry& m : methods) names.push_back(m.name);
+  const std::optional<std::string> named = model::matched_choice(names, wanted);
+  const auto chosen = std::find_if(methods.begin(), methods.end(),
+                                   [&](const MethodEntry& m) { return named && m.name == *named; });
   if (chosen == methods.end()) {
     std::string names;
     for (const MethodEntry& m : methods) names += (names.empty() ? "" : ", ") + m.name;

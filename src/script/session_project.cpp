@@ -12,6 +12,7 @@
 #include "engine/analysis/analysis.h"
 #include "engine/analysis/fingerprint.h"
 #include "engine/checks/checks.h"
+#include "model/choices.h"
 #include "model/examples.h"
 #include "model/reader.h"
 #include "model/units.h"
@@ -108,7 +109,7 @@ Json Session::info() const {
 
   const std::string mode = member(options, "mode").get<std::string>();
   std::string methods;
-  if (mode != "settlement")
+  if (!model::spells(mode, model::AnalysisMode::settlement))
     for (const Json& method : member(member(project, "capacity"), "methods"))
       methods += (methods.empty() ? "" : ", ") + method.get<std::string>();
   // The load-transfer laws of the result, or those the project will use:
@@ -175,7 +176,9 @@ std::shared_ptr<const Json> Session::run() {
 std::shared_ptr<const Json> Session::capacity_part(const std::string& failure) const {
   // Only a combined analysis of a project without findings failed in its
   // settlement part; any other failure is the whole run's.
-  if (base::text_or(member(project, "options"), "mode") != "combined") return nullptr;
+  if (!model::spells(base::text_or(member(project, "options"), "mode"),
+                     model::AnalysisMode::combined))
+    return nullptr;
   if (!engine::analysis_issues(project).empty()) return nullptr;
   Json capacity_only = project;
   capacity_only["options"]["mode"] = "capacity";

@@ -16,6 +16,7 @@
 #include "engine/laws/usace.h"
 #include "engine/profile/profile.h"
 #include "engine/settlement/curves.h"
+#include "model/choices.h"
 #include "model/soil_use.h"
 #include "model/units.h"
 #include "model/vocabulary.h"
@@ -112,7 +113,8 @@ void collect_at(LawRun& run, const model::field_use::Context& ctx,
   if (granular && state.phi == 0 && state.n60 > 0 && state.family != SoilFamily::silt &&
       !methods.empty())
     add("phi", "spt", [&] { return sand_phi(state, stress); });
-  if (granular && state.phi == 0 && ctx.shaft_auto && shaft_law_kind == "Mosher (1984)")
+  if (granular && state.phi == 0 && ctx.shaft_auto &&
+      model::spells(shaft_law_kind, model::TzLaw::mosher))
     add("phi", "mosher", [&] { return transfer_friction_angle(transfer_soil(state)); });
   add("k0", "default", [] { return K0_DEFAULT; });
   add("usace_k", state.k0 != 0 ? "k0" : "default", [&] { return usace_k(state); });
@@ -126,7 +128,9 @@ void collect_at(LawRun& run, const model::field_use::Context& ctx,
   // Elsewhere a blank limit caps nothing (rock and user-defined layers take
   // their limits as their values).
   const bool other_methods = std::any_of(methods.begin(), methods.end(), [&](const auto& m) {
-    return m != "User defined" && (clay || (m != "API" && m != "Revised Lambda"));
+    return !model::spells(m, model::Method::user_defined) &&
+           (clay || (!model::spells(m, model::Method::api) &&
+                     !model::spells(m, model::Method::revised_lambda)));
   });
   if (!layered && other_methods) {
     const std::string rule = granular && api ? "others" : "none";
@@ -161,7 +165,8 @@ void collect_at(LawRun& run, const model::field_use::Context& ctx,
     if (has(methods, "FHWA"))
       add("alpha", "tomlinson", [&] { return fhwa_clay_alpha(at(Method::fhwa)); });
   }
-  if (ctx.shaft_auto && shaft_law_kind == "API" && (c.wants("z_peak") || c.wants("t_res"))) {
+  if (ctx.shaft_auto && model::spells(shaft_law_kind, model::TzLaw::api) &&
+      (c.wants("z_peak") || c.wants("t_res"))) {
     const double diameter = profile.section(profile.free + z / profile.cos).diameter;
     const auto [peak, residual] = api_curve_shape(state, diameter);
     add("z_peak", clay ? "api_clay" : "api", [&] { return peak; });
@@ -179,12 +184,15 @@ void collect_toe(const Profile& profile, const std::string& toe_kind, std::size_
   if (state.material == nullptr || state.material->row != row) return;
   const TransferSoil soil = transfer_soil(state);
   const double d = profile.toe_section(profile.length).diameter;
-  const std::string rule = toe_kind == "USACE"                            ? "usace"
-                           : soil.sand_tip_model == "Vijayvergiya (1977)" ? "vijayvergiya"
-                                                                          : "mosher";
-  if (toe_kind == "USACE" || toe_kind == "Mosher (1984)")
+  const std::string rule = model::spells(toe_kind, model::TransferMethod::usace) ? "usace"
+                           : model::spells(soil.sand_tip_model, model::SandTipModel::vijayvergiya)
+                               ? "vijayvergiya"
+                               : "mosher";
+  if (model::spells(toe_kind, model::TransferMethod::usace) ||
+      model::spells(toe_kind, model::TzLaw::mosher))
     c.add("zc", rule, toe_critical_movement(toe_kind, d, soil));
-  if (toe_kind == "Mosher (1984)" && state.phi == 0 && state.family != SoilFamily::clay)
+  if (model::spells(toe_kind, model::TzLaw::mosher) && state.phi == 0 &&
+      state.family != SoilFamily::clay)
     c.add("phi", "mosher", transfer_friction_angle(soil));
 }
 

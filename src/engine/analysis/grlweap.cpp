@@ -12,6 +12,7 @@
 #include "engine/checks/checks.h"
 #include "engine/checks/fields.h"
 #include "engine/settlement/transfer.h"
+#include "model/choices.h"
 #include "model/vocabulary.h"
 
 namespace tarvex::engine::grlweap {
@@ -65,8 +66,10 @@ std::vector<double> thinned(std::span<const double> lengths) {
 
 std::vector<Entry> entries(const base::Json& project, const UserValues& setup) {
   const base::Json& options = block(project, "options");
-  if (text(options, "mode", model::default_text("options.mode")) == "settlement" ||
-      text(options, "installation", model::default_text("options.installation")) != "Driven pile")
+  if (model::spells(text(options, "mode", model::default_text("options.mode")),
+                    model::AnalysisMode::settlement) ||
+      !model::spells(text(options, "installation", model::default_text("options.installation")),
+                     model::Installation::driven_pile))
     throw AnalysisError(
         "GRLWEAP export requires a driven-pile Capacity or Capacity + Settlement analysis.");
   for (double v : {setup.setup_clay, setup.setup_sand, setup.setup_time, setup.limit_distance,

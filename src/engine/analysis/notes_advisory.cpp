@@ -7,6 +7,7 @@
 #include "engine/capacity/lambda_history.h"
 #include "engine/checks/fields.h"
 #include "engine/laws/charts.h"
+#include "model/choices.h"
 #include "model/geometry.h"
 #include "model/project.h"
 
@@ -38,7 +39,8 @@ std::optional<QuantityNote> k0_blank_warning(const base::Json& p, const Profile&
   using detail::number;
   const base::Json& methods = detail::table(detail::block(p, "capacity"), "methods");
   const std::string_view tip = detail::text(detail::block(p, "pile"), "tip");
-  const bool displacement = tip == "Closed end" || tip == "Open \u00b7 plugged";
+  const bool displacement = model::spells(tip, model::TipCondition::closed) ||
+                            model::spells(tip, model::TipCondition::open_plugged);
   const bool api = displacement && (holds(methods, "API") || holds(methods, "Revised Lambda"));
   const bool usace = holds(methods, "USACE");
   const std::set<std::string> reach = model::materials_in_reach(p);
@@ -50,7 +52,9 @@ std::optional<QuantityNote> k0_blank_warning(const base::Json& p, const Profile&
     const base::Json& m = *row;
     if (!reach.contains(layer.material->id)) continue;
     const std::string_view family = detail::text(m, "family");
-    if (family != "Sand" && family != "Silt") continue;
+    if (!model::spells(family, model::SoilFamily::sand) &&
+        !model::spells(family, model::SoilFamily::silt))
+      continue;
     if (number(m, "k0") != 0) continue;
     if (api || (usace && number(m, "usace_k") == 0)) names.insert(layer.material->name);
   }
@@ -77,7 +81,9 @@ std::optional<QuantityNote> cpt_uplift_factor(const base::Json& p) {
     joined += item.get_ref<const std::string&>();
   }
   const double factor = detail::number(capacity, "uplift_factor");
-  if (joined.empty() || detail::text(detail::block(p, "loading"), "direction") != "Uplift" ||
+  if (joined.empty() ||
+      !model::spells(detail::text(detail::block(p, "loading"), "direction"),
+                     model::LoadDirection::uplift) ||
       factor == 1)
     return std::nullopt;
   const std::string tmpl =
@@ -91,7 +97,8 @@ std::optional<QuantityNote> cpt_uplift_factor(const base::Json& p) {
 std::optional<QuantityNote> cpt_toe_averaging(const base::Json& p) {
   const base::Json& capacity = detail::block(p, "capacity");
   // Settlement mode computes no capacity, so no toe.
-  if (detail::text(detail::block(p, "options"), "mode") == "settlement" ||
+  if (model::spells(detail::text(detail::block(p, "options"), "mode"),
+                    model::AnalysisMode::settlement) ||
       detail::number(capacity, "tip_average") != 0)
     return std::nullopt;
   // How each method's authors average qc about the toe.
@@ -124,7 +131,8 @@ std::optional<QuantityNote> cpt_toe_averaging(const base::Json& p) {
 std::optional<QuantityNote> manual_shaft_coverage(const base::Json& p) {
   const base::Json& t = detail::block(p, "transfer");
   const base::Json& curves = detail::table(t, "shaft_curves");
-  if (detail::text(t, "shaft_source") != "Manual" || curves.empty()) return std::nullopt;
+  if (!model::spells(detail::text(t, "shaft_source"), model::CurveSource::manual) || curves.empty())
+    return std::nullopt;
 
   const double embedded = model::embedded_depth(p);
   const double top = detail::number(curves.front(), "depth");

@@ -11,14 +11,16 @@
 #include "engine/laws/helpers.h"
 #include "engine/laws/spt.h"
 #include "engine/laws/usace.h"
+#include "model/choices.h"
 #include "model/vocabulary.h"
 
 namespace tarvex::engine {
 
 std::optional<QuantityNote> usace_dc_shift(const base::Json& p, const Profile& profile) {
   using detail::number;
-  if (detail::text(detail::block(p, "capacity"), "usace_dc",
-                   model::default_text("capacity.usace_dc")) != "Diameter")
+  if (!model::spells(detail::text(detail::block(p, "capacity"), "usace_dc",
+                                  model::default_text("capacity.usace_dc")),
+                     model::UsaceCriticalDepth::diameter))
     return std::nullopt;
 
   const Layer* tip = nullptr;
@@ -33,8 +35,8 @@ std::optional<QuantityNote> usace_dc_shift(const base::Json& p, const Profile& p
   if (row == nullptr) return std::nullopt;
 
   const base::Json& m = *row;
-  if (detail::text(m, "family") != "Sand" || number(m, "phi") != 0 || !(number(m, "n60") > 0) ||
-      number(m, "critical_depth") != 0 || !(number(m, "usace_nq") >= 0))
+  if (!model::spells(detail::text(m, "family"), model::SoilFamily::sand) || number(m, "phi") != 0 ||
+      !(number(m, "n60") > 0) || number(m, "critical_depth") != 0 || !(number(m, "usace_nq") >= 0))
     return std::nullopt;
   if (detail::flag(m, "gradient")) {
     const base::Json& bottom = detail::block(m, "bottom");

@@ -9,6 +9,7 @@
 #include "engine/laws/charts.h"
 #include "engine/laws/usace.h"
 #include "engine/profile/record_keys.h"
+#include "model/choices.h"
 #include "model/geometry.h"
 #include "model/project.h"
 
@@ -43,7 +44,7 @@ void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun&
   const Profile& profile = run.profile;
   const base::Json& methods = detail::table(detail::block(p, "capacity"), "methods");
   const std::string_view tip = detail::text(detail::block(p, "pile"), "tip");
-  const bool auto_plug = tip == "Open \u00b7 automatic plug";
+  const bool auto_plug = model::spells(tip, model::TipCondition::open_automatic);
   std::vector<std::string> cpt_methods;
   for (const base::Json& m : methods)
     if (m.is_string() && model::is_cpt_method(m.get_ref<const std::string&>()))
@@ -95,7 +96,9 @@ void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun&
   for (const Layer& layer : profile.layers) {
     const Material* m = layer.material;
     const base::Json* row = m != nullptr ? material_row(p, *m) : nullptr;
-    if (row == nullptr || m->family_text != "Clay" || !reach.contains(m->id)) continue;
+    if (row == nullptr || !model::spells(m->family_text, model::SoilFamily::clay) ||
+        !reach.contains(m->id))
+      continue;
     if (number(*row, "pi") <= 10) low_pi.insert(m->name);
     if (number(*row, "delta") <= 0) estimated.insert(m->name);
   }
@@ -117,7 +120,9 @@ void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun&
   if (holds(methods, "Revised Lambda")) {
     double sand = 0.0;
     for (const Layer& layer : profile.layers) {
-      if (layer.material != nullptr && layer.material->family_text == "Clay") continue;
+      if (layer.material != nullptr &&
+          model::spells(layer.material->family_text, model::SoilFamily::clay))
+        continue;
       sand += std::max(0.0, std::min(profile.depth, layer.bottom) - layer.top);
     }
     if (sand > 0.25 * profile.depth)
@@ -162,7 +167,9 @@ void add_capacity_warnings(base::Json& result, const base::Json& p, CapacityRun&
 void add_settlement_warnings(base::Json& result, const base::Json& p) {
   add_optional(result, manual_shaft_coverage(p));
   const double factor = detail::number(detail::block(p, "capacity"), "uplift_factor");
-  if (detail::text(detail::block(p, "loading"), "direction") == "Signed" && factor != 1)
+  if (model::spells(detail::text(detail::block(p, "loading"), "direction"),
+                    model::LoadDirection::signed_) &&
+      factor != 1)
     add_note(result,
              quantity_note("Signed loading: the uplift shaft factor ({0}) is not applied; t-z "
                            "curves are symmetric in tension and compression. Choose Uplift to "

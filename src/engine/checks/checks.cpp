@@ -10,6 +10,7 @@
 #include "base/numtext.h"
 #include "engine/checks/check_run.h"
 #include "engine/checks/fields.h"
+#include "model/choices.h"
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/project.h"
@@ -24,8 +25,8 @@ namespace detail {
 CheckRun::CheckRun(const base::Json& project)
     : p(project), c(block(project, "capacity")), t(block(project, "transfer")) {
   const std::string_view mode = text(block(p, "options"), "mode");
-  response = mode != "capacity";
-  if (mode != "settlement") {
+  response = !model::spells(mode, model::AnalysisMode::capacity);
+  if (!model::spells(mode, model::AnalysisMode::settlement)) {
     for (const base::Json& m : table(c, "methods"))
       methods.push_back(m.is_string() ? m.get<std::string>() : m.dump());
   }
@@ -92,7 +93,8 @@ std::optional<std::pair<double, double>> reading_gap(const base::Json& readings,
 // A depth in a sentence, in the project's display length ("20.9 m").
 struct DisplayLength {
   explicit DisplayLength(const base::Json& p)
-      : system(text(block(p, "options"), "units") == "US" ? "US" : "SI"),
+      : system(model::spells(text(block(p, "options"), "units"), model::UnitSystem::us) ? "US"
+                                                                                        : "SI"),
         f(model::factor(system, "length")),
         unit(" " + model::u(system, "length")) {}
   std::string operator()(double depth) const {
@@ -173,10 +175,10 @@ void judge_number(CheckRun& run, std::string_view step, double x, std::string_vi
 // m: bores worked out from the same diameters and walls agree to round-off.
 constexpr double SAME_BORE = base::ON_BOUNDARY;
 
-constexpr std::string_view CLOSED = "Closed end";
-constexpr std::string_view PLUGGED = "Open \u00b7 plugged";
-constexpr std::string_view UNPLUGGED = "Open \u00b7 unplugged";
-constexpr std::string_view AUTO_PLUG = "Open \u00b7 automatic plug";
+constexpr std::string_view CLOSED = model::spelling(model::TipCondition::closed);
+constexpr std::string_view PLUGGED = model::spelling(model::TipCondition::open_plugged);
+constexpr std::string_view UNPLUGGED = model::spelling(model::TipCondition::open_unplugged);
+constexpr std::string_view AUTO_PLUG = model::spelling(model::TipCondition::open_automatic);
 
 double bore(const base::Json& section) {
   return number(section, "diameter") - 2 * number(section, "wall");
@@ -220,7 +222,8 @@ void options_and_pile(CheckRun& run) {
   const base::Json& sections = table(p, "sections");
   double total = 0.0;
   for (const base::Json& s : sections) total += number(s, "length");
-  if (text(options, "mode") != "settlement" && increment > 0 && total / increment > 10000)
+  if (!model::spells(text(options, "mode"), model::AnalysisMode::settlement) && increment > 0 &&
+      total / increment > 10000)
     run.issue("capacity", "Capacity increment produces more than 10000 pile intervals.");
   judge_number(run, "capacity", number(c, "tip_average"), "capacity.tip_average");
   // Within the embedded pile: the range's sentence, with the pile's own end.
@@ -230,18 +233,20 @@ void options_and_pile(CheckRun& run) {
 
   // The toe.
   const std::string_view last_shape = sections.empty() ? "" : text(sections.back(), "shape");
-  if (tip != CLOSED && last_shape != "Pipe")
+  if (tip != CLOSED && !model::spells(last_shape, model::Shape::pipe))
     run.issue("sections", "Open toe conditions require a pipe section at the toe.");
   if (tip == AUTO_PLUG && sections.size() > 1) {
     std::vector<double> bores;
     for (const base::Json& s : sections)
-      bores.push_back(text(s, "shape") == "Pipe" ? bore(s) : 0.0);
+      bores.push_back(model::spells(text(s, "shape"), model::Shape::pipe) ? bore(s) : 0.0);
     const auto [lo, hi] = std::minmax_element(bores.begin(), bores.end());
     if (!(*hi - *lo <= SAME_BORE)) {
       const bool shoe = bores.back() <= *lo + SAME_BORE;
       bool other = false;
       for (const std::string& m : run.methods)
-        if (m != "API" && m != "Revised Lambda") other = true;
+        if (!model::spells(m, model::Method::api) &&
+            !model::spells(m, model::Method::revised_lambda))
+          other = true;
       if (!shoe || other)
         run.issue("sections",
                   "Automatic plugging with a changing bore is available for a reinforced toe "
@@ -256,9 +261,10 @@ void options_and_pile(CheckRun& run) {
     const double base_area = number(s, "base_area");
     if (below_zero(number(s, "unit_weight")))
       run.issue("sections", "Pile unit weight cannot be negative.");
-    if (below_zero(base_area) || (shape != "User defined" && below_zero(number(s, "diameter"))))
+    if (below_zero(base_area) ||
+        (!model::spells(shape, model::Shape::user_defined) && below_zero(number(s, "diameter"))))
       run.issue("sections", "Bearing area and diameter cannot be negative.");
-    if (shape == "H section" && !(base_area > 0))
+    if (model::spells(shape, model::Shape::h_section) && !(base_area > 0))
       run.issue("sections",
                 "H sections require an explicit bearing area; review block perimeter and "
                 "plugging assumptions.");
@@ -282,18 +288,21 @@ void transfer_settings(CheckRun& run) {
   } else {
     // USACE transfer on a driven pile.
     const base::Json& options = block(run.p, "options");
-    if (method == "USACE" && text(options, "installation") == "Driven pile" &&
-        (text(options, "mode") != "combined" || text(run.c, "reference") != "USACE"))
+    if (model::spells(method, model::Method::usace) &&
+        model::spells(text(options, "installation"), model::Installation::driven_pile) &&
+        (!model::spells(text(options, "mode"), model::AnalysisMode::combined) ||
+         !model::spells(text(run.c, "reference"), model::Method::usace)))
       run.issue("transfer",
                 "The USACE load-transfer method needs Capacity + Settlement mode with USACE as "
                 "the reference capacity method.");
   }
   // Only the first point of each manual list.
   std::vector<const base::Json*> lists;
-  if (text(t, "shaft_source") == "Manual")
+  if (model::spells(text(t, "shaft_source"), model::CurveSource::manual))
     for (const base::Json& curve : table(t, "shaft_curves"))
       lists.push_back(&table(curve, "points"));
-  if (text(t, "tip_source") == "Manual") lists.push_back(&table(t, "tip_points"));
+  if (model::spells(text(t, "tip_source"), model::CurveSource::manual))
+    lists.push_back(&table(t, "tip_points"));
   for (const base::Json* points : lists) {
     if (points->empty()) continue;
     const base::Json& first = points->front();
@@ -310,7 +319,8 @@ void capacity_combinations(CheckRun& run) {
       run.issue("geometry", "Extend the soil profile through the full toe averaging interval.");
   }
   // Signed loading.
-  if (!run.methods.empty() && text(block(p, "loading"), "direction") == "Signed")
+  if (!run.methods.empty() &&
+      model::spells(text(block(p, "loading"), "direction"), model::LoadDirection::signed_))
     run.issue("capacity",
               "Signed loading is available in Settlement mode; choose Compression or Uplift for "
               "capacity (Capacity Methods, Design factors).");
@@ -332,7 +342,8 @@ void cpt_methods(CheckRun& run) {
   // The sections the CPT methods take.
   for (const base::Json& s : sections) {
     const std::string_view shape = text(s, "shape");
-    if (shape != "Circular" && shape != "Pipe") {
+    if (!model::spells(shape, model::Shape::circular) &&
+        !model::spells(shape, model::Shape::pipe)) {
       run.issue("sections", "CPT methods require circular/pipe sections.");
       break;
     }
@@ -349,7 +360,8 @@ void cpt_methods(CheckRun& run) {
   if (tip != CLOSED) {
     std::set<double> bores;
     for (const base::Json& s : sections)
-      if (text(s, "shape") == "Pipe") bores.insert(base::round_to(bore(s), 10));
+      if (model::spells(text(s, "shape"), model::Shape::pipe))
+        bores.insert(base::round_to(bore(s), 10));
     if (bores.size() > 1)
       run.issue("sections",
                 "CPT methods with an open toe require a uniform pipe bore; a reinforced toe "
@@ -397,8 +409,9 @@ Findings detail::engine_checks(const base::Json& p) {
   detail::materials_in_reach_checks(run);
 
   // Automatic plugging in settlement mode.
-  if (text(block(p, "options"), "mode") == "settlement" &&
-      text(block(p, "pile"), "tip") == AUTO_PLUG && text(run.t, "tip_source") == "Automatic")
+  if (model::spells(text(block(p, "options"), "mode"), model::AnalysisMode::settlement) &&
+      text(block(p, "pile"), "tip") == AUTO_PLUG &&
+      model::spells(text(run.t, "tip_source"), model::CurveSource::automatic))
     run.issue("transfer", "Automatic plugging requires Combined mode or a manual Q-w curve.");
   return std::move(run.issues);
 }

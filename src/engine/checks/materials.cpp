@@ -10,6 +10,7 @@
 #include "engine/checks/fields.h"
 #include "engine/laws/spt.h"
 #include "engine/laws/usace.h"
+#include "model/choices.h"
 #include "model/geometry.h"
 #include "model/messages.h"
 #include "model/project.h"
@@ -94,21 +95,27 @@ class MaterialChecks {
     const bool water = flag(block(p, "water"), "enabled");
     if (water && !(number(m_, "gamma_sat") >= WATER))
       fail(": saturated unit weight must be at least the water unit weight.");
-    if (family_ == "Silt") {
+    if (model::spells(family_, model::SoilFamily::silt)) {
       for (const std::string& method : run_.methods)
-        if (method != "USACE" && method != "User defined") {
+        if (!model::spells(method, model::Method::usace) &&
+            !model::spells(method, model::Method::user_defined)) {
           fail(": silt layers are computed by USACE or User defined capacity only.");
           break;
         }
     }
     const base::Json& t = run_.t;
-    const bool manual_family = family_ == "Rock" || family_ == "User defined" ||
-                               (family_ == "Silt" && text(t, "method") != "USACE");
+    const bool manual_family = model::spells(family_, model::SoilFamily::rock) ||
+                               model::spells(family_, model::SoilFamily::user_defined) ||
+                               (model::spells(family_, model::SoilFamily::silt) &&
+                                !model::spells(text(t, "method"), model::TransferMethod::usace));
     if (run_.response && manual_family &&
-        (text(t, "shaft_source") == "Automatic" || text(t, "tip_source") == "Automatic"))
-      run_.issue("transfer",
-                 std::string(label_) + ": use manual transfer curves for this soil family" +
-                     (family_ == "Silt" ? " (or the USACE load transfer for silt)." : "."));
+        (model::spells(text(t, "shaft_source"), model::CurveSource::automatic) ||
+         model::spells(text(t, "tip_source"), model::CurveSource::automatic)))
+      run_.issue("transfer", std::string(label_) +
+                                 ": use manual transfer curves for this soil family" +
+                                 (model::spells(family_, model::SoilFamily::silt)
+                                      ? " (or the USACE load transfer for silt)."
+                                      : "."));
 
     // Keys the analysis does not read are never judged.
     for (auto& [key, reason] : model::field_use::soil_unused(m_, p)) idle_.insert(key);
@@ -137,7 +144,7 @@ class MaterialChecks {
       fail(": " + label("k0") + " cannot be negative.");
     if (judged("alpha") && !within(number(m_, "alpha"), 0, 1))
       fail(": " + label("alpha") + " must be between 0 and 1 (0 = Tomlinson).");
-    const bool sand = family_ == "Sand";
+    const bool sand = model::spells(family_, model::SoilFamily::sand);
     if (sand && !model::is_choice("materials.sand_tip_model", text(m_, "sand_tip_model")))
       fail(": unknown sand toe law.");
     // C16.
@@ -146,17 +153,22 @@ class MaterialChecks {
     const std::string_view law = text(m_, "tz_law", model::default_text("materials.tz_law"));
     if (!model::is_choice("materials.tz_law", law)) {
       fail(": unknown t-z law.");
-    } else if (law != "Automatic" &&
-               ((family_ != "Clay" && family_ != "Sand" && family_ != "Silt") ||
-                (law == "Coyle & Reese (1966)" && family_ != "Clay") ||
-                (law == "Mosher (1984)" && family_ == "Clay"))) {
+    } else if (!model::spells(law, model::TzLaw::automatic) &&
+               ((!model::spells(family_, model::SoilFamily::clay) &&
+                 !model::spells(family_, model::SoilFamily::sand) &&
+                 !model::spells(family_, model::SoilFamily::silt)) ||
+                (model::spells(law, model::TzLaw::coyle_reese) &&
+                 !model::spells(family_, model::SoilFamily::clay)) ||
+                (model::spells(law, model::TzLaw::mosher) &&
+                 model::spells(family_, model::SoilFamily::clay)))) {
       fail(": the " + std::string(law) + " t-z law does not apply to " + lower(family_) +
            " layers.");
     }
     // C19-C20.
     const bool graded = flag(m_, "gradient");
     const base::Json& bottom = block(m_, "bottom");
-    if (family_ == "Clay" && run_.has_any_method({"Fugro", "ICP", "UWA"}) &&
+    if (model::spells(family_, model::SoilFamily::clay) &&
+        run_.has_any_method({"Fugro", "ICP", "UWA"}) &&
         (!(number(m_, "su_remolded") > 0) || (graded && !(number(bottom, "su_remolded") > 0))))
       fail(": ICP clay law requires remoulded strength (sensitivity) at the layer top and bottom" +
            strength_fields(graded));
@@ -254,15 +266,17 @@ void spt_in_place_of_cpt(CheckRun& run) {
   for (const base::Json& m : table(p, "materials")) {
     const std::string id = id_of(m);
     const std::string_view family = text(m, "family");
-    const bool needs = (family == "Sand" && reach.contains(id)) ||
-                       (family == "Clay" && tip_id == id && clay_methods);
+    const bool needs =
+        (model::spells(family, model::SoilFamily::sand) && reach.contains(id)) ||
+        (model::spells(family, model::SoilFamily::clay) && tip_id == id && clay_methods);
     if (needs && !(number(m, "n60") > 0))
       run.issue("materials", std::string(text(m, "name")) + std::string(NEED_N60));
   }
 }
 
 void lrfd_below_toe(CheckRun& run) {
-  if (text(run.c, "design") != "LRFD" || run.methods.empty()) return;
+  if (!model::spells(text(run.c, "design"), model::DesignBasis::lrfd) || run.methods.empty())
+    return;
   const std::set<std::string> reach = model::materials_in_reach(run.p);
   const Material& below = run.profile().layer_below(model::embedded_depth(run.p));
   if (reach.contains(below.id)) return;

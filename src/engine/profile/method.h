@@ -3,21 +3,12 @@
 #include <cstddef>
 #include <string_view>
 
+#include "model/choices.h"
+
 namespace tarvex::engine {
 
 // The capacity methods; unknown stands for any other text.
-enum class Method : unsigned char {
-  api,
-  usace,
-  fhwa,
-  revised_lambda,
-  user_defined,
-  ngi,
-  icp,
-  uwa,
-  fugro,
-  unknown,
-};
+using model::Method;
 // The number of Method values, unknown included (for tables by method).
 inline constexpr std::size_t METHOD_COUNT = 10;
 

@@ -16,29 +16,13 @@ using model::text_field;
 
 constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
 
-AnalysisMode mode_of(std::string_view t) {
-  if (t == "capacity") return AnalysisMode::capacity;
-  if (t == "settlement") return AnalysisMode::settlement;
-  return AnalysisMode::combined;
-}
+using model::choice_of;
+using model::spells;
 
-TipCondition tip_of(std::string_view t) {
-  if (t == "Open \u00b7 plugged") return TipCondition::open_plugged;
-  if (t == "Open \u00b7 unplugged") return TipCondition::open_unplugged;
-  if (t == "Open \u00b7 automatic plug") return TipCondition::open_automatic;
-  return TipCondition::closed;
-}
-
-LoadDirection direction_of(std::string_view t) {
-  if (t == "Uplift") return LoadDirection::uplift;
-  if (t == "Signed") return LoadDirection::signed_;
-  return LoadDirection::compression;
-}
-
-DesignBasis design_of(std::string_view t) {
-  if (t == "ASD") return DesignBasis::asd;
-  if (t == "LRFD") return DesignBasis::lrfd;
-  return DesignBasis::nominal;
+// A text outside the field's list reads as fallback.
+template <class E>
+E read_choice(const std::string& text, E fallback) {
+  return choice_of<E>(text).value_or(fallback);
 }
 
 CapacityOptions read_capacity(const base::Json& c) {
@@ -51,16 +35,14 @@ CapacityOptions read_capacity(const base::Json& c) {
   o.increment = number_field(c, "capacity.increment");
   o.shaft_start = number_field(c, "capacity.shaft_start");
   o.tip_average = number_field(c, "capacity.tip_average");
-  o.design = design_of(text_field(c, "capacity.design"));
+  o.design = read_choice(text_field(c, "capacity.design"), DesignBasis::nominal);
   o.safety_factor = number_field(c, "capacity.safety_factor");
   o.uplift_factor = number_field(c, "capacity.uplift_factor");
   o.phi_shaft = number_field(c, "capacity.phi_shaft");
   o.phi_tip = number_field(c, "capacity.phi_tip");
   o.include_weight = flag(c, "include_weight");
-  o.usace_dc = text_field(c, "capacity.usace_dc") == "3500 psf"
-                   ? UsaceCriticalDepth::stress_3500_psf
-                   : UsaceCriticalDepth::diameter;
-  o.drained_clay_toe = text_field(c, "capacity.clay_toe") == "Drained";
+  o.usace_dc = read_choice(text_field(c, "capacity.usace_dc"), UsaceCriticalDepth::diameter);
+  o.drained_clay_toe = spells(text_field(c, "capacity.clay_toe"), model::ClayToe::drained);
   o.print_every = number_field(c, "capacity.print_every");
   return o;
 }
@@ -68,10 +50,11 @@ CapacityOptions read_capacity(const base::Json& c) {
 TransferOptions read_transfer(const base::Json& p) {
   const base::Json& t = child(p, "transfer");
   TransferOptions o;
-  o.drilled = text_field(child(p, "options"), "options.installation") == "Drilled shaft";
-  o.usace = text_field(t, "transfer.method") == "USACE" && !o.drilled;
-  o.shaft_manual = text_field(t, "transfer.shaft_source") == "Manual";
-  o.tip_manual = text_field(t, "transfer.tip_source") == "Manual";
+  o.drilled = spells(text_field(child(p, "options"), "options.installation"),
+                     model::Installation::drilled_shaft);
+  o.usace = spells(text_field(t, "transfer.method"), model::TransferMethod::usace) && !o.drilled;
+  o.shaft_manual = spells(text_field(t, "transfer.shaft_source"), model::CurveSource::manual);
+  o.tip_manual = spells(text_field(t, "transfer.tip_source"), model::CurveSource::manual);
   o.clay_model = text_field(t, "transfer.clay_model");
   o.sand_model = text_field(t, "transfer.sand_model");
   o.shaft_curves = read_shaft_tables(child(t, "shaft_curves"));
@@ -82,7 +65,7 @@ TransferOptions read_transfer(const base::Json& p) {
 }  // namespace
 
 std::string_view load_control_name(LoadControl control) {
-  return control == LoadControl::head_load ? "Head load" : "Tip movement";
+  return model::spelling(control);
 }
 
 std::vector<CurveRow> read_curve_rows(const base::Json& rows) {
@@ -109,23 +92,23 @@ ProjectOptions read_options(const base::Json& p) {
   const base::Json& solver = child(p, "solver");
   const base::Json& loading = child(p, "loading");
   ProjectOptions o;
-  o.mode = mode_of(text_field(options, "options.mode"));
+  o.mode = read_choice(text_field(options, "options.mode"), AnalysisMode::combined);
   o.units = text_field(options, "options.units");
   o.water_enabled = flag(water, "enabled");
   o.water_depth = number_field(water, "water.depth");
   o.cpt = flag(options, "cpt");
   o.modifiers = flag(options, "modifiers");
   o.downdrag = flag(options, "downdrag");
-  o.tip = tip_of(text_field(child(p, "pile"), "pile.tip"));
+  o.tip = read_choice(text_field(child(p, "pile"), "pile.tip"), TipCondition::closed);
   o.capacity = read_capacity(child(p, "capacity"));
   o.solver.increments = number_field(solver, "solver.increments");
   o.solver.align_boundaries = flag(solver, "align_boundaries");
   o.solver.max_iterations = number_field(solver, "solver.max_iterations");
   o.solver.tolerance = number_field(solver, "solver.tolerance");
-  o.loading.direction = direction_of(text_field(loading, "loading.direction"));
-  o.loading.control = text_field(loading, "loading.control") == "Head load"
-                          ? LoadControl::head_load
-                          : LoadControl::tip_movement;
+  o.loading.direction =
+      read_choice(text_field(loading, "loading.direction"), LoadDirection::compression);
+  o.loading.control =
+      read_choice(text_field(loading, "loading.control"), LoadControl::tip_movement);
   o.transfer = read_transfer(p);
   return o;
 }

@@ -8,17 +8,16 @@
 
 #include "base/json.h"
 #include "engine/profile/method.h"
+#include "model/choices.h"
 
 namespace tarvex::engine {
 
-enum class AnalysisMode : unsigned char { combined, capacity, settlement };
-enum class TipCondition : unsigned char { closed, open_plugged, open_unplugged, open_automatic };
-enum class LoadDirection : unsigned char { compression, uplift, signed_ };
-enum class LoadControl : unsigned char { head_load, tip_movement };
-enum class DesignBasis : unsigned char { nominal, asd, lrfd };
-// USACE's critical depth in sand: by the pile diameter, or where the
-// effective stress reaches 3500 psf.
-enum class UsaceCriticalDepth : unsigned char { diameter, stress_3500_psf };
+using model::AnalysisMode;
+using model::DesignBasis;
+using model::LoadControl;
+using model::LoadDirection;
+using model::TipCondition;
+using model::UsaceCriticalDepth;
 
 // "Head load" or "Tip movement", as results name the control of a case.
 std::string_view load_control_name(LoadControl control);

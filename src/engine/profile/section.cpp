@@ -18,17 +18,12 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 
-// The vocabulary's names follow each enumeration: a value's name is the one
-// at its index (PileKind from automatic on).
-static_assert(model::SHAPES.size() == static_cast<std::size_t>(Shape::other));
-static_assert(model::SHAPES[static_cast<std::size_t>(Shape::h_section)] == "H section");
-static_assert(model::SECTION_MATERIALS.size() == static_cast<std::size_t>(PileMaterial::other) + 1);
-static_assert(model::SECTION_MATERIALS[static_cast<std::size_t>(PileMaterial::other)] == "Other");
+// The vocabulary's Nordlund types follow PileKind from automatic on.
 constexpr std::size_t FIRST_KIND = static_cast<std::size_t>(PileKind::automatic);
 static_assert(model::NORDLUND_TYPES.size() + FIRST_KIND ==
               static_cast<std::size_t>(PileKind::other));
-static_assert(model::NORDLUND_TYPES[static_cast<std::size_t>(PileKind::h_pile) - FIRST_KIND] ==
-              "H-pile");
+static_assert(static_cast<std::size_t>(PileKind::h_pile) - FIRST_KIND ==
+              static_cast<std::size_t>(model::NordlundType::h_pile));
 
 // The value of the name text in names, counted from first; fallback for any
 // other text.
@@ -56,16 +51,16 @@ std::string text(const base::Json& row, std::string_view key) { return base::tex
 
 }  // namespace
 
-Shape shape_of(std::string_view t) { return value_named(model::SHAPES, t, Shape::other); }
+Shape shape_of(std::string_view t) { return model::choice_of<Shape>(t).value_or(Shape::other); }
 PileMaterial pile_material_of(std::string_view t) {
-  return value_named(model::SECTION_MATERIALS, t, PileMaterial::other);
+  return model::choice_of<PileMaterial>(t).value_or(PileMaterial::other);
 }
 PileKind pile_kind_of(std::string_view t) {
   if (t.empty()) return PileKind::none;
   return value_named(model::NORDLUND_TYPES, t, PileKind::other, FIRST_KIND);
 }
-std::string_view shape_text(Shape shape) { return name_of(model::SHAPES, shape); }
-std::string_view pile_material_text(PileMaterial m) { return name_of(model::SECTION_MATERIALS, m); }
+std::string_view shape_text(Shape shape) { return model::spelling(shape); }
+std::string_view pile_material_text(PileMaterial m) { return model::spelling(m); }
 std::string_view pile_kind_text(PileKind kind) {
   return name_of(model::NORDLUND_TYPES, kind, FIRST_KIND);
 }

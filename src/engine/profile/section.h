@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "model/choices.h"
 
 namespace tarvex::engine {
 
-// The row's "shape"; other covers any text outside the model's list.
-enum class Shape : unsigned char { circular, pipe, rectangular, h_section, user_defined, other };
-// The row's pile "material".
-enum class PileMaterial : unsigned char { concrete, steel, timber, other };
+// The row's "shape" (other: any text outside the model's list) and pile "material".
+using model::PileMaterial;
+using model::Shape;
 // The row's Nordlund pile type ("nordlund_type"); none for a row without one.
 enum class PileKind : unsigned char {
   none,

@@ -114,7 +114,7 @@ double as_double(const base::Json& v) {
 
 bool is_clay(const base::Json& record) {
   const base::Json& family = child(record, "family");
-  return family.is_string() && family.get_ref<const std::string&>() == "Clay";
+  return model::spells(family, SoilFamily::clay);
 }
 
 // Keys compared on their own (or not at all) by continues().
@@ -128,38 +128,13 @@ bool own_rule_key(std::string_view key) {
 }  // namespace
 
 SoilFamily soil_family_of(std::string_view t) {
-  if (t == "Clay") return SoilFamily::clay;
-  if (t == "Sand") return SoilFamily::sand;
-  if (t == "Silt") return SoilFamily::silt;
-  if (t == "Rock") return SoilFamily::rock;
-  if (t == "User defined") return SoilFamily::user_defined;
-  return SoilFamily::other;
+  return model::choice_of<SoilFamily>(t).value_or(SoilFamily::other);
 }
 
-std::string_view soil_family_text(SoilFamily family) {
-  switch (family) {
-    case SoilFamily::clay:
-      return "Clay";
-    case SoilFamily::sand:
-      return "Sand";
-    case SoilFamily::silt:
-      return "Silt";
-    case SoilFamily::rock:
-      return "Rock";
-    case SoilFamily::user_defined:
-      return "User defined";
-    case SoilFamily::other:
-      break;
-  }
-  return {};
-}
+std::string_view soil_family_text(SoilFamily family) { return model::spelling(family); }
 
 TomlinsonGraph tomlinson_graph_of(std::string_view t) {
-  if (t == "Automatic") return TomlinsonGraph::automatic;
-  if (t == "A") return TomlinsonGraph::a;
-  if (t == "B") return TomlinsonGraph::b;
-  if (t == "C") return TomlinsonGraph::c;
-  return TomlinsonGraph::other;
+  return model::choice_of<TomlinsonGraph>(t).value_or(TomlinsonGraph::other);
 }
 
 SoilField soil_field(std::string_view name) {

@@ -7,11 +7,12 @@
 #include <string_view>
 
 #include "base/json.h"
+#include "model/choices.h"
 
 namespace tarvex::engine {
 
-enum class SoilFamily : unsigned char { clay, sand, silt, rock, user_defined, other };
-enum class TomlinsonGraph : unsigned char { automatic, a, b, c, other };
+using model::SoilFamily;
+using model::TomlinsonGraph;
 SoilFamily soil_family_of(std::string_view text);
 std::string_view soil_family_text(SoilFamily family);  // "" for other
 TomlinsonGraph tomlinson_graph_of(std::string_view text);

@@ -6,6 +6,7 @@
 
 #include "base/errors.h"
 #include "engine/settlement/curves.h"
+#include "model/choices.h"
 
 namespace tarvex::engine {
 
@@ -32,7 +33,9 @@ std::string_view soil_text(const Json& soil, const char* key) {
   return it->get_ref<const std::string&>();
 }
 
-bool is_clay(const TransferSoil& soil) { return soil.family == "Clay"; }
+bool is_clay(const TransferSoil& soil) {
+  return model::spells(soil.family, model::SoilFamily::clay);
+}
 
 // min(1, v) that keeps a NaN, so an undefined force reaches the curve check.
 double cap_one(double v) { return std::isnan(v) ? v : std::min(1.0, v); }
@@ -172,8 +175,8 @@ Curve mosher_tip(double diameter, double maximum, const TransferSoil& soil) {
 
 double toe_critical_movement(std::string_view kind, double diameter, const TransferSoil& soil) {
   if (kind == USACE) {
-    if (soil.family == "Sand" && soil.zc > 0.0) return soil.zc;
-    return (soil.family == "Clay" ? 0.04 : 0.05) * diameter;
+    if (model::spells(soil.family, model::SoilFamily::sand) && soil.zc > 0.0) return soil.zc;
+    return (model::spells(soil.family, model::SoilFamily::clay) ? 0.04 : 0.05) * diameter;
   }
   if (kind != MOSHER) return 0.0;
   if (soil.zc != 0.0) return soil.zc;

@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "base/errors.h"
+#include "model/choices.h"
 #include "model/project.h"
 #include "model/units.h"
 #include "ui/kit/dialog_fit/dialog_bounds.h"
@@ -51,9 +52,9 @@ std::optional<QString> grlweap_refusal(const Json& project) {
   const std::string mode = base::text_or(base::child(project, "options"), "mode");
   const Json* installation =
       options && options->is_object() ? base::find_member(*options, "installation") : nullptr;
-  const bool driven = installation && installation->is_string() &&
-                      installation->get<std::string>() == "Driven pile";
-  if (mode == "settlement" || !driven)
+  const bool driven =
+      installation && model::spells(*installation, model::Installation::driven_pile);
+  if (model::spells(mode, model::AnalysisMode::settlement) || !driven)
     return QStringLiteral(
         "GRLWEAP export requires a driven-pile Capacity or Capacity + Settlement analysis.");
   return std::nullopt;

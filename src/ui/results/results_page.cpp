@@ -1,5 +1,6 @@
 #include "ui/results/results_page.h"
 
+#include "model/choices.h"
 #include "ui/results/results_widget.h"
 
 namespace tarvex::ui {
@@ -11,7 +12,8 @@ const base::Json& rows_of(const base::Json& record, const char* key) {
 }
 
 bool uplift_loading(const base::Json& project) {
-  return base::text_or(base::child(project, "loading"), "direction") == "Uplift";
+  return model::spells(base::text_or(base::child(project, "loading"), "direction"),
+                       model::LoadDirection::uplift);
 }
 
 ResultsPage::ResultsPage(ResultsWidget& results_view)

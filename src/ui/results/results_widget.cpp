@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/choices.h"
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "results/builder.h"
@@ -110,10 +111,11 @@ ResultsWidget::ResultsWidget(ResultsWindow& window, const Json& draft, QWidget* 
     if (filled(*result, "shaft_curves") || filled(*result, "tip_curve"))
       pages.emplace_back(TRANSFER_PAGE, transfer_page.get());
     const auto capacity = result->find("capacity");
-    const bool fhwa = capacity != result->end() && capacity->is_array() &&
-                      std::any_of(capacity->begin(), capacity->end(), [](const Json& m) {
-                        return m.is_object() && m.value("method", Json()) == "FHWA";
-                      });
+    const bool fhwa =
+        capacity != result->end() && capacity->is_array() &&
+        std::any_of(capacity->begin(), capacity->end(), [](const Json& m) {
+          return m.is_object() && model::spells(m.value("method", Json()), model::Method::fhwa);
+        });
     if (fhwa && !uplift_loading(win.project()))
       pages.emplace_back(NEUTRAL_PLANE_PAGE, neutral_plane_page.get());
   }

@@ -4,10 +4,11 @@
 
 #include "engine/profile/method.h"
 
-namespace tarvex::engine {
+// Beside the enumeration, where the test macros look for it.
+namespace tarvex::model {
 
 inline std::ostream& operator<<(std::ostream& os, Method method) {
-  return os << method_name(method);
+  return os << engine::method_name(method);
 }
 
-}  // namespace tarvex::engine
+}  // namespace tarvex::model

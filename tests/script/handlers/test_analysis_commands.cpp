@@ -448,7 +448,8 @@ TEST_F(ResultsCommand, SubWordsInAnyCase) {
   EXPECT_TRUE(line("results foo").data.is_null());
 }
 
-TEST_F(ResultsCommand, ProfileByExactOrCaseInsensitiveName) {
+// A method is named as any typed choice: any letter case, blanks around.
+TEST_F(ResultsCommand, ProfileByNameAsAnyTypedChoice) {
   ASSERT_TRUE(line("run").ok);
   const Reply r = line("results profile");
   ASSERT_TRUE(r.ok);
@@ -465,8 +466,9 @@ TEST_F(ResultsCommand, ProfileByExactOrCaseInsensitiveName) {
   EXPECT_EQ(r.text.substr(0, head.size()), head);
   EXPECT_EQ(r.text.substr(r.text.size() - tail.size()), tail);
 
-  for (const char* l : {"results capacity_profile", "results PROFILE API", "results profile api",
-                        "summary Capacity_Profile aPi", "results profile \"\""}) {
+  for (const char* l :
+       {"results capacity_profile", "results PROFILE API", "results profile api",
+        "summary Capacity_Profile aPi", "results profile \"\"", "results profile \"API \""}) {
     SCOPED_TRACE(l);
     const Reply same = line(l);
     EXPECT_TRUE(same.ok);
@@ -477,7 +479,7 @@ TEST_F(ResultsCommand, ProfileByExactOrCaseInsensitiveName) {
                {{"results profile API extra", false,
                  "Unexpected 'extra'. Usage: results [summary|capacity|cases|profile [method]]"},
                 {"results profile FHWA", false, "Methods with results: API."},
-                {"results profile \"API \"", false, "Methods with results: API."}});
+                {"results profile \"A PI\"", false, "Methods with results: API."}});
 }
 
 TEST_F(ResultsCommand, ProfileOfAMethodWithABlankInItsName) {

@@ -130,6 +130,7 @@ TEST(SessionProfile, FindsTheMethodByNameInAnyLetterCase) {
   twice.result = std::make_shared<const Json>(three_entries());
   EXPECT_EQ(twice.profile("api")[0]["shaft"], 300.0);
   EXPECT_EQ(twice.profile("fhwa")[0]["shaft"], 200.0);
+  EXPECT_EQ(twice.profile(" Fhwa ")[0]["shaft"], 200.0);  // blanks around, as any typed choice
   try {
     twice.profile("USACE");
     ADD_FAILURE() << "found";

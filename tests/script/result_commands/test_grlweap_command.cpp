@@ -84,8 +84,8 @@ TEST_F(GrlweapCommand, OptionsAreCheckedInOrder) {
           {"grlweap out setup_sand=1,000,0", false, "setup_sand must be a number, not '1,000,0'."},
           {"grlweap out shape_factor=inf", false, "shape_factor must be a finite number."},
           {"grlweap out setup_time=-1 method=api", false, "setup_time must be 0 or more."},
-          {"grlweap out method=api", false, methods},
-          {"grlweap out method=\"API \"", false, methods},
+          {"grlweap out method=FHWA", false, methods},
+          {"grlweap out method=\"Revised Lambda\"", false, methods},
       });
   EXPECT_TRUE(nothing_written());
 }
@@ -138,7 +138,8 @@ TEST_F(GrlweapCommand, LimitDistanceIsTypedInDisplayLength) {
   EXPECT_EQ(read_bytes("us.srp"), expected_file(s_.project, meters));
 }
 
-// Another of the project's methods is used on a copy; the session stays.
+// Another of the project's methods is used on a copy, named as any typed
+// choice is and stored in its own spelling; the session stays.
 TEST_F(GrlweapCommand, MethodIsUsedOnACopy) {
   Json p = model::example_project("driven");
   p["capacity"]["methods"] = Json::array({"API", "Revised Lambda"});
@@ -151,9 +152,9 @@ TEST_F(GrlweapCommand, MethodIsUsedOnACopy) {
   ASSERT_NE(expected, expected_file(s.project, {}));
 
   expect_lines(s, {
-                      {"grlweap m method=\"revised lambda\"", false,
+                      {"grlweap m method=NGI", false,
                        "method must be one of the project's methods: API, Revised Lambda."},
-                      {"grlweap m method=\"Revised Lambda\"", true, written_to("m.srp")},
+                      {"grlweap m method=\" revised  LAMBDA\"", true, written_to("m.srp")},
                   });
   EXPECT_EQ(read_bytes("m.srp"), expected);
   before.expect_held_by(s);

@@ -10,6 +10,7 @@
 
 #include "base/json.h"
 #include "base/numtext.h"
+#include "model/choices.h"
 #include "script/value_tokens.h"
 #include "ui/dialogs/batch/batch_dialog.h"
 #include "ui/dialogs/step_window.h"
@@ -116,8 +117,10 @@ void BatchDialog::row_finished(int i, const SummaryRowPtr& rec) {
     table->item(i, c)->setData(Qt::ForegroundRole, QVariant());
   }
   if (row.status == script::STATUS_OK) {
-    if (!row.nominal && row.mode == "settlement") say_why_empty(table, i, {2, 3, 4}, NO_CAPACITY);
-    if (!row.head_movement && row.mode == "capacity") say_why_empty(table, i, {5}, NO_SETTLEMENT);
+    if (!row.nominal && model::spells(row.mode, model::AnalysisMode::settlement))
+      say_why_empty(table, i, {2, 3, 4}, NO_CAPACITY);
+    if (!row.head_movement && model::spells(row.mode, model::AnalysisMode::capacity))
+      say_why_empty(table, i, {5}, NO_SETTLEMENT);
   }
 
   QString tip = QString::fromStdString(row.status);

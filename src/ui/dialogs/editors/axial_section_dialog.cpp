@@ -19,6 +19,7 @@
 #include <set>
 #include <utility>
 
+#include "model/choices.h"
 #include "model/project.h"
 #include "model/section_inputs.h"
 #include "model/units.h"
@@ -61,7 +62,8 @@ Field section_field(const std::string& key, const char* label = nullptr) {
 }
 
 std::vector<Field> dimension_fields(const std::string& type) {
-  const bool round = type == "Circular" || type == "Pipe";
+  const bool round =
+      model::spells(type, model::Shape::circular) || model::spells(type, model::Shape::pipe);
   const auto applies = [&](const char* key) { return model::section_key_applies(type, key); };
   std::vector<Field> out{section_field("length")};
   if (applies("diameter"))
@@ -69,7 +71,7 @@ std::vector<Field> dimension_fields(const std::string& type) {
   for (const char* key : {"diameter_bottom", "width", "wall", "area", "perimeter"})
     if (applies(key)) out.push_back(section_field(key));
   if (applies("base_area"))
-    out.push_back(section_field("base_area", type == "H section"
+    out.push_back(section_field("base_area", model::spells(type, model::Shape::h_section)
                                                  ? "Bearing Area (required)"
                                                  : "Bearing Area (0 = material area)"));
   return out;
@@ -244,11 +246,11 @@ void AxialSectionDialog::rebuild() {
   tip_guide_changed();
 
   // Open tips only at a pipe toe; the current entry stays as it is.
-  const bool closed_only = at_toe && type != "Pipe";
+  const bool closed_only = at_toe && !model::spells(type, model::Shape::pipe);
   if (auto* model = qobject_cast<QStandardItemModel*>(tips->model())) {
     for (int i = 0; i < model->rowCount(); ++i) {
       QStandardItem* item = model->item(i);
-      if (!item || item->text() == "Closed end") continue;
+      if (!item || model::spells(item->text().toStdString(), model::TipCondition::closed)) continue;
       item->setEnabled(!closed_only);
       item->setToolTip(closed_only ? OPEN_TOE : QString());
     }
@@ -277,10 +279,12 @@ void AxialSectionDialog::use_state() {
               : std::optional<QString>("Read when Include pile weight and buoyancy is ticked "
                                        "(Program Options \u2192 Solver)."));
   bool nordlund = false;
-  if (draft.at("options").value("mode", std::string()) != "settlement") {
+  if (!model::spells(draft.at("options").value("mode", std::string()),
+                     model::AnalysisMode::settlement)) {
     const Json methods = capacity.value("methods", Json::array());
     for (const Json& m : methods)
-      if (m == "FHWA" || m == "USACE") nordlund = true;
+      if (model::spells(m, model::Method::fhwa) || model::spells(m, model::Method::usace))
+        nordlund = true;
   }
   grey("nordlund_type",
        nordlund ? std::nullopt
@@ -307,7 +311,7 @@ void AxialSectionDialog::sync_controls() {
   if (!base::value_equals(base::child(data, "material"), material)) bring_material_values();
   total_label->setText(qs("Total Length = " + fmt_num(other_length + number_in(data, "length")) +
                           " " + model::u(system, "length")));
-  note->setText(shape() == "H section" ? H_NOTE : QString());
+  note->setText(model::spells(shape(), model::Shape::h_section) ? H_NOTE : QString());
   preview->redraw();
   if (error) error->recheck();
 }
@@ -399,13 +403,16 @@ std::optional<QString> AxialSectionDialog::ok_refusal() const {
     return numeric_refusal(*bad, section_tabs->tabText(tab));
   }
   const std::string type = shape();
-  const bool round = type == "Circular" || type == "Pipe";
+  const bool round =
+      model::spells(type, model::Shape::circular) || model::spells(type, model::Shape::pipe);
   const double diameter = number_in(data, "diameter");
   const double wall = number_in(data, "wall");
-  if (type == "Pipe" && !(wall > 0.0 && wall < diameter / 2.0)) return WALL;
+  if (model::spells(type, model::Shape::pipe) && !(wall > 0.0 && wall < diameter / 2.0))
+    return WALL;
   const double bottom = round ? number_in(data, "diameter_bottom") : 0.0;
   if (bottom != 0.0 && bottom > diameter) return TAPER;
-  if (bottom != 0.0 && type == "Pipe" && bottom <= 2.0 * wall) return TAPER_WALL;
+  if (bottom != 0.0 && model::spells(type, model::Shape::pipe) && bottom <= 2.0 * wall)
+    return TAPER_WALL;
   return std::nullopt;
 }
 
@@ -430,13 +437,14 @@ void AxialSectionDialog::accept_step() {
   const std::optional<Json> pile_values = form_values(*pile_form);
   if (!pile_values) return refuse(NUMERIC);
   const std::string type = shape();
-  const bool round = type == "Circular" || type == "Pipe";
+  const bool round =
+      model::spells(type, model::Shape::circular) || model::spells(type, model::Shape::pipe);
 
   if (!round) data["diameter_bottom"] = 0.0;
-  if (type == "User defined") data["diameter"] = 0.0;
+  if (model::spells(type, model::Shape::user_defined)) data["diameter"] = 0.0;
   if (type != shape_at_open) {
-    if (type != "Rectangular") data["width"] = 0.0;
-    if (type != "Pipe") data["wall"] = 0.0;
+    if (!model::spells(type, model::Shape::rectangular)) data["width"] = 0.0;
+    if (!model::spells(type, model::Shape::pipe)) data["wall"] = 0.0;
   }
   // Area and perimeter follow changed dimensions of a shape that gives them.
   std::set<std::string, std::less<>> changed;

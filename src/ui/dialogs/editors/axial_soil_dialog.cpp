@@ -20,6 +20,7 @@
 
 #include "base/errors.h"
 #include "engine/analysis/preview.h"
+#include "model/choices.h"
 #include "model/drafts.h"
 #include "model/soil_use.h"
 #include "model/units.h"
@@ -68,10 +69,11 @@ Field soil_field(const std::string& key, const char* label) {
 }  // namespace
 
 std::vector<Field> soil_family_fields(const std::string& family) {
-  const bool clay = family == "Clay";
-  const bool silt = family == "Silt";
-  const bool sand = family == "Sand";
-  const bool hard = family == "Rock" || family == "User defined";
+  const bool clay = model::spells(family, model::SoilFamily::clay);
+  const bool silt = model::spells(family, model::SoilFamily::silt);
+  const bool sand = model::spells(family, model::SoilFamily::sand);
+  const bool hard = model::spells(family, model::SoilFamily::rock) ||
+                    model::spells(family, model::SoilFamily::user_defined);
   std::vector<Field> out;
   if (clay || silt) {
     out.push_back(soil_field("su_top", "Undrained Strength at Top"));
@@ -228,7 +230,8 @@ QGroupBox* AxialSoilDialog::build_preview_box() {
   plot->setMinimumSize(300, 220);
   preview_layout->addWidget(plot, 1);
   const bool capacity =
-      project.contains("options") && base::text_or(project["options"], "mode") == "capacity";
+      project.contains("options") &&
+      model::spells(base::text_or(project["options"], "mode"), model::AnalysisMode::capacity);
   preview_box->setEnabled(!capacity);
   if (capacity) preview_box->setToolTip(qs(model::field_use::NO_CURVES));
   return preview_box;
@@ -503,9 +506,14 @@ void AxialSoilDialog::update_preview_from(const Json& draft, const Json& candida
   }
   const std::string family = base::text_or(candidate, "family");
   const Json& transfer = p.contains("transfer") ? p["transfer"] : Json::object();
-  const bool usace_silt = family == "Silt" && base::text_or(transfer, "method") == "USACE";
-  if (base::text_or(transfer, "shaft_source") == "Automatic" &&
-      (family == "Silt" || family == "Rock" || family == "User defined") && !usace_silt) {
+  const bool usace_silt =
+      model::spells(family, model::SoilFamily::silt) &&
+      model::spells(base::text_or(transfer, "method"), model::TransferMethod::usace);
+  if (model::spells(base::text_or(transfer, "shaft_source"), model::CurveSource::automatic) &&
+      (model::spells(family, model::SoilFamily::silt) ||
+       model::spells(family, model::SoilFamily::rock) ||
+       model::spells(family, model::SoilFamily::user_defined)) &&
+      !usace_silt) {
     plot->note->setText(PREVIEW_MANUAL);
     return;
   }

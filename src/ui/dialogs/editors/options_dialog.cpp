@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "model/choices.h"
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/units.h"
@@ -175,8 +176,9 @@ void OptionsDialog::build_units_page() {
   QVBoxLayout* lay = pages["units"];
   unit_buttons =
       radios(lay, "options", "units", choices_of("options.units", [](const std::string& c) {
-               return QString(c == "US" ? "US Customary (inches, feet, kips)"
-                                        : "SI (millimeters, meters, kilonewtons)");
+               return QString(model::spells(c, model::UnitSystem::us)
+                                  ? "US Customary (inches, feet, kips)"
+                                  : "SI (millimeters, meters, kilonewtons)");
              }));
   lay->addWidget(caption("Values are converted when you click OK or Apply."));
   spacing(lay);
@@ -210,8 +212,9 @@ void OptionsDialog::build_loading_page() {
       radios(lay, "loading", "control",
              choices_of("loading.control",
                         [](const std::string& c) {
-                          return QString(c == "Head load" ? "User-defined loads at the pile head"
-                                                          : "User-defined tip movements");
+                          return QString(model::spells(c, model::LoadControl::head_load)
+                                             ? "User-defined loads at the pile head"
+                                             : "User-defined tip movements");
                         }),
              [this] { loading_guide_changed(); });
   options_load_guide = new GuideSlot("I-05", "");
@@ -226,7 +229,9 @@ void OptionsDialog::build_transfer_page() {
   sub(lay, "Shaft t-z curves");
   const auto source_text = [](const char* manual) {
     return [manual](const std::string& c) {
-      return QString(c == "Automatic" ? "Generated from the soil model" : manual);
+      return QString(model::spells(c, model::CurveSource::automatic)
+                         ? "Generated from the soil model"
+                         : manual);
     };
   };
   for (const auto& [value, button] :
@@ -368,14 +373,16 @@ std::string OptionsDialog::text_of(const char* section, const char* key) const {
 void OptionsDialog::use_state() {
   if (!cpt_button) return;
   const std::string mode = text_of("options", "mode");
-  const auto no_response = when(mode == "capacity", NO_RESPONSE);
+  const auto no_response = when(model::spells(mode, model::AnalysisMode::capacity), NO_RESPONSE);
   for (const auto& [value, button] : control_buttons) set_used(button, no_response);
   for (QRadioButton* button : source_buttons) set_used(button, no_response);
   use_field(*solver_form, "max_iterations", no_response);
   use_field(*solver_form, "tolerance", no_response);
-  use_field(*axial_form, "increment", when(mode == "settlement", NO_CAPACITY));
+  use_field(*axial_form, "increment",
+            when(model::spells(mode, model::AnalysisMode::settlement), NO_CAPACITY));
   use_field(*axial_form, "uplift_factor",
-            when(text_of("loading", "direction") != "Uplift", UPLIFT_ONLY));
+            when(!model::spells(text_of("loading", "direction"), model::LoadDirection::uplift),
+                 UPLIFT_ONLY));
   set_used(cpt_button, when(!base::truthy(data.at("options").at("cpt")), NEEDS_CPT));
 }
 
@@ -386,7 +393,7 @@ void OptionsDialog::elevation(bool on) {
 void OptionsDialog::mode_changed() {
   use_state();
   const std::string mode = text_of("options", "mode");
-  const bool response = mode != "capacity";
+  const bool response = !model::spells(mode, model::AnalysisMode::capacity);
   for (QCheckBox* box : response_boxes) {
     box->setEnabled(response);
     box->setToolTip(response ? QString() : NEEDS_RESPONSE);
@@ -394,13 +401,14 @@ void OptionsDialog::mode_changed() {
   auto found = direction_buttons.find("Signed");
   if (found == direction_buttons.end()) return;
   QRadioButton* signed_button = found->second;
-  const bool alone = mode == "settlement";
+  const bool alone = model::spells(mode, model::AnalysisMode::settlement);
   signed_button->setEnabled(alone || signed_button->isChecked());
   signed_button->setToolTip(alone ? QString() : SIGNED_ALONE);
 }
 
 void OptionsDialog::installation_changed() {
-  const bool drilled = text_of("options", "installation") == "Drilled shaft";
+  const bool drilled =
+      model::spells(text_of("options", "installation"), model::Installation::drilled_shaft);
   for (const char* mode : {"combined", "capacity"})
     if (auto it = mode_buttons.find(mode); it != mode_buttons.end()) {
       it->second->setEnabled(!drilled);

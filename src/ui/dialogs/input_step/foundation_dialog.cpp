@@ -18,6 +18,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "model/choices.h"
 #include "model/drafts.h"
 #include "model/units.h"
 #include "model/validation.h"
@@ -185,7 +186,8 @@ void FoundationDialog::bind_float(NumericLineEdit* widget, const std::string& /*
                                   const FloatBinding& options) {
   widget->setObjectName("input_free_length");
   // Only a settlement analysis lets the pile head lie below the ground.
-  const bool below = base::text_or(base::child(draft, "options"), "mode") == "settlement";
+  const bool below = model::spells(base::text_or(base::child(draft, "options"), "mode"),
+                                   model::AnalysisMode::settlement);
   widget->configure_range(below ? std::nullopt : std::optional<double>(0.0), std::nullopt, true);
   if (below) widget->setToolTip("Negative: pile head below the ground surface.");
   if (options.placeholder) widget->setPlaceholderText(qs(fmt_num(*options.placeholder)));

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "model/choices.h"
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/validation_materials.h"
@@ -117,11 +118,13 @@ void FoundationDialog::material_preview() {
                     "\u03b3 unsat: " + num("gamma") + weight,
                     "\u03b3 sat: " + num("gamma_sat") + weight,
                     "<br><b>Model parameters</b>"};
-  if (family == "Clay" || family == "Silt") {
+  if (model::spells(family, model::SoilFamily::clay) ||
+      model::spells(family, model::SoilFamily::silt)) {
     lines << "Undrained strength, top: " + num("su_top") + stress;
     lines << "Undrained strength, bottom: " + num("su_bottom") + stress;
   }
-  if (family == "Sand" || family == "Silt") {
+  if (model::spells(family, model::SoilFamily::sand) ||
+      model::spells(family, model::SoilFamily::silt)) {
     lines << "Friction angle: " + num("phi") + "\u00b0";
     lines << "SPT N60: " + num("n60");
   }

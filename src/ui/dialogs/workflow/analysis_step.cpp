@@ -11,6 +11,7 @@
 
 #include "engine/analysis/notes.h"
 #include "engine/checks/checks.h"
+#include "model/choices.h"
 #include "model/drafts.h"
 #include "ui/dialogs/step_window.h"
 #include "ui/dialogs/steps/steps.h"
@@ -87,7 +88,8 @@ void AnalysisStep::build() {
   auto [box, layout] = group("Analysis");
   body->addWidget(box);
   // Settlement mode computes no capacity: the line does not promise one.
-  const bool settlement = base::text_or(base::child(draft, "options"), "mode") == "settlement";
+  const bool settlement = model::spells(base::text_or(base::child(draft, "options"), "mode"),
+                                        model::AnalysisMode::settlement);
   layout->addWidget(plain_label(settlement ? "Settlement \u00b7 nonlinear t-z / Q-w analysis"
                                            : "Axial capacity \u00b7 nonlinear t-z / Q-w analysis"));
   auto* run = new QPushButton("Run Analysis");

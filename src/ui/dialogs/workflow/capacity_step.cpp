@@ -15,6 +15,7 @@
 #include <string>
 
 #include "base/numtext.h"
+#include "model/choices.h"
 #include "model/project.h"
 #include "model/soil_use.h"
 #include "model/vocabulary.h"
@@ -58,15 +59,16 @@ std::string averaging_text(const Json& v) {
 
 // The USACE critical-depth rules as the step words them.
 std::string critical_depth_text(const Json& v) {
-  if (v == "Diameter") return "10 / 15 / 20 B by friction angle";
+  if (model::spells(v, model::UsaceCriticalDepth::diameter))
+    return "10 / 15 / 20 B by friction angle";
   return "Effective stress 3500 psf (168 kPa)";
 }
 
 // The artwork of the two guides for a design basis and a load direction.
 QString design_artwork(const std::string& design, bool uplift) {
   std::string basis = "nominal";
-  if (design == "ASD") basis = "asd";
-  else if (design == "LRFD") basis = "lrfd";
+  if (model::spells(design, model::DesignBasis::asd)) basis = "asd";
+  else if (model::spells(design, model::DesignBasis::lrfd)) basis = "lrfd";
   return qs("factors-" + basis + (uplift ? "-uplift" : ""));
 }
 
@@ -142,7 +144,9 @@ void CapacityStep::build_design_factors(QVBoxLayout* design) {
   // Signed loading is for Settlement mode: offered only to a project that holds it.
   Json directions = Json::array();
   for (const std::string& d : model::field("loading.direction").choices)
-    if (d != "Signed" || base::text_or(loading, "direction") == "Signed") directions.push_back(d);
+    if (!model::spells(d, model::LoadDirection::signed_) ||
+        model::spells(base::text_or(loading, "direction"), model::LoadDirection::signed_))
+      directions.push_back(d);
   BoundForm* direction_form =
       frame.form(loading, {field_of("loading.direction", Json{{"choices", directions}})}, design);
   auto [factors_box, factors_layout] = group("Design factors");
@@ -161,9 +165,10 @@ void CapacityStep::build_design_factors(QVBoxLayout* design) {
   // Reads the stored choices: connected after the forms' own store handlers.
   const auto factors = [this, &capacity, &loading, factor_form] {
     const std::string basis = base::text_or(capacity, "design");
-    const bool asd = basis == "ASD";
-    const bool lrfd = basis == "LRFD";
-    const bool uplift = base::text_or(loading, "direction") == "Uplift";
+    const bool asd = model::spells(basis, model::DesignBasis::asd);
+    const bool lrfd = model::spells(basis, model::DesignBasis::lrfd);
+    const bool uplift =
+        model::spells(base::text_or(loading, "direction"), model::LoadDirection::uplift);
     const std::pair<const char*, bool> rows[] = {
         {"safety_factor", asd}, {"phi_shaft", lrfd}, {"phi_tip", lrfd}, {"uplift_factor", uplift}};
     for (const auto& [key, on] : rows) {
@@ -242,7 +247,8 @@ void CapacityStep::sync_methods() {
     if (combo->currentIndex() >= 0) capacity["reference"] = combo->currentText().toStdString();
     combo->setToolTip(combo->currentText());
   }
-  reference_form->setVisible(base::text_or(draft.at("options"), "mode") == "combined");
+  reference_form->setVisible(
+      model::spells(base::text_or(draft.at("options"), "mode"), model::AnalysisMode::combined));
   const Json& methods = capacity.at("methods");
   user_method_note->setVisible(std::find(methods.begin(), methods.end(), Json("User defined")) !=
                                methods.end());
@@ -256,8 +262,9 @@ void CapacityStep::calc_use() {
   const bool clay = std::any_of(ticked.begin(), ticked.end(), [](const std::string& m) {
     return model::field_use::CPT_CLAY.count(m);
   });
-  const bool not_only_user = std::any_of(ticked.begin(), ticked.end(),
-                                         [](const std::string& m) { return m != "User defined"; });
+  const bool not_only_user = std::any_of(ticked.begin(), ticked.end(), [](const std::string& m) {
+    return !model::spells(m, model::Method::user_defined);
+  });
   const std::pair<const char*, std::optional<QString>> rules[] = {
       {"usace_dc", ticked.count("USACE")
                        ? std::nullopt

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/choices.h"
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "ui/dialogs/steps/step_fields.h"
@@ -61,7 +62,8 @@ void LoadsStep::build_pile_head() {
   const Json& options = draft["options"];
   Json& loading = draft["loading"];
   // Signed loading belongs to Settlement mode (and a project that holds it).
-  const bool settlement = text_or(options.value("mode", Json()), "") == "settlement";
+  const bool settlement =
+      model::spells(text_or(options.value("mode", Json()), ""), model::AnalysisMode::settlement);
   const Json directions =
       offered_choices("loading.direction",
                       settlement ? std::vector<std::string>{} : std::vector<std::string>{"Signed"},
@@ -179,7 +181,7 @@ void LoadsStep::load_changed() {
     const Json& loading = draft["loading"];
     const std::string direction = text_or(loading.value("direction", Json()), "");
     const std::string control = text_or(loading.value("control", Json()), "");
-    const bool head = control == "Head load";
+    const bool head = model::spells(control, model::LoadControl::head_load);
     load_table->t->setColumnHidden(1, !head);
     load_table->t->setColumnHidden(2, head);
     load_guide->set_context(QString::fromStdString(direction + " \u00b7 " + control));

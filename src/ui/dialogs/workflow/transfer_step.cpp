@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "model/choices.h"
 #include "model/project.h"
 #include "model/vocabulary.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
@@ -71,8 +72,10 @@ void TransferStep::build() {
 
   const auto sources = [this, tabs] {
     const Json& t = draft["transfer"];
-    const bool shaft_manual = base::text_or(t, "shaft_source") == "Manual";
-    const bool tip_manual = base::text_or(t, "tip_source") == "Manual";
+    const bool shaft_manual =
+        model::spells(base::text_or(t, "shaft_source"), model::CurveSource::manual);
+    const bool tip_manual =
+        model::spells(base::text_or(t, "tip_source"), model::CurveSource::manual);
     tabs->setTabVisible(0, !shaft_manual || !tip_manual);
     tabs->setTabVisible(1, shaft_manual);
     tabs->setTabVisible(2, tip_manual);
@@ -91,7 +94,7 @@ void TransferStep::build_automatic(QVBoxLayout* automatic) {
   Json& transfer = draft["transfer"];
   const Json& options = draft["options"];
   const std::string mode = base::text_or(options, "mode");
-  if (base::text_or(options, "installation") == "Drilled shaft") {
+  if (model::spells(base::text_or(options, "installation"), model::Installation::drilled_shaft)) {
     auto* drilled = new QLabel("Drilled shaft \u00b7 Reese & O\u2019Neill (1987), clay / sand");
     drilled->setTextFormat(Qt::PlainText);
     automatic->addWidget(drilled);
@@ -103,17 +106,20 @@ void TransferStep::build_automatic(QVBoxLayout* automatic) {
                     field_of("transfer.sand_model")},
                    automatic);
     const bool usace_available =
-        mode == "combined" && base::text_or(draft["capacity"], "reference") == "USACE";
+        model::spells(mode, model::AnalysisMode::combined) &&
+        model::spells(base::text_or(draft["capacity"], "reference"), model::Method::usace);
     QComboBox* method = combo_of(model_form, "method");
     const int usace = method->findText("USACE");
     if (auto* items = qobject_cast<QStandardItemModel*>(method->model()); items && usace >= 0) {
       // A stored USACE stays pickable, so the user may leave it and come back.
-      items->item(usace)->setEnabled(usace_available ||
-                                     base::text_or(transfer, "method") == "USACE");
+      items->item(usace)->setEnabled(
+          usace_available ||
+          model::spells(base::text_or(transfer, "method"), model::TransferMethod::usace));
       method->setItemData(usace, usace_available ? QString() : QString(USACE_TIP), Qt::ToolTipRole);
     }
     const auto model_fields = [this, model_form] {
-      const bool soil_models = base::text_or(draft["transfer"], "method") != "USACE";
+      const bool soil_models =
+          !model::spells(base::text_or(draft["transfer"], "method"), model::TransferMethod::usace);
       model_form->set_row_visible("clay_model", soil_models);
       model_form->set_row_visible("sand_model", soil_models);
     };
@@ -124,10 +130,10 @@ void TransferStep::build_automatic(QVBoxLayout* automatic) {
         caption("USACE needs Capacity + Settlement mode with USACE as the reference method; the "
                 "clay / sand choices then do not apply."));
   }
-  if (mode == "combined")
+  if (model::spells(mode, model::AnalysisMode::combined))
     automatic->addWidget(
         caption("Combined mode uses the capacity reference for resistance levels."));
-  else if (mode == "settlement")
+  else if (model::spells(mode, model::AnalysisMode::settlement))
     automatic->addWidget(
         caption("Settlement mode uses each soil's unit shaft and tip resistance (Soil Parameters "
                 "\u2192 Axial Parameters \u2192 Transfer)."));

@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "model/choices.h"
 #include "model/units.h"
 #include "model/validation_materials.h"
 #include "ui/kit/common/look.h"
@@ -63,7 +64,8 @@ ArrowRule load_arrow(const Json& p, std::string_view step) {
 
   const Json& loading = required(p, "loading", "The project has no loading.");
   const bool displacement =
-      required(loading, "control", "The loading has no control.") == "Tip movement";
+      model::spells(required(loading, "control", "The loading has no control."),
+                    model::LoadControl::tip_movement);
   const std::string_view column = displacement ? "tip_movement" : "load";
 
   const Json& loads = required(p, "loads", "The project has no loads table.");
@@ -79,7 +81,8 @@ ArrowRule load_arrow(const Json& p, std::string_view step) {
   if (first == 0.0) return {false, displacement, false};
 
   const Json& direction = required(loading, "direction", "The loading has no direction.");
-  const bool upward = direction == "Uplift" || (direction == "Signed" && first < 0.0);
+  const bool upward = model::spells(direction, model::LoadDirection::uplift) ||
+                      (model::spells(direction, model::LoadDirection::signed_) && first < 0.0);
   return {true, displacement, upward};
 }
 

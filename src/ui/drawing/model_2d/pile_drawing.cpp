@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "model/choices.h"
 #include "ui/drawing/canvas_details/canvas_details.h"
 #include "ui/drawing/canvas_materials/drawing_colors.h"
 #include "ui/drawing/canvas_materials/load_arrow_glyph.h"
@@ -55,6 +56,12 @@ constexpr double ARROW_BESIDE = 12.0;
 // Largest absolute profile value, scene px from the axis.
 constexpr double PROFILE_WIDTH = 72.0;
 
+// Whether a text read for drawing is the stored spelling of value.
+template <class E>
+bool spells(const QString& text, E value) {
+  return spells(text.toStdString(), value);
+}
+
 // One row of the sections table as drawn, stored units.
 struct Section {
   QString shape;
@@ -75,13 +82,16 @@ std::vector<Section> read_sections(const Json& p) {
   return out;
 }
 
-bool is_round(const Section& s) { return s.shape == "Circular" || s.shape == "Pipe"; }
+bool is_round(const Section& s) {
+  return spells(s.shape, model::Shape::circular) || spells(s.shape, model::Shape::pipe);
+}
 
 // Width in m before the drawing's magnification: none for "User defined",
 // the larger side of a rectangle or H section, the diameter otherwise.
 double raw_width(const Section& s) {
-  if (s.shape == "User defined") return 0.0;
-  if (s.shape == "Rectangular" || s.shape == "H section") return std::max(s.diameter, s.width);
+  if (spells(s.shape, model::Shape::user_defined)) return 0.0;
+  if (spells(s.shape, model::Shape::rectangular) || spells(s.shape, model::Shape::h_section))
+    return std::max(s.diameter, s.width);
   return s.diameter;
 }
 
@@ -128,7 +138,8 @@ PileEnd draw_sections(QGraphicsScene& scene, const std::vector<Section>& section
     // A length of 0 or less draws nothing; the next row starts here.
     if (!(bottom > top)) continue;
 
-    const bool metallic = s.shape == "Pipe" || s.shape == "H section";
+    const bool metallic =
+        spells(s.shape, model::Shape::pipe) || spells(s.shape, model::Shape::h_section);
     const QBrush brush = pile_brush(pile_x - w / 2, pile_x + w / 2, metallic);
     const double lower_diameter = is_round(s) ? s.diameter_bottom : 0.0;
     double low = w;
@@ -169,7 +180,7 @@ PileEnd draw_sections(QGraphicsScene& scene, const std::vector<Section>& section
 // The closed plate or the open end of a pipe pile, and its condition
 // written beside the tip. Other shapes get neither.
 void draw_pipe_tip(QGraphicsScene& scene, const Json& p, const PileEnd& end, double pile_x) {
-  if (!(end.tip_y > 0.0) || !end.tip || end.tip->shape != "Pipe") return;
+  if (!(end.tip_y > 0.0) || !end.tip || !spells(end.tip->shape, model::Shape::pipe)) return;
   const Json& pile = f::member(p, "pile", "the project");
   const QString tip_condition = base::find_member(pile, "tip")
                                     ? f::text(pile, "tip", "the pile block")
@@ -178,7 +189,7 @@ void draw_pipe_tip(QGraphicsScene& scene, const Json& p, const PileEnd& end, dou
   const double half = end.tip->width / 2;
 
   QGraphicsItem* glyph = nullptr;
-  if (tip_condition == "Closed end") {
+  if (spells(tip_condition, model::TipCondition::closed)) {
     glyph = scene.addLine(pile_x - half - PLATE_OVERHANG, top, pile_x + half + PLATE_OVERHANG, top,
                           cosmetic_pen(to_qcolor(PILE_EDGE), PLATE_WIDTH));
   } else {
@@ -187,7 +198,7 @@ void draw_pipe_tip(QGraphicsScene& scene, const Json& p, const PileEnd& end, dou
     const double wall = std::max(MIN_WALL, std::min(end.tip->wall, half * WALL_SHARE));
     const double h = std::min(std::max(end.tip->width, MIN_PLUG), MAX_PLUG);
     const std::string_view content =
-        tip_condition == "Open \u00b7 unplugged" ? EMPTY_PIPE : SOIL_PLUG;
+        spells(tip_condition, model::TipCondition::open_unplugged) ? EMPTY_PIPE : SOIL_PLUG;
     glyph = scene.addRect(QRectF(pile_x - half + wall, top - h, 2 * (half - wall), h), Qt::NoPen,
                           QBrush(to_qcolor(content)));
   }

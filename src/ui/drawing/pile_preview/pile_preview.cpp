@@ -17,6 +17,7 @@
 #include "base/numtext.h"
 #include "base/unhandled_failure.h"
 #include "base/unicode_space.h"
+#include "model/choices.h"
 #include "model/units.h"
 #include "ui/kit/common/numbers.h"
 
@@ -113,9 +114,11 @@ PileView pile_view(const base::Json& draft, std::string_view units) {
     sec.bottom = top + length.get<double>();
     sec.params["length"] = length;
     sec.params["diameter"] = diameter;
-    if (shape == "Rectangular" || shape == "H section") {
+    if (model::spells(shape, model::Shape::rectangular) ||
+        model::spells(shape, model::Shape::h_section)) {
       sec.params["width"] = required(row, n, "width");
-    } else if (shape == "Circular" || shape == "Pipe") {
+    } else if (model::spells(shape, model::Shape::circular) ||
+               model::spells(shape, model::Shape::pipe)) {
       const auto bottom = row.find("diameter_bottom");
       if (bottom != row.end() && bottom->is_number() && bottom->get<double>() > 0)
         sec.params["diameter_bottom"] = *bottom;
@@ -142,7 +145,7 @@ double section_width(const PileViewSection& sec, bool at_bottom) {
 }
 
 double unit_to_meters_for(const PileView& view) {
-  return view.units == "SI" ? METERS_PER_MM : METERS_PER_INCH;
+  return model::spells(view.units, model::UnitSystem::si) ? METERS_PER_MM : METERS_PER_INCH;
 }
 
 PilePreviewFrame pile_preview_frame(QSize size) {

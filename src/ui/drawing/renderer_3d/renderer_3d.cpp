@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/choices.h"
 #include "ui/drawing/canvas/canvas_view.h"
 #include "ui/drawing/canvas_details/canvas_details.h"
 #include "ui/drawing/canvas_materials/drawing_colors.h"
@@ -104,7 +105,7 @@ bool scales(const PileRenderer3D& r, Frame3D& f) {
 }
 
 void widths_and_block(const Record3D& rec, Frame3D& f) {
-  f.to_m = rec.options.units == "SI" ? 0.001 : 0.0254;
+  f.to_m = model::spells(rec.options.units, model::UnitSystem::si) ? 0.001 : 0.0254;
   double largest = 0.0;
   for (const Section3D& s : rec.sections) {
     double dims = 0.0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/choices.h"
 #include "ui/kit/common/look.h"
 
 namespace tarvex::ui {
@@ -66,30 +67,32 @@ void SectionPreview::redraw() {
   const base::Json& p = *data;
   const std::string shape = base::text_or(p, "shape");
   const double d = number_at(p, "diameter");
-  if (shape == "User defined") {
+  if (model::spells(shape, model::Shape::user_defined)) {
     show_empty(USER_DEFINED_SENTENCE);
     return;
   }
-  if (!(d > 0) || (shape == "Rectangular" && !(number_at(p, "width") > 0))) {
+  if (!(d > 0) ||
+      (model::spells(shape, model::Shape::rectangular) && !(number_at(p, "width") > 0))) {
     show_empty();
     return;
   }
   surface_scene->clear();
 
   const QPen outline = cosmetic_pen(C_CONCRETE_LINE, OUTLINE_WIDTH);
-  const bool steel =
-      shape == "Pipe" || shape == "H section" || base::text_or(p, "material") == "Steel";
+  const bool steel = model::spells(shape, model::Shape::pipe) ||
+                     model::spells(shape, model::Shape::h_section) ||
+                     model::spells(base::text_or(p, "material"), model::PileMaterial::steel);
   const QBrush fill(to_qcolor(steel ? C_STEEL : C_CONCRETE));
 
-  if (shape == "Circular" || shape == "Pipe") {
+  if (model::spells(shape, model::Shape::circular) || model::spells(shape, model::Shape::pipe)) {
     surface_scene->addEllipse(-d / 2, -d / 2, d, d, outline, fill);
-    const double wall = shape == "Pipe" ? number_at(p, "wall") : 0.0;
+    const double wall = model::spells(shape, model::Shape::pipe) ? number_at(p, "wall") : 0.0;
     if (wall > 0 && wall < d / 2) {
       const double inner = d - 2 * wall;
       surface_scene->addEllipse(-inner / 2, -inner / 2, inner, inner, outline,
                                 QBrush(to_qcolor(C_VOID)));
     }
-  } else if (shape == "Rectangular") {
+  } else if (model::spells(shape, model::Shape::rectangular)) {
     const double w = number_at(p, "width");
     surface_scene->addRect(-w / 2, -d / 2, w, d, outline, fill);
   } else {

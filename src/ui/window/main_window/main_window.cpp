@@ -1,4 +1,5 @@
 #include "ui/window/main_window/main_window.h"
+#include "model/choices.h"
 #include "ui/window/main_window/main_window_private.h"
 
 #include <QAction>
@@ -433,7 +434,8 @@ QWidget* MainWindow::build_sidebar() {
 void MainWindow::refresh(bool fit) {
   refresh_state();
   const std::string units = base::text_or(base::child(project(), "options"), "units");
-  d_->status_units->setText(units == "SI" ? "SI \u00b7 kN, m, mm" : "US \u00b7 kip, ft, in");
+  d_->status_units->setText(model::spells(units, model::UnitSystem::si) ? "SI \u00b7 kN, m, mm"
+                                                                        : "US \u00b7 kip, ft, in");
   const std::string mode = base::text_or(base::child(project(), "options"), "mode");
   QString mode_label;
   for (const auto& entry : model::MODES)
@@ -443,7 +445,8 @@ void MainWindow::refresh(bool fit) {
   // A drilled shaft computes no capacity in any mode: its greyed capacity
   // step says so, not where to switch it on.
   const bool drilled =
-      base::text_or(base::child(project(), "options"), "installation") == "Drilled shaft";
+      model::spells(base::text_or(base::child(project(), "options"), "installation"),
+                    model::Installation::drilled_shaft);
   for (auto& [key, button] : d_->nav_buttons) {
     const bool on = steps[key];
     const QString tip = on                             ? QString()

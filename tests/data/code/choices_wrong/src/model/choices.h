@@ -1,0 +1,1 @@
+static_assert(SHAPES[1] == "Pipe");
