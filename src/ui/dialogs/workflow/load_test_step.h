@@ -11,6 +11,7 @@ class LoadTestStep final : public WorkflowStep {
  public:
   using WorkflowStep::WorkflowStep;
   void build() override;
+  bool fits_height_to_contents() const override { return true; }
 
  private:
   QCheckBox* load_test_check = nullptr;

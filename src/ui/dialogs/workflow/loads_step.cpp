@@ -9,7 +9,7 @@
 #include <QSplitterHandle>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QTimer>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <string>
@@ -42,6 +42,27 @@ QString unit_label(const std::string& system, const char* key) {
   return QString::fromStdString(model::u(system, key));
 }
 
+// A vertical splitter that asks for its panes as they will be shown: each
+// pane's preferred height within its bounds, and the handles between them.
+// Qt's own hint counts neither, so a body sized by hints came up short.
+class PaneSplitter : public QSplitter {
+ public:
+  PaneSplitter() : QSplitter(Qt::Vertical) {}
+  QSize sizeHint() const override {
+    QSize hint = QSplitter::sizeHint();
+    int height = 0;
+    for (int i = 0; i < count(); ++i) {
+      const QWidget* pane = widget(i);
+      if (pane->isHidden()) continue;
+      if (height > 0) height += handleWidth();
+      height += std::min(pane->maximumHeight(),
+                         std::max(pane->sizeHint().height(), pane->minimumSizeHint().height()));
+    }
+    hint.setHeight(height);
+    return hint;
+  }
+};
+
 }  // namespace
 
 void LoadsStep::build() {
@@ -68,10 +89,15 @@ void LoadsStep::build_pile_head() {
       offered_choices("loading.direction",
                       settlement ? std::vector<std::string>{} : std::vector<std::string>{"Signed"},
                       loading.value("direction", Json()));
+  // The profiles button stands beside the two fields: on a laptop screen the
+  // page has no row to spare under the guide.
+  auto* head_row = new QHBoxLayout;
+  head_row->setSpacing(12);
+  head->addLayout(head_row);
   frame.form(loading,
              {field_of("loading.direction", Json{{"label", "Direction"}, {"choices", directions}}),
               field_of("loading.control", Json{{"label", "Control"}})},
-             head, [this] { load_changed(); });
+             head_row, [this] { load_changed(); });
   head->addWidget(
       caption("Compression / uplift use positive magnitudes. Signed mode: positive down, negative "
               "up; Settlement only, with symmetric t-z curves (the uplift shaft factor applies to "
@@ -95,13 +121,14 @@ void LoadsStep::build_pile_head() {
   movements->setObjectName("EditOutputMovements");
   connect(movements, &QPushButton::clicked, this,
           [this] { at_slot_boundary([&] { edit_output_movements(frame); }); });
-  head->addWidget(movements);
+  head_row->addWidget(movements, 0, Qt::AlignBottom);
+  head_row->setStretch(0, 1);
 
   load_guide = new GuideSlot("I-05", QString());
   load_guide->setObjectName("load_guide");
   frame.follow_guide_switch(load_guide);
 
-  loading_splitter = new QSplitter(Qt::Vertical);
+  loading_splitter = new PaneSplitter;
   loading_splitter->setObjectName("loading_splitter");
   loading_splitter->setChildrenCollapsible(false);
   loading_splitter->setHandleWidth(7);
@@ -168,12 +195,26 @@ void LoadsStep::build_soil_movement() {
 }
 
 void LoadsStep::shown() {
-  if (!loading_splitter || guide_sized) return;
-  guide_sized = true;
-  QTimer::singleShot(0, this, [this] {
-    const int h = loading_splitter->height();
-    loading_splitter->setSizes({std::max(100, h - 180), 180});
-  });
+  if (!loading_splitter || guide_height > 0) return;
+  guide_height = std::min(load_guide->sizeHint().height(), load_guide->maximumHeight());
+  keep_guide_height();
+  loading_splitter->installEventFilter(this);
+  connect(loading_splitter, &QSplitter::splitterMoved, this,
+          [this] { guide_height = loading_splitter->sizes().value(1, guide_height); });
+}
+
+bool LoadsStep::eventFilter(QObject* watched, QEvent* event) {
+  // Left to its stretch factors the splitter would take a shortage from both
+  // panes alike and shrink the picture while the table has rows to spare.
+  if (watched == loading_splitter && event->type() == QEvent::Resize)
+    at_slot_boundary([&] { keep_guide_height(); });
+  return false;
+}
+
+void LoadsStep::keep_guide_height() {
+  const int h = loading_splitter->height() - loading_splitter->handleWidth();
+  loading_splitter->setSizes(
+      {std::max(load_table->minimumSizeHint().height(), h - guide_height), guide_height});
 }
 
 void LoadsStep::load_changed() {

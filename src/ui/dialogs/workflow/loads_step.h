@@ -15,8 +15,12 @@ class LoadsStep final : public WorkflowStep {
   void build() override;
 
   // The splitter between load table and guide, once there, gets its sizes
-  // at the first show.
+  // at the first show: the guide its whole picture, the table the rest.
   void shown() override;
+  // The guide keeps its height as the splitter grows or shrinks.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The load table takes the rows it holds and one to add, not the screen.
+  bool fits_height_to_contents() const override { return true; }
 
  private:
   // The two tabs: the pile head's loads, the soil movement profile.
@@ -25,6 +29,8 @@ class LoadsStep final : public WorkflowStep {
   // Follows the Direction / Control form (hidden column, guide picture) and
   // redraws.
   void load_changed();
+  // The guide at guide_height (the user's drag keeps it), the table the rest.
+  void keep_guide_height();
 
   QSplitter* loading_splitter = nullptr;
   QTabWidget* loading_tabs = nullptr;
@@ -32,7 +38,7 @@ class LoadsStep final : public WorkflowStep {
   GuideSlot* load_guide = nullptr;
   QCustomPlot* move_plot = nullptr;
   InputTable* move_table = nullptr;
-  bool guide_sized = false;
+  int guide_height = 0;  // none before the first show
 };
 
 }  // namespace tarvex::ui

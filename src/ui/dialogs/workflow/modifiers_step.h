@@ -9,6 +9,7 @@ class ModifiersStep final : public WorkflowStep {
  public:
   using WorkflowStep::WorkflowStep;
   void build() override;
+  bool fits_height_to_contents() const override { return true; }
 
  private:
   InputTable* modifiers_table = nullptr;

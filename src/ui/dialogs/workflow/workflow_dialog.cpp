@@ -179,6 +179,7 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
 
   const Step* row = find_step(key);
   resize(row ? row->width : STEP_DEFAULT_WIDTH, row ? row->height : STEP_DEFAULT_HEIGHT);
+  if (built && built->fits_height_to_contents()) follow_body_height(this, body_scroll);
 }
 
 WorkflowDialog::~WorkflowDialog() = default;
@@ -200,7 +201,12 @@ void WorkflowDialog::showEvent(QShowEvent* event) {
   // The button box made OK the default as it was shown.
   if (built && !built->ok_takes_typed()) buttons->button(QDialogButtonBox::Ok)->setDefault(false);
   white_title_bar(this);
-  QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog_to_contents(this); }); });
+  QTimer::singleShot(0, this, [this] {
+    at_slot_boundary([&] {
+      fit_dialog_to_contents(this);
+      if (built && built->fits_height_to_contents()) fit_height_to_body(this, body_scroll);
+    });
+  });
   if (const QScreen* s = screen()) {
     const QSize free = s->availableGeometry().size();
     resize(std::min(width(), free.width() - 40), std::min(height(), free.height() - 60));

@@ -30,6 +30,9 @@ class WorkflowStep : public QObject {
   // Whether OK takes what is typed in the step's fields. When it does not
   // (the results view's own fields), Enter in a field only applies the field.
   virtual bool ok_takes_typed() const { return true; }
+  // Whether nothing in the step takes spare height: the dialog is then as
+  // tall as the step's contents and follows them as rows come and go.
+  virtual bool fits_height_to_contents() const { return false; }
 
  protected:
   // The live preview of the frame.

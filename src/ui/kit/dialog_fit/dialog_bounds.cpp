@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 namespace tarvex::ui {
 
@@ -110,6 +111,64 @@ void fit_dialog_to_contents(QWidget* dialog, const QScreen* screen) {
   if (grown != dialog->size()) dialog->resize(grown);
   fit_dialog(dialog, screen);
 }
+
+int followed_height(const QRect& available, int now, int viewport, int need, int minimum) {
+  return std::max(minimum, std::min(now + need - viewport, limit_of(available).height()));
+}
+
+void fit_height_to_body(QWidget* dialog, QScrollArea* area) {
+  const QScreen* screen = dialog->screen();
+  const QWidget* body = area->widget();
+  if (!screen || !body || !dialog->isVisible()) return;
+  const int width = area->viewport()->width();
+  int need = body->hasHeightForWidth() ? body->heightForWidth(width) : body->sizeHint().height();
+  need = std::max(need, body->minimumSizeHint().height());
+  // At a scale such as 150 % the window system rounds the height in device
+  // pixels, which may cost the body its last pixel and show a scroll bar.
+  if (screen->devicePixelRatio() != std::floor(screen->devicePixelRatio())) need += 1;
+  const int minimum = std::max(dialog->minimumHeight(), dialog->minimumSizeHint().height());
+  const int height = followed_height(screen->availableGeometry(), dialog->height(),
+                                     area->viewport()->height(), need, minimum);
+  if (height != dialog->height()) dialog->resize(dialog->width(), height);
+  fit_dialog(dialog, screen);
+}
+
+namespace {
+
+// Fits its dialog's height to the body once the body's layout has settled
+// after a change; several changes in one turn of the event loop fit once.
+class BodyFollower : public QObject {
+ public:
+  BodyFollower(QWidget* dialog, QScrollArea* area) : QObject(dialog), dialog_(dialog), area_(area) {
+    // The body's hints reach the viewport, its parent without a layout.
+    area->viewport()->installEventFilter(this);
+    if (area->widget()) area->widget()->installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::LayoutRequest && !pending_) {
+      pending_ = true;
+      QTimer::singleShot(0, this, [this] {
+        pending_ = false;
+        try {
+          fit_height_to_body(dialog_, area_);
+        } catch (...) {
+          // Placement is cosmetic; nothing leaves a timer's slot.
+        }
+      });
+    }
+    return false;
+  }
+
+ private:
+  QWidget* dialog_;
+  QScrollArea* area_;
+  bool pending_ = false;
+};
+
+}  // namespace
+
+void follow_body_height(QWidget* dialog, QScrollArea* area) { new BodyFollower(dialog, area); }
 
 DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds) {
   const int limit_w = limit_of(available).width();

@@ -53,6 +53,21 @@ QSize grown_size(const QRect& available, const QSize& now, const QSize& need);
 void fit_dialog_to_contents(QWidget* dialog);
 void fit_dialog_to_contents(QWidget* dialog, const QScreen* screen);
 
+// The height a dialog now px high takes so that its body scroll area, whose
+// viewport is viewport px high, shows a body that prefers need px without
+// scrolling or empty room below: now + need - viewport, at least minimum and
+// at most the fitting limit of the available area. Pure.
+int followed_height(const QRect& available, int now, int viewport, int need, int minimum);
+
+// Makes a shown top-level dialog as tall as the body of area (its
+// scroll_body) prefers at the area's width, within its screen, then fits it;
+// the width stays. For a dialog whose body holds nothing that stretches.
+void fit_height_to_body(QWidget* dialog, QScrollArea* area);
+// From now on, fit_height_to_body after every change of the body's layout
+// (rows added or deleted, parts shown or hidden), on the next turn of the
+// event loop.
+void follow_body_height(QWidget* dialog, QScrollArea* area);
+
 // Moves a shown dialog so that its frame's centre is that of over's frame,
 // then fits it (fit_dialog): centred on the window, whole on the screen.
 void center_dialog(QWidget* dialog, const QWidget* over);

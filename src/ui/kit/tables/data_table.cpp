@@ -1,5 +1,6 @@
 #include "ui/kit/tables/data_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -318,12 +319,28 @@ void DataTable::fit() {
   t->ensurePolished();
   const int shown =
       stretch_rows_ ? min_rows_ : std::max(min_rows_, std::min(t->rowCount(), MOST_ROWS_SHOWN));
+  t->setMinimumHeight(table_height(shown));
+  fit_width();
+  // The preferred height follows the row count.
+  if (stretch_rows_) updateGeometry();
+}
+
+int DataTable::table_height(int rows) const {
   int rh = t->verticalHeader()->defaultSectionSize();
   if (rh == 0) rh = 24;
   int hh = t->horizontalHeader()->height();
   if (hh == 0) hh = 26;
-  t->setMinimumHeight(hh + shown * rh + 2 * t->frameWidth() + 2);
-  fit_width();
+  return hh + rows * rh + 2 * t->frameWidth() + 2;
+}
+
+QSize DataTable::sizeHint() const {
+  QSize hint = QWidget::sizeHint();
+  if (!stretch_rows_) return hint;
+  // The layout's hint holds the inner table's own, which knows no rows.
+  const int own = t->sizeHint().expandedTo(t->minimumSize()).boundedTo(t->maximumSize()).height();
+  const int shown = std::clamp(t->rowCount() + 1, min_rows_, std::max(min_rows_, MOST_ROWS_SHOWN));
+  hint.setHeight(hint.height() - own + std::max(table_height(shown), t->minimumHeight()));
+  return hint;
 }
 
 void DataTable::fit_width() {

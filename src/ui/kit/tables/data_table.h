@@ -73,6 +73,11 @@ class DataTable : public QWidget {
   // The inner table. Owners fit its height and hide columns on it.
   QTableWidget* t = nullptr;
 
+  // A stretching table prefers the height of its rows and one spare row for
+  // the next one (min_rows to 12 rows), so a layout that sizes by hints
+  // leaves no empty rows; other tables keep the layout's hint.
+  QSize sizeHint() const override;
+
   // Rebuilds every cell from the rows, then fits the minimum size, the action
   // buttons and the empty-table mark. A refused cell keeps what was typed
   // and its refusal (a row action moves it with its row): it stands until
@@ -113,6 +118,8 @@ class DataTable : public QWidget {
   // Minimum height: the header plus the rows shown (min_rows up to 12, or
   // min_rows alone when stretching), then fit_width.
   void fit();
+  // The height of the inner table that shows the header and rows rows.
+  int table_height(int rows) const;
   // Minimum width: per column the wider of its full header text + 20 px and
   // its contents (at most MAX_COLUMN_WIDTH), never less than an interactive
   // column's present width; plus the scroll bar and the frame; at most

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QSplitterHandle>
 #include <QTabWidget>
 #include <string>
 #include <vector>
@@ -293,30 +294,42 @@ TEST_F(LoadingStep, UsUnitsInHeadingsAndPlotTitles) {
   d.reject();
 }
 
-TEST_F(LoadingStep, TheSplitterGivesTheGuide180PxAtTheFirstShowOnly) {
+TEST_F(LoadingStep, TheSplitterGivesTheGuideItsWholePictureAtTheFirstShowOnly) {
   MainWindow w(model::example_project("driven"));
   WorkflowDialog& d = open(w);
   QSplitter* s = d.findChild<QSplitter*>("loading_splitter");
+  auto* guide = named<GuideSlot>(d, "load_guide");
   EXPECT_EQ(s->widget(0), named<InputTable>(d, "load_table"));
-  EXPECT_EQ(s->widget(1), named<GuideSlot>(d, "load_guide"));
+  EXPECT_EQ(s->widget(1), guide);
   EXPECT_FALSE(s->childrenCollapsible());
   EXPECT_EQ(s->handleWidth(), 7);
   EXPECT_EQ(s->handle(1)->toolTip(), "Drag to resize the table and illustrations.");
   QTest::qWait(30);
-  // Asked for [height - 180, 180]: the guide keeps its 180 px and the
-  // table, which stretches, gives up the handle's share.
-  const int height = s->height();
-  ASSERT_GT(height, 280);
+  // The guide gets the height its picture asks for, at most its 210 px; the
+  // table, which stretches, the rest but the handle.
+  const int picture = std::min(guide->sizeHint().height(), 210);
+  ASSERT_GT(picture, 150);
   const QList<int> sizes = s->sizes();
-  EXPECT_EQ(sizes[0] + sizes[1], height - s->handle(1)->height());
-  EXPECT_EQ(sizes[1], 180);
-  s->setSizes({sizes[0] + 30, 150});  // the user drags
+  EXPECT_EQ(sizes[0] + sizes[1], s->height() - s->handle(1)->height());
+  EXPECT_EQ(sizes[1], picture);
+  EXPECT_GE(sizes[0], named<InputTable>(d, "load_table")->minimumSizeHint().height());
+  // The user drags the handle 30 px down.
+  QSplitterHandle* handle = s->handle(1);
+  const QPoint grip = handle->rect().center();
+  QTest::mousePress(handle, Qt::LeftButton, {}, grip);
+  QTest::mouseMove(handle, grip + QPoint(0, 30));
+  QTest::mouseRelease(handle, Qt::LeftButton, {}, grip + QPoint(0, 30));
   const QList<int> dragged = s->sizes();
-  EXPECT_NE(dragged, sizes);
+  EXPECT_EQ(dragged[1], picture - 30);
   d.hide();
   d.show();
   QTest::qWait(30);
   EXPECT_EQ(s->sizes(), dragged);
+  // A case added gives the table a row more; the guide keeps the drag.
+  named<InputTable>(d, "load_table")->action_buttons().value("Add Row")->click();
+  QTest::qWait(30);
+  EXPECT_EQ(s->sizes()[1], dragged[1]);
+  EXPECT_GT(s->sizes()[0], dragged[0]);
   d.reject();
 }
 

@@ -284,8 +284,8 @@ TEST_F(StepFrame, TableHeightsFollowTheirRowsUpToFourteen) {
   EXPECT_EQ(t->maximumHeight(), empty + 13 * row_h);
 }
 
-// The Loading step's splitter: the guide pane gets 180 px and the table
-// the rest, at the first show only.
+// The Loading step's splitter: the guide pane gets the height of its
+// picture and the table the rest, at the first show only.
 TEST_F(StepDialogs, TheLoadingSplitterIsSizedAtTheFirstShowOnly) {
   MainWindow w(model::example_project("driven"));
   WorkflowDialog d(w, "loads");
@@ -295,11 +295,14 @@ TEST_F(StepDialogs, TheLoadingSplitterIsSizedAtTheFirstShowOnly) {
   ASSERT_NE(splitter, nullptr);
   const QList<int> sizes = splitter->sizes();
   ASSERT_EQ(sizes.size(), 2);
-  // Asked for [max(100, height - 180), 180]: the splitter shares out its
-  // height without the handle, the guide pane keeping about its 180 px.
+  // The splitter shares out its height without the handle, the guide pane
+  // getting what its picture asks for, within its most, unless the table
+  // would go below its least (this screen is small).
+  const QWidget* guide = splitter->widget(1);
   const int h = sizes[0] + sizes[1];
   EXPECT_EQ(h, splitter->height() - splitter->handle(1)->height());
-  EXPECT_NEAR(sizes[1], 180.0, 180.0 * 0.05);
+  EXPECT_EQ(sizes[1], std::min({guide->sizeHint().height(), guide->maximumHeight(),
+                                h - splitter->widget(0)->minimumSizeHint().height()}));
   const int dragged = splitter->widget(1)->minimumSizeHint().height() + 10;
   ASSERT_LT(dragged, sizes[1]);
   splitter->setSizes({h - dragged, dragged});  // the user drags

@@ -68,6 +68,32 @@ TEST(DataTableFitting, TheHeightHoldsMinRowsUpToTwelveUnderTheHeader) {
   EXPECT_EQ(height_with_header(stretched, 26), 86);
 }
 
+TEST(DataTableFitting, AStretchingTablePrefersItsRowsAndOneToAdd) {
+  struct Case {
+    int rows;
+    int shown;  // rows the preferred height holds
+  };
+  // Two at least (min_rows), twelve at most.
+  const Case cases[] = {{0, 2}, {1, 2}, {2, 3}, {5, 6}, {11, 12}, {30, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    Json rows = rows_of(c.rows);
+    DataTable table(depth_load(), rows, new_point(), "SI", {}, {}, nullptr, 2, true);
+    height_with_header(table, 26);
+    // The row of action buttons, the layout's spacing of 6 px, then the table.
+    const int buttons = table.action_buttons().value("Add Row")->sizeHint().height() + 6;
+    EXPECT_EQ(table.sizeHint().height(),
+              buttons + 26 + c.shown * 28 + 2 * table.t->frameWidth() + 2);
+  }
+  // Rows added later count: the hint follows the refill.
+  Json rows = rows_of(2);
+  DataTable table(depth_load(), rows, new_point(), "SI", {}, {}, nullptr, 2, true);
+  height_with_header(table, 26);
+  const int before = table.sizeHint().height();
+  table.add_row();
+  EXPECT_EQ(table.sizeHint().height(), before + 28);
+}
+
 // What one column asks for, by the rule; the fonts are whatever this machine has.
 struct Measure {
   QTableWidget* t;

@@ -137,6 +137,25 @@ TEST_F(Bounds, GrowingArithmetic) {
   }
 }
 
+TEST_F(Bounds, FollowingArithmetic) {
+  const struct {
+    const char* edge;
+    QRect available;
+    int now, viewport, need, minimum, followed;
+  } cases[] = {
+      {"a short body: the empty room goes", QRect(0, 0, 1366, 768), 720, 560, 300, 150, 460},
+      {"a longer body: grows by what it lacks", QRect(0, 0, 1366, 768), 460, 300, 380, 150, 540},
+      {"as tall as it needs: unchanged", QRect(0, 0, 1366, 768), 500, 340, 340, 150, 500},
+      {"taller than the screen: the fitting limit", QRect(0, 0, 1280, 720), 600, 440, 900, 150,
+       648},
+      {"an empty body: the dialog's minimum", QRect(0, 0, 1366, 768), 500, 340, 0, 200, 200},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    EXPECT_EQ(followed_height(c.available, c.now, c.viewport, c.need, c.minimum), c.followed);
+  }
+}
+
 // A dialog whose scrolled body and whose buttons need more than the size it
 // was given grows to them: the body stops scrolling and the buttons' texts
 // show whole.

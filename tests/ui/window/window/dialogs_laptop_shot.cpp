@@ -10,8 +10,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -52,6 +54,8 @@
 #include "ui/dialogs/steps/step_widgets.h"
 #include "ui/dialogs/steps/steps.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/widgets/guide_slot.h"
+#include "ui/kit/widgets/input_table.h"
 #include "ui/results/grlweap_dialog.h"
 #include "ui/results/results_widget.h"
 #include "ui/window/command_line/command_window.h"
@@ -169,10 +173,11 @@ base::Json with_sounding(base::Json p) {
   return p;
 }
 
-// The window maximized with the project's results, the Command Line shown
-// beside it.
-void show_with_results(MainWindow& w) {
-  w.set_analysis_result(std::make_shared<const base::Json>(engine::analyze(w.project())));
+// The window maximized with the project's results (unless results is false),
+// the Command Line shown beside it.
+void show_with_results(MainWindow& w, bool results = true) {
+  if (results)
+    w.set_analysis_result(std::make_shared<const base::Json>(engine::analyze(w.project())));
   w.showMaximized();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
   QTest::qWait(400);
@@ -183,6 +188,129 @@ void show_with_results(MainWindow& w) {
 }
 
 using DialogsLaptop = testing::DesktopTest;
+
+// The scroll area that holds a step dialog's body.
+QScrollArea* body_of(QDialog& d) {
+  for (QScrollArea* area : d.findChildren<QScrollArea*>())
+    if (area->widgetResizable() && !inside_scroll_area(area, &d)) return area;
+  return nullptr;
+}
+
+// Where w stands in the body's visible part.
+QRect in_viewport(const QWidget* w, const QScrollArea* body) {
+  return {w->mapTo(body->viewport(), QPoint(0, 0)), w->size()};
+}
+
+// The tallest a table may be for its rows: the header, the rows and one
+// spare row for the next one.
+int rows_and_one(const QTableWidget* t) {
+  return t->horizontalHeader()->height() +
+         (t->rowCount() + 1) * t->verticalHeader()->defaultSectionSize() + 2 * t->frameWidth() + 2;
+}
+
+// The rows of table all show, and it is no taller than they and one more.
+void expect_sized_to_rows(const InputTable& table) {
+  EXPECT_EQ(table.t->verticalScrollBar()->maximum(), 0) << "rows hidden in the table";
+  EXPECT_LE(table.t->height(), rows_and_one(table.t)) << table.t->rowCount() << " rows";
+}
+
+// Empty room under the lowest shown part of the body, in its visible part.
+int room_below(QScrollArea* body) {
+  int bottom = 0;
+  for (const QWidget* w : body->widget()->findChildren<QWidget*>())
+    if (w->isVisible() && !w->isWindow()) bottom = std::max(bottom, in_viewport(w, body).bottom());
+  return body->viewport()->height() - 1 - bottom;
+}
+
+base::Json one_row_steps() {
+  base::Json p = model::example_project("driven");
+  p["options"]["modifiers"] = true;
+  p["options"]["load_test"] = true;
+  p["modifiers"] = base::Json::array(
+      {{{"depth", 0.0}, {"shaft", 0.8}, {"tip", 1.0}, {"movement", 1.0}, {"tip_movement", 1.0}}});
+  p["load_test"] = base::Json::array({{{"load", 400.0}, {"movement", 0.004}}});
+  return p;
+}
+
+// The Loading step beside the Command Line: the whole guide shows under the
+// load table, which is as tall as its load cases and one to add, before and
+// after cases are added; the body needs no scrolling. Left as
+// <prefix>-loads-guide.png.
+TEST_F(DialogsLaptop, TheLoadingGuideShowsWholeUnderATableOfItsRows) {
+  MainWindow w(model::example_project("driven"));
+  show_with_results(w);
+  if (HasFatalFailure()) return;
+  auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("loads"));
+  ASSERT_NE(d, nullptr);
+  settle(*d);
+  auto* guide = d->findChild<GuideSlot*>("load_guide");
+  auto* table = d->findChild<InputTable*>("load_table");
+  QScrollArea* body = body_of(*d);
+  ASSERT_TRUE(guide && table && body);
+  // The example's two cases, then one more while the screen has room for it.
+  const int tallest = std::max(240, d->screen()->availableGeometry().height() - 72);
+  for (int cases = 2; cases <= 4; ++cases) {
+    SCOPED_TRACE(std::to_string(cases) + " load cases");
+    if (cases > 2) {
+      if (d->height() + table->t->verticalHeader()->defaultSectionSize() > tallest) break;
+      table->action_buttons().value("Add Row")->click();
+      QTest::qWait(300);
+    }
+    ASSERT_EQ(table->t->rowCount(), cases);
+    EXPECT_EQ(body->verticalScrollBar()->maximum(), 0) << "the body scrolls";
+    ASSERT_TRUE(guide->isVisible());
+    EXPECT_GE(guide->height(), std::min(guide->sizeHint().height(), guide->maximumHeight()))
+        << "the guide is squeezed";
+    EXPECT_TRUE(body->viewport()->rect().contains(in_viewport(guide, body)))
+        << "the guide is cut: " << describe(in_viewport(guide, body)).toStdString() << " in "
+        << describe(body->viewport()->rect()).toStdString();
+    expect_sized_to_rows(*table);
+    expect_fits(*d);
+  }
+  EXPECT_TRUE(save_screen(*d, testing::screen_prefix() + "-loads-guide.png"));
+  d->reject();
+}
+
+// Load Test and Modifiers with one row: each table is as tall as its row,
+// the dialog as tall as its contents with the guide shown or hidden, and it
+// grows with rows added. Left as <prefix>-modifiers-one-row.png and
+// <prefix>-load_test-one-row.png.
+TEST_F(DialogsLaptop, OneRowTablesLeaveNoEmptyBodyBelowThem) {
+  MainWindow w(one_row_steps());
+  show_with_results(w, false);  // one load-test point is too few to run
+  if (HasFatalFailure()) return;
+  for (const auto& [key, name] : {std::pair{"modifiers", "modifiers_table"},
+                                  std::pair{"load_test", "test_table"}}) {
+    SCOPED_TRACE(key);
+    auto* d = dynamic_cast<WorkflowDialog*>(w.open_step(key));
+    ASSERT_NE(d, nullptr);
+    settle(*d);
+    auto* table = d->findChild<InputTable*>(name);
+    auto* guides = d->findChild<QCheckBox*>("ShowVisualGuide");
+    QScrollArea* body = body_of(*d);
+    ASSERT_TRUE(table && guides && body);
+    ASSERT_EQ(table->t->rowCount(), 1);
+    ASSERT_TRUE(guides->isChecked());
+    EXPECT_TRUE(save_screen(*d, testing::screen_prefix() + "-" + key + "-one-row.png"));
+    for (const bool shown : {true, false, true}) {
+      SCOPED_TRACE(shown ? "guide shown" : "guide hidden");
+      guides->setChecked(shown);
+      QTest::qWait(300);
+      expect_sized_to_rows(*table);
+      EXPECT_EQ(body->verticalScrollBar()->maximum(), 0) << "the body scrolls";
+      EXPECT_LE(room_below(body), 24) << "empty room under the body";
+    }
+    for (int i = 0; i < 3; ++i) table->action_buttons().value("Add Row")->click();
+    QTest::qWait(300);
+    SCOPED_TRACE("four rows");
+    expect_sized_to_rows(*table);
+    EXPECT_EQ(body->verticalScrollBar()->maximum(), 0) << "the dialog did not grow";
+    EXPECT_LE(room_below(body), 24);
+    expect_fits(*d);
+    d->reject();
+    QTest::qWait(100);
+  }
+}
 
 TEST_F(DialogsLaptop, EveryStepOpensWholeBesideTheCommandLine) {
   base::Json project = model::example_project("driven");
