@@ -61,7 +61,9 @@ Document figure_sections(const std::vector<Figure>& figures) {
   DocumentCollector collected;
   DocumentOutput out(collected);
   for (const Figure& figure : figures) {
-    if (figure.png) out.titled(figure.title, Image{figure.title, figure.png});
+    if (figure.png)
+      out.titled(figure.title,
+                 Image{figure.title, figure.png, figure.pixel_ratio, figure.drawing});
     for (const std::string& note : figure.notes) out.paragraph(note);
   }
   return std::move(collected.document);
