@@ -147,9 +147,10 @@ KeyValues read_key_values(const Json& block, const Place& at) {
 
 // The picture's density and drawing, in a fourth element when there is more
 // to it than its PNG: {"pixel_ratio": 1 to MAX_PIXEL_RATIO, "drawing":
-// Base64 text}, either member optional.
+// Base64 text}, either member optional. Further elements of other kinds are
+// passed over, as they always were.
 void read_image_forms(const Json& forms, const Place& at, Image& image) {
-  if (!forms.is_object()) fault(at, "the picture's forms must be an object.");
+  if (!forms.is_object()) return;
   if (const Json* ratio = base::find_member(forms, "pixel_ratio")) {
     if (!ratio->is_number_integer() || ratio->get<std::int64_t>() < 1 ||
         ratio->get<std::int64_t>() > MAX_PIXEL_RATIO)

@@ -15,6 +15,7 @@
 
 #include "base/errors.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "model/validation_geometry.h"
 #include "report/low_memory.h"
 #include "ui/drawing/canvas/canvas_view.h"
@@ -329,7 +330,7 @@ std::vector<ChartEntry> chart_entries(const Json& project, const Json& result) {
 
   const Json& cases = result.at("cases");
   if (!cases.empty()) {
-    ChartEntry settle{"Load\u2013settlement",     "settlement", axis("Head movement", "movement"),
+    ChartEntry settle{model::LOAD_SETTLEMENT,     "settlement", axis("Head movement", "movement"),
                       axis("Head load", "force"), false,        {}};
     Series computed{QString("Computed"), QString(), {}};
     for (const Json& p : result.at("load_settlement"))
