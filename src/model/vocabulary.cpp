@@ -478,7 +478,7 @@ std::vector<FieldRecord> build() {
   v.flag("report.inputs", "Project and settings", true);
   v.flag("report.geometry", "Pile and soil geometry", true);
   v.flag("report.capacity", "Capacity", true);
-  v.flag("report.settlement", "Load\u2013settlement", true);
+  v.flag("report.settlement", LOAD_SETTLEMENT, true);
   v.flag("report.profiles", "Depth profiles", true);
   v.flag("report.transfer", "Transfer curves", true);
   return std::move(v.out);

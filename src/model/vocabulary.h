@@ -28,6 +28,11 @@ namespace tarvex::model {
 
 using base::Json;
 
+// The name of the load-settlement results wherever the program shows it: the
+// report choice, the results page, the chart and its section, and the
+// table's title before " curve".
+inline constexpr char LOAD_SETTLEMENT[] = "Load\u2013settlement";
+
 enum class FieldKind : unsigned char {
   flag,         // true or false
   integer,      // a whole number stored as an integer

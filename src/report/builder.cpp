@@ -8,6 +8,7 @@
 
 #include "base/tolerances.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "report/cells.h"
 #include "report/input_part.h"
 #include "report/precision.h"
@@ -41,7 +42,7 @@ const std::vector<Group>& groups() {
       {"Capacity", category("capacity"), {}},
       {"Combined capacity", none, {}},
       {"Unit shaft resistance", none, {}},
-      {"Load\u2013settlement", category("settlement"), {}},
+      {model::LOAD_SETTLEMENT, category("settlement"), {}},
       {"Axial force", prefix("nodes-"), {"force", "depth", "distance"}},
       {"Pile movement", prefix("nodes-"), {"movement", "depth", "distance"}},
       {"Shaft elements", prefix("elements-"), {}},
@@ -61,7 +62,9 @@ Document figure_sections(const std::vector<Figure>& figures) {
   DocumentCollector collected;
   DocumentOutput out(collected);
   for (const Figure& figure : figures) {
-    if (figure.png) out.titled(figure.title, Image{figure.title, figure.png});
+    if (figure.png)
+      out.titled(figure.title,
+                 Image{figure.title, figure.png, figure.pixel_ratio, figure.drawing});
     for (const std::string& note : figure.notes) out.paragraph(note);
   }
   return std::move(collected.document);

@@ -36,6 +36,9 @@ struct Figure {
   // ("The model is not drawn: ..."): they join the figure before, and go
   // when there is none.
   std::vector<std::string> notes;
+  // The picture's density and drawing (Image).
+  int pixel_ratio = 1;
+  std::string drawing = {};
 };
 
 struct ReportInput {

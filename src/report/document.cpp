@@ -1,8 +1,10 @@
 #include "report/document.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/numtext.h"
+#include "report/png.h"
 
 namespace tarvex::report {
 
@@ -16,6 +18,17 @@ template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
 
 }  // namespace
+
+std::pair<std::uint32_t, std::uint32_t> picture_size(const Image& image) {
+  if (!image.png) return {0, 0};
+  const auto [width, height] = png_size(*image.png);
+  if (image.pixel_ratio <= 1) return {width, height};
+  const auto shrunk = [&](std::uint32_t pixels) {
+    return std::uint32_t(std::max(1L, std::lround(double(pixels) / image.pixel_ratio)));
+  };
+  if (width == 0 || height == 0) return {0, 0};
+  return {shrunk(width), shrunk(height)};
+}
 
 double Num::value() const {
   return std::visit([](auto v) { return static_cast<double>(v); }, raw);

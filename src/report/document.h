@@ -67,7 +67,18 @@ struct KeyValues {
 struct Image {  // "image": the complete bytes of a PNG file; absent or empty: no picture
   std::string caption;
   std::optional<std::string> png;
+  // PNG pixels per pixel of the picture's size: writers size it as if it had
+  // png_size / pixel_ratio pixels, so a denser PNG prints sharper, not larger.
+  int pixel_ratio = 1;
+  // The same picture as QPicture data whose bounding rectangle is that size:
+  // the PDF paints it, so its lines and text stay sharp at any zoom. Empty:
+  // none.
+  std::string drawing = {};
 };
+
+// The size writers fit an image by: its PNG's pixels over its pixel_ratio,
+// rounded (0, 0 as png_size gives it for a picture of no known size).
+std::pair<std::uint32_t, std::uint32_t> picture_size(const Image& image);
 // A block of a kind no writer knows: kept as read (its fields after the kind,
 // a JSON array) so that a snapshot reads back unchanged; writers skip it.
 struct OtherBlock {

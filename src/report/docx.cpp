@@ -629,7 +629,7 @@ void write_body_piece(WordDocument& doc, const Planner& planner, DocumentPiece& 
     if (!image->png || image->png->empty()) return;
     ++figure_no;
     const long long width =
-        fit(*image->png, DOCX_FIGURE_MAX_WIDTH_CM * 100, DOCX_FIGURE_MAX_HEIGHT_CM * 100).first;
+        fit(*image, DOCX_FIGURE_MAX_WIDTH_CM * 100, DOCX_FIGURE_MAX_HEIGHT_CM * 100).first;
     QXmlStreamWriter& w = doc.w();
     w.writeStartElement("w:p");
     write_paragraph_properties(w, {.keep_next = true, .after = 0.0, .align = "center"});

@@ -135,14 +135,26 @@ std::vector<ContentsEntry> toc_entries(const std::vector<PlannedSection>& plan) 
   return entries;
 }
 
-std::string img_tag(std::string_view source, std::string_view png, double max_w, double max_h) {
-  const auto [w, h] = fit(png, max_w, max_h);
+namespace {
+
+std::string sized_img_tag(std::string_view source, std::pair<long long, long long> size) {
+  const auto [w, h] = size;
   std::string tag = "<img width='" + std::to_string(w) + "'";
   if (h != 0) tag += " height='" + std::to_string(h) + "'";
   tag += " src='";
   tag += source;
   tag += "'/>";
   return tag;
+}
+
+}  // namespace
+
+std::string img_tag(std::string_view source, std::string_view png, double max_w, double max_h) {
+  return sized_img_tag(source, fit(png, max_w, max_h));
+}
+
+std::string img_tag(std::string_view source, const Image& image, double max_w, double max_h) {
+  return sized_img_tag(source, fit(image, max_w, max_h));
 }
 
 std::string table_html(const Table& table) {
@@ -237,11 +249,12 @@ std::vector<HtmlPiece> HtmlPieceMaker::take(DocumentPiece piece) {
         Kind::figure,
         "<table class='figure' cellspacing='0' cellpadding='0' width='100%'><tr>"
         "<td align='center' style='line-height:1'>" +
-            img_tag(source, *image->png, options_.image_width, figure_height(options_)) +
+            img_tag(source, *image, options_.image_width, figure_height(options_)) +
             "<div class='figcap'>Figure " + n + ". " + html_escape(image->caption) +
             "</div></td></tr></table>",
         "fig:" + n));
     out.back().picture = *image->png;
+    out.back().drawing = image->drawing;
   }
   // Blocks of other kinds write nothing.
   return out;

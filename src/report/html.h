@@ -107,6 +107,8 @@ struct HtmlPiece {
   // Data tables: the markup of the title a page that continues the table
   // repeats (continued_title of the heading it stands under).
   std::string continued = {};
+  // Figures: the picture's drawing (Image::drawing), when it has one.
+  std::string drawing = {};
 };
 
 // The pieces of the body, made as a pass of the document goes: each
@@ -151,5 +153,7 @@ std::string html_head(std::string_view title);
 // One img element for png drawn inside max_w by max_h (fit), from source;
 // no height attribute when the PNG header gives no size.
 std::string img_tag(std::string_view source, std::string_view png, double max_w, double max_h);
+// The same for a figure's image, sized by its picture_size.
+std::string img_tag(std::string_view source, const Image& image, double max_w, double max_h);
 
 }  // namespace tarvex::report

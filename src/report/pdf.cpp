@@ -29,6 +29,7 @@
 #include "base/unicode_space.h"
 #include "report/atomic_output.h"
 #include "report/page_compression.h"
+#include "report/pdf_figure.h"
 #include "report/pdf_navigation.h"
 #include "report/pdf_table.h"
 #include "report/plan.h"
@@ -570,11 +571,12 @@ std::unique_ptr<QTextDocument> PdfLayouts::new_doc() const {
 std::unique_ptr<QTextDocument> PdfLayouts::lay_out(const HtmlPiece& piece) const {
   if (piece.kind != HtmlPiece::Kind::figure) return lay_out(piece.html);
   std::unique_ptr<QTextDocument> doc = new_doc();
-  const QByteArray png =
-      QByteArray::fromRawData(piece.picture.data(), qsizetype(piece.picture.size()));
-  doc->addResource(QTextDocument::ImageResource,
-                   QUrl(QString::fromStdString("report-image:" + piece.key.substr(4))),
-                   decoded_or_blank(png, "PNG"));
+  const QUrl name(QString::fromStdString("report-image:" + piece.key.substr(4)));
+  if (!paint_drawing_for(*doc, name, piece.drawing)) {
+    const QByteArray png =
+        QByteArray::fromRawData(piece.picture.data(), qsizetype(piece.picture.size()));
+    doc->addResource(QTextDocument::ImageResource, name, decoded_or_blank(png, "PNG"));
+  }
   std::string html = html_head(title_);
   html += "<body>";
   html += piece.html;

@@ -120,7 +120,8 @@ class PdfLayouts {
   // new_doc holding one piece's markup under the report's head, laid out.
   std::unique_ptr<QTextDocument> lay_out(std::string_view piece_html) const;
   // The same for a piece; a figure's picture is its image resource
-  // ("report-image:N", N its figure number).
+  // ("report-image:N", N its figure number), painted from the figure's
+  // drawing when it has one that can be read (pdf_figure.h).
   std::unique_ptr<QTextDocument> lay_out(const HtmlPiece& piece) const;
 
   // The HTML options of every piece.

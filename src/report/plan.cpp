@@ -146,11 +146,25 @@ std::vector<std::string_view> alignment_of(const std::vector<std::string>& heade
   return out;
 }
 
-std::pair<long long, long long> fit(std::string_view png, double max_w, double max_h) {
-  const auto [width, height] = png_size(png);
+namespace {
+
+std::pair<long long, long long> fit_size(std::uint32_t width, std::uint32_t height, double max_w,
+                                         double max_h) {
   if (width == 0 || height == 0) return {cut(max_w), 0};
   const double scale = std::min({max_w / width, max_h / height, 1.0});
   return {std::max(1LL, round_even(width * scale)), std::max(1LL, round_even(height * scale))};
+}
+
+}  // namespace
+
+std::pair<long long, long long> fit(std::string_view png, double max_w, double max_h) {
+  const auto [width, height] = png_size(png);
+  return fit_size(width, height, max_w, max_h);
+}
+
+std::pair<long long, long long> fit(const Image& image, double max_w, double max_h) {
+  const auto [width, height] = picture_size(image);
+  return fit_size(width, height, max_w, max_h);
 }
 
 std::string project_line(std::string_view title, std::string_view number) {

@@ -113,5 +113,7 @@ std::vector<std::string_view> alignment_of(const std::vector<std::string>& heade
 // (max_w cut toward zero, 0), and the caller states only a width. A cut-off
 // PNG header fails (png_size).
 std::pair<long long, long long> fit(std::string_view png, double max_w, double max_h);
+// The same for an image, by its picture_size.
+std::pair<long long, long long> fit(const Image& image, double max_w, double max_h);
 
 }  // namespace tarvex::report

@@ -145,6 +145,28 @@ KeyValues read_key_values(const Json& block, const Place& at) {
   return values;
 }
 
+// The picture's density and drawing, in a fourth element when there is more
+// to it than its PNG: {"pixel_ratio": 1 to MAX_PIXEL_RATIO, "drawing":
+// Base64 text}, either member optional. Further elements of other kinds are
+// passed over, as they always were.
+void read_image_forms(const Json& forms, const Place& at, Image& image) {
+  if (!forms.is_object()) return;
+  if (const Json* ratio = base::find_member(forms, "pixel_ratio")) {
+    if (!ratio->is_number_integer() || ratio->get<std::int64_t>() < 1 ||
+        ratio->get<std::int64_t>() > MAX_PIXEL_RATIO)
+      fault(at, "the picture's \"pixel_ratio\" must be a whole number from 1 to " +
+                    std::to_string(MAX_PIXEL_RATIO) + ".");
+    image.pixel_ratio = int(ratio->get<std::int64_t>());
+  }
+  if (const Json* drawing = base::find_member(forms, "drawing")) {
+    std::optional<std::string> bytes;
+    if (drawing->is_string()) bytes = base::base64_decode(drawing->get_ref<const std::string&>());
+    if (!bytes)
+      fault(at, "the picture's \"drawing\" must be Base64 text (standard alphabet, padded).");
+    image.drawing = std::move(*bytes);
+  }
+}
+
 Image read_image(const Json& block, const Place& at) {
   if (block.size() < 3)
     fault(at, "an \"image\" block must have at least 3 elements (kind, caption and picture), not " +
@@ -162,6 +184,7 @@ Image read_image(const Json& block, const Place& at) {
     }
     if (auto* bytes = std::get_if<Bytes>(&decoded)) {
       image.png = std::move(bytes->data);
+      if (block.size() >= 4) read_image_forms(block[3], at, image);
       return image;
     }
   }
@@ -247,6 +270,12 @@ Json block_json(const Block& block) {
   } else if (const auto* image = std::get_if<Image>(&block)) {
     out.push_back(image->caption);
     out.push_back(image->png ? encode(Bytes{*image->png}) : Json(nullptr));
+    if (image->png && (image->pixel_ratio != 1 || !image->drawing.empty())) {
+      Json forms = Json::object();
+      forms["pixel_ratio"] = image->pixel_ratio;
+      if (!image->drawing.empty()) forms["drawing"] = base::base64_encode(image->drawing);
+      out.push_back(std::move(forms));
+    }
   } else if (const auto* other = std::get_if<OtherBlock>(&block)) {
     for (const Json& field : other->fields) out.push_back(field);
   }

@@ -7,7 +7,9 @@
 // Whole form: a JSON array [report, title]. Sections, blocks, header lists, row
 // lists and rows are arrays; texts are strings; plain numbers are numbers; an
 // absent cell is null. A numeric cell is {"$number": raw, "text": text} and
-// PNG bytes are {"$png": Base64 text} (RFC 4648, padded).
+// PNG bytes are {"$png": Base64 text} (RFC 4648, padded). An image with a
+// denser PNG or a drawing (Image) has a fourth element {"pixel_ratio": n,
+// "drawing": Base64 text}.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -21,6 +23,9 @@
 #include "report/document_source.h"
 
 namespace tarvex::report {
+
+// The densest PNG an image may say it has: pixels per pixel of its size.
+inline constexpr int MAX_PIXEL_RATIO = 16;
 
 struct Snapshot {
   Document report;

@@ -84,7 +84,7 @@ Block clean(const Block& block) {
             values.rows.emplace_back(xml_safe(label), clean(value));
           return values;
         } else if constexpr (std::is_same_v<T, Image>) {
-          return Image{xml_safe(b.caption), b.png};
+          return Image{xml_safe(b.caption), b.png, b.pixel_ratio, b.drawing};
         } else {
           return b;
         }

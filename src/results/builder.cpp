@@ -250,7 +250,8 @@ std::vector<ResultTable> result_tables(std::shared_ptr<const Json> record,
 
   // Titled as the input table of the same cases is.
   builder.add("cases", "settlement", model::field("loads").label, CASES, cases);
-  builder.add("settlement", "settlement", "Load-settlement curve", SETTLEMENT, load_settlement);
+  builder.add("settlement", "settlement", std::string(model::LOAD_SETTLEMENT) + " curve", SETTLEMENT,
+              load_settlement);
   builder.add("measured", "settlement", "Measured load test", MEASURED, load_test);
   add_profiles(builder, cases, "nodes-", "elements-", "profiles", "a load case");
   builder.add("sweep-cases", "sweep_profiles", "Tip-movement steps", CASES, sweep);

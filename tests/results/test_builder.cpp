@@ -49,7 +49,7 @@ TEST(ResultTables, CombinedResultInFixedOrderWithCategoriesAndTitles) {
       {"capacity", "API capacity profile"},
       {"capacity", "USACE capacity profile"},
       {"settlement", "Load cases"},
-      {"settlement", "Load-settlement curve"},
+      {"settlement", "Load\u2013settlement curve"},
       {"settlement", "Measured load test"},
       {"profiles", "Service load pile profile"},
       {"profiles", "Shaft elements \u00b7 Service load"},

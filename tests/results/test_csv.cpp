@@ -139,7 +139,7 @@ TEST(ResultsCsv, ExtremeFloatsReadBackAndLoneEmptyFieldsAreQuoted) {
 
   const std::vector<Record> records = read_rfc4180(text);
   std::size_t start = 0;
-  while (records[start] != Record{"Load-settlement curve"}) ++start;
+  while (records[start] != Record{"Load\u2013settlement curve"}) ++start;
   EXPECT_EQ(records[start + 1], (Record{"head_movement", "head_load"}));
   for (std::size_t k = 0; k < std::size(values); ++k) {
     const Record& record = records[start + 2 + k];

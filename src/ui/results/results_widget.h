@@ -32,6 +32,7 @@
 
 #include "base/json.h"
 #include "engine/analysis/preview.h"
+#include "model/vocabulary.h"
 #include "results/table.h"
 #include "ui/results/results_window.h"
 
@@ -57,7 +58,7 @@ class TransferPage;
 // Page titles, also the texts of the tree's page items.
 inline const QString SUMMARY_PAGE = "Summary";
 inline const QString CAPACITY_PAGE = "Capacity";
-inline const QString SETTLEMENT_PAGE = "Load\u2013settlement";
+inline const QString SETTLEMENT_PAGE = QString::fromUtf8(model::LOAD_SETTLEMENT);
 inline const QString PROFILES_PAGE = "Profiles";
 inline const QString TRANSFER_PAGE = "Transfer curves";
 inline const QString NEUTRAL_PLANE_PAGE = "Neutral Plane (FHWA)";
@@ -71,8 +72,8 @@ inline const QString NP_METHOD_TEXT =
     "FHWA force balance: the neutral plane lies where the permanent load plus the shaft "
     "resistance above it equals the toe and shaft resistance mobilised below it. The soil "
     "settlement (Loading \u2192 Soil Movement) is not used here. When the soil settles, the "
-    "settlement analysis gives its own neutral plane and drag load on the Summary and "
-    "Load\u2013settlement pages.";
+    "settlement analysis gives its own neutral plane and drag load on the Summary and " +
+    SETTLEMENT_PAGE + " pages.";
 
 // Item data of a tree item, under Qt::UserRole of column 0: the page's tab
 // index, the graph selector (a combo box of the page; null for a page item)

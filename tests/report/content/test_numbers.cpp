@@ -84,8 +84,8 @@ TEST(ReportNumbers, DecimalsFollowTheValuesAndTheUnit) {
   // Movements in mm to 3 decimals; forces in kN: 5 digits of the largest,
   // at least 1 decimal; depths every 0.2 m to one.
   const std::vector<Case> cases{
-      {"Load-settlement curve", "Head movement (mm)", 3},
-      {"Load-settlement curve", "Head load (kN)", 1},
+      {"Load\u2013settlement curve", "Head movement (mm)", 3},
+      {"Load\u2013settlement curve", "Head load (kN)", 1},
       {"Service pile profile", "Depth (m)", 1},
   };
   for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST(ReportNumbers, DecimalsFollowTheValuesAndTheUnit) {
             (std::vector<std::string>{"800", "1200"}));
   // US units: movements in inches to 4 decimals.
   const Document us = number_document(project_named("drilled-us"));
-  for (const Cell& cell : column_of(us, "Load-settlement curve", "Head movement (in)"))
+  for (const Cell& cell : column_of(us, "Load\u2013settlement curve", "Head movement (in)"))
     EXPECT_EQ(shown_decimals(std::get<Num>(cell)), 4) << cell_text(cell);
 }
 
@@ -138,7 +138,7 @@ TEST(ReportNumbers, ThePreviewPrintsTheExportsDecimals) {
   const NumberProject& many = project_named("driven-100-cases");
   const Document exported = number_document(many);
   const Document preview = number_document(many, true);
-  for (const char* title : {"Load cases (part 1 of 4)", "Load-settlement curve"}) {
+  for (const char* title : {"Load cases (part 1 of 4)", "Load\u2013settlement curve"}) {
     SCOPED_TRACE(title);
     const auto all = testing::tables_of(exported);
     const auto shown = testing::tables_of(preview);

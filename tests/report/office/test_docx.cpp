@@ -626,17 +626,20 @@ TEST(DocxFigures, WidthsCaptionsAndNumbers) {
   struct Figure {
     std::string png;
     long long width_emu;
+    int pixel_ratio = 1;
   };
+  // A denser PNG prints at the size of its picture (its pixels over the ratio).
   const Figure figures[] = {
-      {png_header(900, 620), 90 * EMU_CM / 10},      // 9.0 cm
-      {png_header(1000, 620), 100 * EMU_CM / 10},    // 10.0 cm
-      {png_header(2000, 1000), 171 * EMU_CM / 10},   // 17.1 cm, width-limited
-      {png_header(1000, 2000), 575 * EMU_CM / 100},  // 5.75 cm, height-limited
-      {"GIF89a not a PNG", 171 * EMU_CM / 10},       // size unknown: the full width
+      {png_header(900, 620), 90 * EMU_CM / 10},         // 9.0 cm
+      {png_header(3000, 1860), 100 * EMU_CM / 10, 3},   // 10.0 cm, at 762 ppi
+      {png_header(2000, 1000), 171 * EMU_CM / 10},      // 17.1 cm, width-limited
+      {png_header(2000, 4000), 575 * EMU_CM / 100, 2},  // 5.75 cm, height-limited
+      {"GIF89a not a PNG", 171 * EMU_CM / 10, 3},       // size unknown: the full width
   };
   Document report{{"section-1", "One", {}}, {"section-2", "Two", {}}};
   for (std::size_t i = 0; i < std::size(figures); ++i) {
-    report[i < 2 ? 0 : 1].blocks.push_back(Image{"Fig " + std::to_string(i), figures[i].png});
+    report[i < 2 ? 0 : 1].blocks.push_back(
+        Image{"Fig " + std::to_string(i), figures[i].png, figures[i].pixel_ratio, std::string()});
     if (i == 1) report[0].blocks.push_back(Image{"empty", std::string()});
     if (i == 2) report[1].blocks.push_back(Image{"absent", std::nullopt});
   }
@@ -670,7 +673,7 @@ TEST(DocxFigures, WidthsCaptionsAndNumbers) {
   EXPECT_EQ(captions, expected_captions);
   ASSERT_EQ(widths.size(), 6u);
   for (std::size_t i = 0; i < std::size(figures); ++i) EXPECT_EQ(widths[i], figures[i].width_emu);
-  // The height follows the picture's proportions: 1000 x 2000 at 5.75 cm is 11.5 cm high.
+  // The height follows the picture's proportions: 2000 x 4000 at 5.75 cm is 11.5 cm high.
   const auto extents = p["word/document.xml"].all("wp:extent");
   EXPECT_EQ(extents[3]->attr("cy").toLongLong(), 115 * EMU_CM / 10);
   EXPECT_TRUE(p.parts.count("word/media/image6.png"));

@@ -308,6 +308,29 @@ TEST_F(HtmlWriter, FiguresAreNumberedAcrossTheBody) {
   EXPECT_EQ(named.find("base64"), std::string::npos);
 }
 
+// A PNG of n pixels per pixel of its picture is sized as that picture: it
+// prints n times as sharp at the same size. A ratio beyond the PNG keeps at
+// least a pixel.
+TEST_F(HtmlWriter, ADenserPictureKeepsItsSize) {
+  const struct {
+    int ratio, png_w, png_h;
+    const char* tag;
+  } cases[] = {
+      {1, 900, 620, "<img width='750' height='517' src='report-image:1'/>"},
+      {3, 2700, 1860, "<img width='750' height='517' src='report-image:1'/>"},
+      {2, 400, 300, "<img width='200' height='150' src='report-image:1'/>"},
+      {16, 4, 4, "<img width='1' height='1' src='report-image:1'/>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    const Document report = {
+        section("F", {Image{"f", testing::png(c.png_w, c.png_h), c.ratio, std::string()}})};
+    HtmlOptions options;
+    options.embed_images = false;
+    EXPECT_NE(build_report_html(report, "T", options).find(c.tag), std::string::npos);
+  }
+}
+
 TEST_F(HtmlWriter, FigureAndLogoLimitsOfEachCaller) {
   const std::string wide = testing::png(10000, 100), tall = testing::png(100, 10000);
   write_bytes(dir_ / "wide.png", wide);

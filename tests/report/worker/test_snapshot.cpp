@@ -92,6 +92,38 @@ TEST(Snapshot, ReadsBackUnchanged) {
   EXPECT_EQ(other.fields, Json::array({"kept as read"}));
 }
 
+// A denser PNG's ratio and a drawing travel in a fourth element; a picture
+// that has neither keeps the three elements it always had, and a fourth
+// element of another kind is passed over.
+TEST(Snapshot, APicturesDensityAndDrawingTravelWithIt) {
+  const std::string drawing("\0drawing\xFF", 9);
+  const Document report = {
+      {"section-1",
+       "Figures",
+       {Image{"dense", testing::png(30, 18), 3, drawing}, Image{"plain", testing::png(10, 6)},
+        Image{"drawn", testing::png(10, 6), 1, drawing}}}};
+  const std::string text = snapshot_text(report, "T");
+  const Json blocks = base::read_json(text)[0][0][2];
+  EXPECT_EQ(blocks[0][3], Json({{"pixel_ratio", 3}, {"drawing", "AGRyYXdpbmf/"}}));
+  EXPECT_EQ(blocks[1].size(), 3u);
+  EXPECT_EQ(blocks[2][3], Json({{"pixel_ratio", 1}, {"drawing", "AGRyYXdpbmf/"}}));
+  const Snapshot back = parse_snapshot(text);
+  const auto& figures = back.report.at(0).blocks;
+  for (std::size_t i = 0; i < figures.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Image& sent = std::get<Image>(report[0].blocks[i]);
+    const Image& got = std::get<Image>(figures[i]);
+    EXPECT_EQ(got.png, sent.png);
+    EXPECT_EQ(got.pixel_ratio, sent.pixel_ratio);
+    EXPECT_EQ(got.drawing, sent.drawing);
+  }
+  EXPECT_EQ(picture_size(std::get<Image>(figures[0])), std::make_pair(10u, 6u));
+
+  const Snapshot other = parse_snapshot(
+      R"([[["k", "t", [["image", "c", {"$png": "AP8="}, "extra", {"pixel_ratio": 2}]]]], "T"])");
+  EXPECT_EQ(std::get<Image>(other.report.at(0).blocks.at(0)).pixel_ratio, 1);
+}
+
 // The report with every picture replaced by its pixel size: PNG bytes
 // depend on the encoder's version, the rest does not.
 std::string without_picture_bytes(Document report, std::string_view title) {
@@ -229,6 +261,24 @@ TEST(Snapshot, ShapeFaultsNameTheirPlace) {
        "Base64 text} or null."},
       {R"([[["k", "t", [["image", "c", {"$png": "iVBORw0KGgo"}]]]], "T"])",
        "The report snapshot is damaged at section 1, block 1: the picture's \"$png\" must be "
+       "Base64 text (standard alphabet, padded)."},
+      {R"([[["k", "t", [["image", "c", {"$png": ""}, {"pixel_ratio": 0}]]]], "T"])",
+       "The report snapshot is damaged at section 1, block 1: the picture's \"pixel_ratio\" must "
+       "be a whole number from 1 to 16."},
+      {R"([[["k", "t", [["image", "c", {"$png": ""}, {"pixel_ratio": 17}]]]], "T"])",
+       "The report snapshot is damaged at section 1, block 1: the picture's \"pixel_ratio\" must "
+       "be a whole number from 1 to 16."},
+      {R"([[["k", "t", [["image", "c", {"$png": ""}, {"pixel_ratio": 3.0}]]]], "T"])",
+       "The report snapshot is damaged at section 1, block 1: the picture's \"pixel_ratio\" must "
+       "be a whole number from 1 to 16."},
+      {R"([[["k", "t", [["image", "c", {"$png": ""}, {"pixel_ratio": "3"}]]]], "T"])",
+       "The report snapshot is damaged at section 1, block 1: the picture's \"pixel_ratio\" must "
+       "be a whole number from 1 to 16."},
+      {R"([[["k", "t", [["image", "c", {"$png": ""}, {"drawing": "AP8"}]]]], "T"])",
+       "The report snapshot is damaged at section 1, block 1: the picture's \"drawing\" must be "
+       "Base64 text (standard alphabet, padded)."},
+      {R"([[["k", "t", [["image", "c", {"$png": ""}, {"drawing": null}]]]], "T"])",
+       "The report snapshot is damaged at section 1, block 1: the picture's \"drawing\" must be "
        "Base64 text (standard alphabet, padded)."},
   };
   for (const Case& c : cases) {

@@ -110,13 +110,19 @@ void SoilStrip::paintEvent(QPaintEvent*) {
   // A paint handler: nothing may escape into the event loop.
   try {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const int a = upper();
-    painter.setClipRect(QRect(0, a, width(), lower() - a));
-    for (const Band& band : bands()) paint_band(painter, band);
+    paint_strip(painter);
   } catch (...) {
     base::handle_unhandled_failure(std::current_exception());
   }
+}
+
+void SoilStrip::paint_strip(QPainter& painter) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const int a = upper();
+  painter.setClipRect(QRect(0, a, width(), lower() - a), Qt::IntersectClip);
+  for (const Band& band : bands()) paint_band(painter, band);
+  painter.restore();
 }
 
 void SoilStrip::paint_band(QPainter& painter, const Band& band) {

@@ -66,6 +66,10 @@ class SoilStrip : public QWidget {
   // an edge of the data area is cut there.
   QVector<Band> bands() const;
 
+  // Paints the strip, as it paints itself, on painter in strip coordinates
+  // (a report figure's drawing paints it so).
+  void paint_strip(QPainter& painter);
+
   QCustomPlot* const plot;
   const base::Json& project;
   const std::string system;

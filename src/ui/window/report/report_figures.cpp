@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QLayout>
 #include <QPainter>
+#include <QPicture>
 #include <array>
 #include <cmath>
 #include <set>
@@ -13,6 +14,7 @@
 
 #include "base/errors.h"
 #include "model/units.h"
+#include "model/vocabulary.h"
 #include "model/validation_geometry.h"
 #include "report/low_memory.h"
 #include "ui/drawing/label_room/label_room.h"
@@ -65,9 +67,9 @@ const Json& optional_list(const Json& record, const char* key) {
 // had.
 QImage figure_image(int width, int height) {
   report::require_memory(report::FIGURE_MEMORY);
-  QImage image(width, height, QImage::Format_ARGB32);
+  QImage image(width, height, QImage::Format_RGB32);
   if (image.isNull()) report::fail_for_memory();
-  image.fill(0xFFFFFFFF);
+  image.fill(Qt::white);
   return image;
 }
 
@@ -77,6 +79,17 @@ std::string png_of(const QImage& image) {
   buffer.open(QIODevice::WriteOnly);
   if (!image.save(&buffer, "PNG")) throw OSError("The report image could not be encoded.");
   return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// A figure of title painted by paint on size pixels: its drawing, and its
+// PNG of FIGURE_PIXEL_RATIO times as many pixels each way played from it.
+report::Figure drawn_figure(std::string title, QSize size,
+                            const std::function<void(QCPPainter&)>& paint) {
+  const FigureDrawing drawing = figure_drawing(size, paint);
+  report::Figure figure{std::move(title), png_of(drawing_image(drawing.picture, size)), {}};
+  figure.pixel_ratio = FIGURE_PIXEL_RATIO;
+  figure.drawing = drawing.data;
+  return figure;
 }
 
 std::string signature_of(const Json& project, const std::shared_ptr<const Json>& result) {
@@ -106,7 +119,6 @@ report::Figure model_figure(const Json& project, bool three_d) {
   }
   const QRectF rect = scene.itemsBoundingRect().adjusted(-FIGURE_MARGIN, -FIGURE_MARGIN,
                                                          FIGURE_MARGIN, FIGURE_MARGIN);
-  QImage image = figure_image(MODEL_IMAGE_W, MODEL_IMAGE_H);
   // The labels kept apart at the image's scale, as a view keeps them at its
   // zoom: rect fitted into the image, centred, its aspect kept.
   const double fit = std::min(MODEL_IMAGE_W / rect.width(), MODEL_IMAGE_H / rect.height());
@@ -117,13 +129,10 @@ report::Figure model_figure(const Json& project, bool three_d) {
             .scale(fit, fit);
     arrange_annotations(scene, to_image);
   }
-  {
-    QPainter painter(&image);
-    if (!painter.isActive()) report::fail_for_memory();
+  return drawn_figure(title, QSize(MODEL_IMAGE_W, MODEL_IMAGE_H), [&](QCPPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     scene.render(&painter, QRectF(0, 0, MODEL_IMAGE_W, MODEL_IMAGE_H), rect);
-  }
-  return {title, png_of(image), {}};
+  });
 }
 
 report::Figure chart_figure(const ChartEntry& entry, const Json& project) {
@@ -139,8 +148,8 @@ report::Figure chart_figure(const ChartEntry& entry, const Json& project) {
   }
   report::require_memory(report::FIGURE_MEMORY);
   ChartView view = chart_view(entry, series, project);
-  const QImage image = chart_image(view);
-  report::Figure drawn{entry.title, png_of(image), {}};
+  report::Figure drawn = drawn_figure(entry.title, view.image,
+                                      [&](QCPPainter& painter) { paint_chart(view, painter); });
   if (!note.empty()) drawn.notes.push_back(note);
   return drawn;  // the view's widgets go with it, never shown
 }
@@ -173,12 +182,44 @@ ChartView chart_view(const ChartEntry& entry, const SeriesList& series, const Js
   return view;
 }
 
-QImage chart_image(const ChartView& view) {
-  QImage image(view.image, QImage::Format_ARGB32);
-  if (image.isNull()) report::fail_for_memory();
-  image.setDevicePixelRatio(double(view.image.width()) / view.widget->width());
-  image.fill(Qt::white);
-  view.widget->render(&image);
+void paint_chart(const ChartView& view, QCPPainter& painter) {
+  QWidget& widget = *view.widget;
+  painter.save();
+  painter.scale(double(view.image.width()) / widget.width(),
+                double(view.image.height()) / widget.height());
+  // As the plot prints itself to a vector file: every line scales with it.
+  painter.setMode(QCPPainter::pmVectorized);
+  painter.setMode(QCPPainter::pmNonCosmetic);
+  painter.save();
+  painter.translate(view.plot->mapTo(&widget, QPoint(0, 0)));
+  view.plot->toPainter(&painter, view.plot->width(), view.plot->height());
+  painter.restore();
+  if (auto* panel = qobject_cast<SoilStripPanel*>(&widget)) {
+    painter.translate(panel->soil_strip->mapTo(&widget, QPoint(0, 0)));
+    panel->soil_strip->paint_strip(painter);
+  }
+  painter.restore();
+}
+
+FigureDrawing figure_drawing(QSize size, const std::function<void(QCPPainter&)>& paint) {
+  FigureDrawing out;
+  out.picture.setBoundingRect(QRect(QPoint(0, 0), size));
+  {
+    QCPPainter painter(&out.picture);
+    if (!painter.isActive()) report::fail_for_memory();
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    paint(painter);
+  }
+  out.data.assign(out.picture.data(), std::size_t(out.picture.size()));
+  return out;
+}
+
+QImage drawing_image(const QPicture& picture, QSize size) {
+  QImage image = figure_image(size.width() * FIGURE_PIXEL_RATIO, size.height() * FIGURE_PIXEL_RATIO);
+  QPainter painter(&image);
+  if (!painter.isActive()) report::fail_for_memory();
+  painter.scale(FIGURE_PIXEL_RATIO, FIGURE_PIXEL_RATIO);
+  painter.drawPicture(0, 0, picture);
   return image;
 }
 
@@ -267,7 +308,7 @@ std::vector<ChartEntry> chart_entries(const Json& project, const Json& result) {
 
   const Json& cases = result.at("cases");
   if (!cases.empty()) {
-    ChartEntry settle{"Load\u2013settlement",     "settlement", axis("Head movement", "movement"),
+    ChartEntry settle{model::LOAD_SETTLEMENT,     "settlement", axis("Head movement", "movement"),
                       axis("Head load", "force"), false,        {}};
     Series computed{QString("Computed"), QString(), {}};
     for (const Json& p : result.at("load_settlement"))

@@ -14,6 +14,7 @@
 // widgets that are never shown and are gone before its figure returns. The
 // cache has no lock; callers never run two calls at once.
 #include <QImage>
+#include <QPicture>
 #include <QSize>
 #include <QString>
 #include <cstddef>
@@ -29,6 +30,7 @@
 #include "ui/kit/plots/plot_series.h"
 
 class QCustomPlot;
+class QCPPainter;
 class QWidget;
 
 namespace tarvex::ui {
@@ -81,9 +83,28 @@ struct ChartView {
 };
 ChartView chart_view(const ChartEntry& entry, const SeriesList& series, const base::Json& project);
 
-// The image of a chart view, at view.image: about CHART_TEXT_SCALE image
-// pixels per pixel of the widget (exactly the widths' ratio), on white.
-QImage chart_image(const ChartView& view);
+// PNG pixels per pixel of a figure's size. A report prints a figure at most
+// 7.9 in wide (the HTML's 760 px), so its PNG has some 340 ppi or more
+// wherever it is printed; the PDF paints its drawing instead.
+inline constexpr int FIGURE_PIXEL_RATIO = 3;
+
+// Paints a chart view on painter at view.image pixels, about
+// CHART_TEXT_SCALE of them per pixel of the widget (exactly the widths'
+// ratio), as vectors: the plot as it prints itself to a vector file, the
+// soil column beside it as it paints itself.
+void paint_chart(const ChartView& view, QCPPainter& painter);
+
+// What paint draws on size pixels over white, recorded: the picture, its
+// bounding rectangle (0, 0) to size, and its data (QPicture::data).
+struct FigureDrawing {
+  QPicture picture;
+  std::string data;
+};
+FigureDrawing figure_drawing(QSize size, const std::function<void(QCPPainter&)>& paint);
+
+// A drawing of size pixels played on an image FIGURE_PIXEL_RATIO times as
+// large each way.
+QImage drawing_image(const QPicture& picture, QSize size);
 
 // The legend of a t-z curve at depth (m): the shown depth, or "El. " and the
 // shown elevation (surface minus depth) when use; five significant digits,

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <qcustomplot.h>
+#include <QPicture>
 #include <QRegularExpression>
 
 #include "base/errors.h"
@@ -36,11 +37,23 @@ std::vector<std::string> headings(const FigureList& figures) {
   return out;
 }
 
-// (width, height) of every picture, in order.
+// (width, height) of every picture as reports size it, in order; each
+// picture's PNG is FIGURE_PIXEL_RATIO times as large and its drawing is
+// framed to that size.
 std::vector<std::pair<unsigned, unsigned>> image_sizes(const FigureList& figures) {
   std::vector<std::pair<unsigned, unsigned>> out;
-  for (const auto& f : figures)
-    if (f.png) out.push_back(report::png_size(*f.png));
+  for (const auto& f : figures) {
+    if (!f.png) continue;
+    const auto [w, h] = report::png_size(*f.png);
+    EXPECT_EQ(f.pixel_ratio, FIGURE_PIXEL_RATIO) << f.title;
+    EXPECT_EQ(w % FIGURE_PIXEL_RATIO, 0u) << f.title;
+    EXPECT_EQ(h % FIGURE_PIXEL_RATIO, 0u) << f.title;
+    const QSize size(int(w) / FIGURE_PIXEL_RATIO, int(h) / FIGURE_PIXEL_RATIO);
+    QPicture drawing;
+    drawing.setData(f.drawing.data(), uint(f.drawing.size()));
+    EXPECT_EQ(drawing.boundingRect(), QRect(QPoint(0, 0), size)) << f.title;
+    out.emplace_back(unsigned(size.width()), unsigned(size.height()));
+  }
   return out;
 }
 
@@ -313,12 +326,15 @@ TEST_F(Figures, ChartTextReadsAtLeastEightPointsOnA4) {
   for (const ChartEntry& e : chart_entries(project, *result)) {
     SCOPED_TRACE(e.id);
     ChartView view = chart_view(e, e.series, project);
-    const QImage image = chart_image(view);
-    EXPECT_EQ(image.width(),
+    const FigureDrawing drawing =
+        figure_drawing(view.image, [&](QCPPainter& painter) { paint_chart(view, painter); });
+    const QImage image = drawing_image(drawing.picture, view.image);
+    EXPECT_EQ(view.image.width(),
               e.id == "capacity" || e.id == "combined_capacity" || e.id == "unit_shaft"
                   ? STRIP_CHART_W
                   : CHART_W);
-    EXPECT_EQ(image.height(), CHART_H);
+    EXPECT_EQ(view.image.height(), CHART_H);
+    EXPECT_EQ(image.size(), view.image * FIGURE_PIXEL_RATIO);
     if (e.id == "combined_capacity" || e.id == "settlement") {
       const QString name = QString::fromStdString("report-chart-" + e.id + ".png");
       EXPECT_TRUE(image.save(tarvex::testing::artifact_path(name)));
@@ -332,10 +348,11 @@ TEST_F(Figures, ChartTextReadsAtLeastEightPointsOnA4) {
     if (QCPLegend* legend = view.plot->legend)
       for (int i = 0; i < legend->itemCount(); ++i) fonts.push_back(legend->item(i)->font());
     ASSERT_FALSE(fonts.empty());
-    const double image_dpi = image.dotsPerMeterY() * 0.0254;
+    // The widget's pixels to the figure's: CHART_TEXT_SCALE or about.
+    const double scale = double(view.image.width()) / view.widget->width();
     for (const QFont& font : fonts) {
-      const double image_px = font.pointSizeF() / 72.0 * image_dpi * image.devicePixelRatio();
-      const double on_paper = image_px * PAGE_FIGURE_PT / image.width();
+      const double figure_px = font.pointSizeF() / 72.0 * view.widget->logicalDpiY() * scale;
+      const double on_paper = figure_px * PAGE_FIGURE_PT / view.image.width();
       EXPECT_GE(on_paper, 8.0) << font.pointSizeF() << " pt in the widget";
     }
   }
