@@ -9,7 +9,7 @@ namespace tarvex::results {
 namespace {
 
 using testing::DecimalPoint;
-using Texts = std::vector<std::string>;
+using TableTexts = std::vector<std::string>;
 
 const std::string DASH = "\u2014";
 
@@ -56,18 +56,18 @@ const Json NODE_ROWS = Json::parse(R"([
 TEST(Cells, SiAndUsHeadersAndCells) {
   const ResultTable table("nodes-0", "profiles", "Case pile profile", NODES, NODE_ROWS);
   const TableCells si = table.cells("SI");
-  EXPECT_EQ(si.headers, (Texts{"Distance along pile (m)", "Depth (m)", "Axial force (kN)",
-                               "Pile movement (mm)"}));
+  EXPECT_EQ(si.headers, (TableTexts{"Distance along pile (m)", "Depth (m)", "Axial force (kN)",
+                                    "Pile movement (mm)"}));
   ASSERT_EQ(si.rows.size(), 3u);
-  EXPECT_EQ(si.rows[0], (Texts{"0.5", "12.5", "500", "2.727"}));
-  EXPECT_EQ(si.rows[1], (Texts{"1", DASH, DASH, "0"}));
-  EXPECT_EQ(si.rows[2], (Texts{"1.5", "0", "-1234568", "25.4"}));
+  EXPECT_EQ(si.rows[0], (TableTexts{"0.5", "12.5", "500", "2.727"}));
+  EXPECT_EQ(si.rows[1], (TableTexts{"1", DASH, DASH, "0"}));
+  EXPECT_EQ(si.rows[2], (TableTexts{"1.5", "0", "-1234568", "25.4"}));
 
   const TableCells us = table.cells("US");
-  EXPECT_EQ(us.headers, (Texts{"Distance along pile (ft)", "Depth (ft)", "Axial force (kip)",
-                               "Pile movement (in)"}));
-  EXPECT_EQ(us.rows[0], (Texts{"1.6404", "41.01", "112.4", "0.10736"}));
-  EXPECT_EQ(us.rows[2], (Texts{"4.9213", "0", "-277542", "1"}));
+  EXPECT_EQ(us.headers, (TableTexts{"Distance along pile (ft)", "Depth (ft)", "Axial force (kip)",
+                                    "Pile movement (in)"}));
+  EXPECT_EQ(us.rows[0], (TableTexts{"1.6404", "41.01", "112.4", "0.10736"}));
+  EXPECT_EQ(us.rows[2], (TableTexts{"4.9213", "0", "-277542", "1"}));
 }
 
 TEST(Cells, ElevationsReplaceDepthHeadersAndValues) {
@@ -106,12 +106,13 @@ const Columns CASE_COLUMNS{
 TEST(Cells, ListsControlColumnsAndUnitlessColumns) {
   const ResultTable table("cases", "settlement", "Load cases", CASE_COLUMNS, CASE_ROWS);
   const TableCells si = table.cells("SI");
-  EXPECT_EQ(si.headers, (Texts{"Case", "Neutral depths (m)", "Control", "Target", "Control error",
-                               "Iterations", "Strain"}));
-  EXPECT_EQ(si.rows[0],
-            (Texts{"Service", "3, 7.5", "Head load", "500 kN", "0.0001 kN", "7", "1.2345e-05"}));
-  EXPECT_EQ(si.rows[1], (Texts{"Ultimate", DASH, "Tip movement", "25.4 mm", "0 mm", "12", DASH}));
-  EXPECT_EQ(si.rows[2], (Texts{"Odd", DASH, "Head load", DASH, DASH, DASH, DASH}));
+  EXPECT_EQ(si.headers, (TableTexts{"Case", "Neutral depths (m)", "Control", "Target",
+                                    "Control error", "Iterations", "Strain"}));
+  EXPECT_EQ(si.rows[0], (TableTexts{"Service", "3, 7.5", "Head load", "500 kN", "0.0001 kN", "7",
+                                    "1.2345e-05"}));
+  EXPECT_EQ(si.rows[1],
+            (TableTexts{"Ultimate", DASH, "Tip movement", "25.4 mm", "0 mm", "12", DASH}));
+  EXPECT_EQ(si.rows[2], (TableTexts{"Odd", DASH, "Head load", DASH, DASH, DASH, DASH}));
 
   const TableCells us = table.cells("US");
   EXPECT_EQ(us.rows[0][1], "9.8425, 24.606");

@@ -18,13 +18,13 @@
 namespace tarvex::testing {
 namespace {
 
-const std::string BANNER =
+const std::string RUNNER_BANNER =
     "Tarvex 1.0.8 command shell \u2014 'help' lists the commands, 'quit' leaves.\n";
 const std::string UNKNOWN_FOO = "! Unknown command 'foo'. Type 'help'.\n";
 
-struct FileCase {
+struct RunnerFileCase {
   const char* name;
-  friend void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const RunnerFileCase& c, std::ostream* os) { *os << c.name; }
   std::string bytes;
   bool keep_going;
   int code;
@@ -33,10 +33,10 @@ struct FileCase {
   std::vector<std::string> cmds;  // the shared history afterwards
 };
 
-class CommandFile : public RunnerTest, public ::testing::WithParamInterface<FileCase> {};
+class CommandFile : public RunnerTest, public ::testing::WithParamInterface<RunnerFileCase> {};
 
 TEST_P(CommandFile, EchoRepliesExitCodeAndHistory) {
-  const FileCase& c = GetParam();
+  const RunnerFileCase& c = GetParam();
   const Outcome o = run(script_options(command_file(c.bytes), c.keep_going));
   EXPECT_EQ(o.code, c.code);
   EXPECT_EQ(o.out, c.out);
@@ -49,82 +49,83 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CommandFile,
     ::testing::Values(
         // the first failure ends the file: run never runs
-        FileCase{"StopsAtFailure",
-                 "new\nfoo\nrun\n",
-                 false,
-                 1,
-                 "> new\nNew project from the driven example.\n> foo\n" + UNKNOWN_FOO,
-                 0,
-                 {"new", "foo"}},
+        RunnerFileCase{"StopsAtFailure",
+                       "new\nfoo\nrun\n",
+                       false,
+                       1,
+                       "> new\nNew project from the driven example.\n> foo\n" + UNKNOWN_FOO,
+                       0,
+                       {"new", "foo"}},
         // --keep-going runs the rest and still ends with 1
-        FileCase{"KeepGoing",
-                 "new\nfoo\nrun\n",
-                 true,
-                 1,
-                 "> new\nNew project from the driven example.\n> foo\n" + UNKNOWN_FOO +
-                     "> run\nAnalysis finished.\n",
-                 1,
-                 {"new", "foo", "run"}},
-        FileCase{"KeepGoingAllSucceed",
-                 "new\nrun\n",
-                 true,
-                 0,
-                 "> new\nNew project from the driven example.\n> run\nAnalysis finished.\n",
-                 1,
-                 {"new", "run"}},
+        RunnerFileCase{"KeepGoing",
+                       "new\nfoo\nrun\n",
+                       true,
+                       1,
+                       "> new\nNew project from the driven example.\n> foo\n" + UNKNOWN_FOO +
+                           "> run\nAnalysis finished.\n",
+                       1,
+                       {"new", "foo", "run"}},
+        RunnerFileCase{"KeepGoingAllSucceed",
+                       "new\nrun\n",
+                       true,
+                       0,
+                       "> new\nNew project from the driven example.\n> run\nAnalysis finished.\n",
+                       1,
+                       {"new", "run"}},
         // echoed and recorded trimmed
-        FileCase{"IndentedLine",
-                 "   foo sections  \n",
-                 false,
-                 1,
-                 "> foo sections\n" + UNKNOWN_FOO,
-                 0,
-                 {"foo sections"}},
-        FileCase{"TrimsUnicodeSpace",
-                 "\xC2\xA0\tnew\xE3\x80\x80\n",
-                 false,
-                 0,
-                 "> new\nNew project from the driven example.\n",
-                 0,
-                 {"new"}},
+        RunnerFileCase{"IndentedLine",
+                       "   foo sections  \n",
+                       false,
+                       1,
+                       "> foo sections\n" + UNKNOWN_FOO,
+                       0,
+                       {"foo sections"}},
+        RunnerFileCase{"TrimsUnicodeSpace",
+                       "\xC2\xA0\tnew\xE3\x80\x80\n",
+                       false,
+                       0,
+                       "> new\nNew project from the driven example.\n",
+                       0,
+                       {"new"}},
         // blank lines and notes are neither run, echoed nor recorded
-        FileCase{"NotesOnly", "# a note\n\n   \n\t# indented note\r\n", false, 0, "", 0, {}},
-        FileCase{"Empty", "", false, 0, "", 0, {}},
-        FileCase{"NotesBetween",
-                 "# start\nrun\n\n  # more\nrun",
-                 false,
-                 0,
-                 "> run\nAnalysis finished.\n> run\nAnalysis finished.\n",
-                 2,
-                 {"run", "run"}},
+        RunnerFileCase{"NotesOnly", "# a note\n\n   \n\t# indented note\r\n", false, 0, "", 0, {}},
+        RunnerFileCase{"Empty", "", false, 0, "", 0, {}},
+        RunnerFileCase{"NotesBetween",
+                       "# start\nrun\n\n  # more\nrun",
+                       false,
+                       0,
+                       "> run\nAnalysis finished.\n> run\nAnalysis finished.\n",
+                       2,
+                       {"run", "run"}},
         // a byte-order mark does not spoil the first command
-        FileCase{"ByteOrderMark",
-                 "\xEF\xBB\xBFrun\n",
-                 false,
-                 0,
-                 "> run\nAnalysis finished.\n",
-                 1,
-                 {"run"}},
+        RunnerFileCase{"ByteOrderMark",
+                       "\xEF\xBB\xBFrun\n",
+                       false,
+                       0,
+                       "> run\nAnalysis finished.\n",
+                       1,
+                       {"run"}},
         // lines end at LF, CR LF and a lone CR
-        FileCase{"LineEnds",
-                 "run\r\nnew\rrun\n",
-                 false,
-                 0,
-                 "> run\nAnalysis finished.\n> new\nNew project from the driven example.\n> run\n"
-                 "Analysis finished.\n",
-                 2,
-                 {"run", "new", "run"}},
+        RunnerFileCase{
+            "LineEnds",
+            "run\r\nnew\rrun\n",
+            false,
+            0,
+            "> run\nAnalysis finished.\n> new\nNew project from the driven example.\n> run\n"
+            "Analysis finished.\n",
+            2,
+            {"run", "new", "run"}},
         // a handler of this version: its failure is marked
-        FileCase{"Undo", "undo\n", false, 1, "> undo\n! Nothing to undo.\n", 0, {"undo"}},
+        RunnerFileCase{"Undo", "undo\n", false, 1, "> undo\n! Nothing to undo.\n", 0, {"undo"}},
         // history and replay run but are never recorded
-        FileCase{"HistoryNotRecorded",
-                 "history\nrun\nhistory 1\n",
-                 false,
-                 0,
-                 "> history\nThe command history is empty.\n> run\nAnalysis finished.\n"
-                 "> history 1\n    1  [CLI 14:02:11] run\n",
-                 1,
-                 {"run"}}),
+        RunnerFileCase{"HistoryNotRecorded",
+                       "history\nrun\nhistory 1\n",
+                       false,
+                       0,
+                       "> history\nThe command history is empty.\n> run\nAnalysis finished.\n"
+                       "> history 1\n    1  [CLI 14:02:11] run\n",
+                       1,
+                       {"run"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The open line of the project path: one quoted word, whatever the path holds.
@@ -174,7 +175,7 @@ TEST_F(RunnerTest, ProjectThatDoesNotOpenStopsBeforeTheFileOrShell) {
 TEST_F(RunnerTest, EmptyProjectPathOpensNothing) {
   const Outcome o = run(shell_options(""), "quit\n");
   EXPECT_EQ(o.code, 0);
-  EXPECT_EQ(o.out, BANNER + "tarvex> ");
+  EXPECT_EQ(o.out, RUNNER_BANNER + "tarvex> ");
   EXPECT_TRUE(fake_log().opened.empty());
 }
 
@@ -232,24 +233,24 @@ TEST_F(RunnerTest, EmptyScriptValueStartsTheShell) {
   o.script = "";
   const Outcome out = run(o, "run\n");
   EXPECT_EQ(out.code, 0);
-  EXPECT_EQ(out.out, BANNER + "tarvex> Analysis finished.\ntarvex> \n");
+  EXPECT_EQ(out.out, RUNNER_BANNER + "tarvex> Analysis finished.\ntarvex> \n");
 }
 
-struct ShellCase {
+struct RunnerShellCase {
   const char* name;
-  friend void PrintTo(const ShellCase& c, std::ostream* os) { *os << c.name; }
+  friend void PrintTo(const RunnerShellCase& c, std::ostream* os) { *os << c.name; }
   std::string input;
   std::string after_banner;       // the output after the banner
   std::vector<std::string> cmds;  // the shared history afterwards
 };
 
-class Shell : public RunnerTest, public ::testing::WithParamInterface<ShellCase> {};
+class Shell : public RunnerTest, public ::testing::WithParamInterface<RunnerShellCase> {};
 
 TEST_P(Shell, PromptsRepliesAndHistory) {
-  const ShellCase& c = GetParam();
+  const RunnerShellCase& c = GetParam();
   const Outcome o = run(shell_options(), c.input);
   EXPECT_EQ(o.code, 0);  // whatever failed
-  EXPECT_EQ(o.out, BANNER + c.after_banner);
+  EXPECT_EQ(o.out, RUNNER_BANNER + c.after_banner);
   EXPECT_EQ(o.err, "");
   EXPECT_EQ(cli_commands(), c.cmds);
 }
@@ -258,46 +259,46 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Shell,
     ::testing::Values(
         // quit words, in any case and with white space around, are neither run nor recorded
-        ShellCase{"Quit", "QUIT\nrun\n", "tarvex> ", {}},
-        ShellCase{"Q", " q \nrun\n", "tarvex> ", {}},
-        ShellCase{"Exit", "Exit\nrun\n", "tarvex> ", {}},
-        ShellCase{"QuitWithUnicodeSpace", "\xC2\xA0quit\xE3\x80\x80\n", "tarvex> ", {}},
+        RunnerShellCase{"Quit", "QUIT\nrun\n", "tarvex> ", {}},
+        RunnerShellCase{"Q", " q \nrun\n", "tarvex> ", {}},
+        RunnerShellCase{"Exit", "Exit\nrun\n", "tarvex> ", {}},
+        RunnerShellCase{"QuitWithUnicodeSpace", "\xC2\xA0quit\xE3\x80\x80\n", "tarvex> ", {}},
         // not quit words
-        ShellCase{"QuitWithArgument",
-                  "quit now\n",
-                  "tarvex> ! Unknown command 'quit'. Type 'help'.\ntarvex> \n",
-                  {"quit now"}},
+        RunnerShellCase{"QuitWithArgument",
+                        "quit now\n",
+                        "tarvex> ! Unknown command 'quit'. Type 'help'.\ntarvex> \n",
+                        {"quit now"}},
         // the end of input prints an empty line
-        ShellCase{"EndOfInput", "", "tarvex> \n", {}},
-        ShellCase{
+        RunnerShellCase{"EndOfInput", "", "tarvex> \n", {}},
+        RunnerShellCase{
             "LastLineWithoutLineEnd", "run", "tarvex> Analysis finished.\ntarvex> \n", {"run"}},
         // a blank line prints nothing; a note prints an empty line and is not recorded
-        ShellCase{"BlankLines", "\n   \n\t\nquit\n", "tarvex> tarvex> tarvex> tarvex> ", {}},
-        ShellCase{"Note", "# a note\nquit\n", "tarvex> \ntarvex> ", {}},
+        RunnerShellCase{"BlankLines", "\n   \n\t\nquit\n", "tarvex> tarvex> tarvex> tarvex> ", {}},
+        RunnerShellCase{"Note", "# a note\nquit\n", "tarvex> \ntarvex> ", {}},
         // a failure goes on to the next command
-        ShellCase{"FailureGoesOn",
-                  "foo\nrun\nquit\n",
-                  "tarvex> " + UNKNOWN_FOO + "tarvex> Analysis finished.\ntarvex> ",
-                  {"foo", "run"}},
-        ShellCase{"Undo", "undo\nquit\n", "tarvex> ! Nothing to undo.\ntarvex> ", {"undo"}},
+        RunnerShellCase{"FailureGoesOn",
+                        "foo\nrun\nquit\n",
+                        "tarvex> " + UNKNOWN_FOO + "tarvex> Analysis finished.\ntarvex> ",
+                        {"foo", "run"}},
+        RunnerShellCase{"Undo", "undo\nquit\n", "tarvex> ! Nothing to undo.\ntarvex> ", {"undo"}},
         // LF, CR LF and a lone CR end a line
-        ShellCase{"LineEnds",
-                  "run\r\nnew\rquit\r\n",
-                  "tarvex> Analysis finished.\ntarvex> New project from the driven example.\n"
-                  "tarvex> ",
-                  {"run", "new"}},
+        RunnerShellCase{"LineEnds",
+                        "run\r\nnew\rquit\r\n",
+                        "tarvex> Analysis finished.\ntarvex> New project from the driven example.\n"
+                        "tarvex> ",
+                        {"run", "new"}},
         // bytes that are not UTF-8 become U+FFFD before the dispatch
-        ShellCase{"InvalidBytes",
-                  "foo\xFF\xFE\nquit\n",
-                  "tarvex> ! Unknown command 'foo\xEF\xBF\xBD\xEF\xBF\xBD'. Type 'help'.\n"
-                  "tarvex> ",
-                  {"foo\xEF\xBF\xBD\xEF\xBF\xBD"}}),
+        RunnerShellCase{"InvalidBytes",
+                        "foo\xFF\xFE\nquit\n",
+                        "tarvex> ! Unknown command 'foo\xEF\xBF\xBD\xEF\xBF\xBD'. Type 'help'.\n"
+                        "tarvex> ",
+                        {"foo\xEF\xBF\xBD\xEF\xBF\xBD"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RunnerTest, ShellAfterTheProjectOpened) {
   const Outcome o = run(shell_options("p.tvxp"), "run\n");
   EXPECT_EQ(o.code, 0);
-  EXPECT_EQ(o.out, "Opened p.tvxp.\n" + BANNER + "tarvex> Analysis finished.\ntarvex> \n");
+  EXPECT_EQ(o.out, "Opened p.tvxp.\n" + RUNNER_BANNER + "tarvex> Analysis finished.\ntarvex> \n");
   EXPECT_EQ(cli_commands(), (std::vector<std::string>{"open \"p.tvxp\"", "run"}));
 }
 
@@ -330,7 +331,7 @@ TEST_F(RunnerTest, LongInputAcrossManyReads) {
   feeder.join();
   ::close(in[0]);
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(out.text(), BANNER + expected + "tarvex> \n");
+  EXPECT_EQ(out.text(), RUNNER_BANNER + expected + "tarvex> \n");
   EXPECT_EQ(fake_log().runs, 750);
 }
 
@@ -346,7 +347,7 @@ TEST_F(RunnerTest, FailuresRedOnATerminalOnly) {
             "'help'.\x1b[0m\n");
 
   const Outcome shell = run(shell_options(), "foo\n", true);
-  EXPECT_EQ(shell.out, BANNER +
+  EXPECT_EQ(shell.out, RUNNER_BANNER +
                            "tarvex> \x1b[91m! Unknown command 'foo'. Type 'help'.\x1b[0m\n"
                            "tarvex> \n");
 }
@@ -412,7 +413,7 @@ TEST_F(RunnerTest, CtrlCDuringAShellCommandStopsThatCommand) {
   ::sigaction(SIGINT, nullptr, &before);
   const Outcome o = run(shell_options(), "set info.name Kept\ncheck\nrun\nshow info.name\n");
   EXPECT_EQ(o.code, 0);
-  EXPECT_EQ(o.out, BANNER +
+  EXPECT_EQ(o.out, RUNNER_BANNER +
                        "tarvex> info.name = Kept\ntarvex> Stopped.\ntarvex> Analysis finished.\n"
                        "tarvex> Kept\ntarvex> \n");
   EXPECT_TRUE(fake_log().stoppable_run);
@@ -504,7 +505,7 @@ TEST_F(RunnerTest, ShellLineOverTheLimitIsRefusedAndTheShellGoesOn) {
     fake_log() = {};
     const Outcome o = run_shell_fed(c.input);
     EXPECT_EQ(o.code, 0) << c.name;
-    EXPECT_EQ(o.out, BANNER + c.after_banner) << c.name;
+    EXPECT_EQ(o.out, RUNNER_BANNER + c.after_banner) << c.name;
     EXPECT_EQ(fake_log().runs, c.runs) << c.name;
   }
 }
@@ -559,7 +560,7 @@ TEST_F(RunnerTest, OutOfMemoryFailsOneCommandOnly) {
   const std::string no_memory = "! Not enough memory to run this command.\n";
   const Outcome shell = run(shell_options("p.tvxp"), "run\nnew\n");
   EXPECT_EQ(shell.code, 0);
-  EXPECT_EQ(shell.out, "Opened p.tvxp.\n" + BANNER + "tarvex> " + no_memory +
+  EXPECT_EQ(shell.out, "Opened p.tvxp.\n" + RUNNER_BANNER + "tarvex> " + no_memory +
                            "tarvex> New project from the driven example.\ntarvex> \n");
 
   const std::string file = command_file("run\nnew\n");

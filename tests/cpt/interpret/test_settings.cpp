@@ -14,8 +14,8 @@ namespace {
 
 using namespace tarvex::cpt;
 
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double INF = std::numeric_limits<double>::infinity();
+constexpr double NAN_VALUE = std::numeric_limits<double>::quiet_NaN();
+constexpr double INF_VALUE = std::numeric_limits<double>::infinity();
 
 std::string message_of(const InterpretSettings& s) {
   const std::vector<Reading> rows{{1, 1000, 10, 0}};
@@ -40,16 +40,16 @@ TEST(InterpretSettings, SentencesInOrder) {
       {"a method in the wrong case", {.phi_method = "mayne (2006)"}, method},
       {"a method with a trailing blank", {.phi_method = "Mayne (2006) "}, method},
       {"no method", {.phi_method = ""}, method},
-      {"method before ratio", {.net_area_ratio = NaN, .phi_method = "Mayne"}, method},
+      {"method before ratio", {.net_area_ratio = NAN_VALUE, .phi_method = "Mayne"}, method},
       {"ratio above 1", {.net_area_ratio = 1.2}, ratio},
       {"ratio below 0", {.net_area_ratio = -0.1}, ratio},
-      {"ratio NaN", {.net_area_ratio = NaN}, ratio},
-      {"ratio infinite", {.net_area_ratio = INF}, ratio},
+      {"ratio NaN", {.net_area_ratio = NAN_VALUE}, ratio},
+      {"ratio infinite", {.net_area_ratio = INF_VALUE}, ratio},
       {"ratio before Nkt", {.net_area_ratio = 2, .nkt = -5.0}, ratio},
       {"Nkt 0", {.nkt = 0.0}, nkt},
       {"Nkt -5", {.nkt = -5.0}, nkt},
-      {"Nkt NaN", {.nkt = NaN}, nkt},
-      {"Nkt infinite", {.nkt = INF}, nkt},
+      {"Nkt NaN", {.nkt = NAN_VALUE}, nkt},
+      {"Nkt infinite", {.nkt = INF_VALUE}, nkt},
       {"ratio 0", {.net_area_ratio = 0.0}, ""},
       {"ratio 1", {.net_area_ratio = 1.0}, ""},
       {"a small Nkt", {.nkt = 1e-300}, ""},

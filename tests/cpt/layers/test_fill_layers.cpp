@@ -17,7 +17,8 @@ namespace {
 using namespace tarvex::cpt;
 using tarvex::base::Json;
 
-Interpreted reading(double depth, double unit_weight, double su, std::optional<double> phi = {}) {
+Interpreted filled_reading(double depth, double unit_weight, double su,
+                           std::optional<double> phi = {}) {
   Interpreted r;
   r.depth = depth;
   r.valid = true;
@@ -35,8 +36,8 @@ Interpreted clay_like(Interpreted r) {
 }
 
 // At 1 m 17 kN/m³ and 30 kPa, at 3 m 19 and 50, at 5 m 19.5 and 60.
-const std::vector<Interpreted> SOUNDING{reading(1, 17, 30), reading(3, 19, 50),
-                                        reading(5, 19.5, 60)};
+const std::vector<Interpreted> SOUNDING{filled_reading(1, 17, 30), filled_reading(3, 19, 50),
+                                        filled_reading(5, 19.5, 60)};
 
 Json material(const std::string& id, const std::string& name, const std::string& family) {
   Json m = tarvex::model::material();
@@ -171,7 +172,7 @@ TEST(FillLayers, LayersThatCannotBeFilledGetNotes) {
   // depth; Silt; a missing material; a Silt layer below the readings, whose
   // refusal comes before its family is looked at.
   std::vector<Interpreted> rows = SOUNDING;
-  rows.push_back(reading(7, 20, 70));
+  rows.push_back(filled_reading(7, 20, 70));
   const Json p = project({0.0, 2.0, 2.0, 2.0, 2.0}, {"soil1", "silt1", "gone", "soil1", "silt1"});
   const LayerFill f = fill_layers(p, rows, "SI");
   EXPECT_EQ(f.notes, (std::vector<std::string>{
@@ -199,7 +200,7 @@ TEST(FillLayers, NothingToFillLeavesTheProjectAsItWas) {
 }
 
 TEST(FillLayers, UnitWeightBelowWaterOnlyWithTheWaterTable) {
-  const std::vector<Interpreted> light{reading(0, 9, 30), reading(2, 12, 50)};
+  const std::vector<Interpreted> light{filled_reading(0, 9, 30), filled_reading(2, 12, 50)};
   Json p = project({2.0});
   LayerFill f = fill_layers(p, light, "SI");
   EXPECT_EQ(f.notes, std::vector<std::string>{
@@ -226,37 +227,37 @@ TEST(FillLayers, StrengthsThatCannotBeUsed) {
   } cases[] = {
       {"phi line reaching 90 degrees",
        "sand1",
-       {reading(1, 18, 0, 88), reading(3, 19, 0, 80)},
+       {filled_reading(1, 18, 0, 88), filled_reading(3, 19, 0, 80)},
        "Layer 1: phi unavailable: the line through the readings at 1 m and 3 m that bound "
        "layer 1 reaches 90\u00b0 at the layer top; existing values retained."},
       {"phi line from 90 degrees",
        "sand1",
-       {reading(0, 18, 0, 90), reading(2, 19, 0, 60)},
+       {filled_reading(0, 18, 0, 90), filled_reading(2, 19, 0, 60)},
        "Layer 1: phi unavailable: the line through the readings at 0 m and 2 m that bound "
        "layer 1 reaches 90\u00b0 at the layer top; existing values retained."},
       {"no friction angle",
        "sand1",
-       {reading(0, 18, 0, 35), reading(2, 19, 0)},
+       {filled_reading(0, 18, 0, 35), filled_reading(2, 19, 0)},
        "Layer 1: phi unavailable: the reading at 2 m that bounds layer 1 gives no friction "
        "angle; existing values retained."},
       {"clay-like readings under a sand",
        "sand1",
-       {clay_like(reading(0, 18, 40, 0.0)), clay_like(reading(2, 19, 50, 0.0))},
+       {clay_like(filled_reading(0, 18, 40, 0.0)), clay_like(filled_reading(2, 19, 50, 0.0))},
        "Layer 1: phi unavailable: the readings at 0 m and 2 m that bound layer 1 give no "
        "friction angle (clay-like); existing values retained."},
       {"one clay-like reading under a sand",
        "sand1",
-       {reading(0, 18, 0, 35), clay_like(reading(2, 19, 50, 0.0))},
+       {filled_reading(0, 18, 0, 35), clay_like(filled_reading(2, 19, 50, 0.0))},
        "Layer 1: phi unavailable: the reading at 2 m that bounds layer 1 gives no friction "
        "angle (clay-like); existing values retained."},
       {"sand-like readings under a clay",
        "soil1",
-       {reading(0, 18, 0, 35), reading(2, 19, 0, 36)},
+       {filled_reading(0, 18, 0, 35), filled_reading(2, 19, 0, 36)},
        "Layer 1: su unavailable: the readings at 0 m and 2 m that bound layer 1 give no "
        "undrained strength (sand-like); existing values retained."},
       {"strength line below zero at the top",
        "soil1",
-       {reading(1, 18, 5), reading(3, 19, 30)},
+       {filled_reading(1, 18, 5), filled_reading(3, 19, 30)},
        "Layer 1: su unavailable: the line through the readings at 1 m and 3 m that bound "
        "layer 1 falls to 0 at the layer top; existing values retained."},
   };
@@ -278,7 +279,7 @@ TEST(FillLayers, StrengthsThatCannotBeUsed) {
 
 TEST(FillLayers, SandFillsTheFrictionAngleInDegrees) {
   const Json p = project({2.0}, {"sand1"});
-  const std::vector<Interpreted> rows{reading(0, 18, 0, 30), reading(2, 19, 0, 34)};
+  const std::vector<Interpreted> rows{filled_reading(0, 18, 0, 30), filled_reading(2, 19, 0, 34)};
   const LayerFill f = fill_layers(p, rows, "US");
   ASSERT_EQ(f.changes.size(), 2u);
   expect_change(f.changes[1], "1", "Sand", "phi", 30.0, 34.0, "\u00b0");
@@ -320,9 +321,9 @@ TEST(FillLayers, EveryCopyHasItsOwnIdentifier) {
 
 // A reading that could not be interpreted bounds the layer: every value says so.
 TEST(FillLayers, AnInvalidBoundingReadingIsNamed) {
-  Interpreted bad = reading(2, 0, 0);
+  Interpreted bad = filled_reading(2, 0, 0);
   bad.valid = false;
-  const std::vector<Interpreted> rows{reading(0, 18, 30), bad};
+  const std::vector<Interpreted> rows{filled_reading(0, 18, 30), bad};
   const Json p = project({2.0});
   const LayerFill f = fill_layers(p, rows, "US");
   const std::string because =
@@ -345,7 +346,7 @@ std::size_t count_named(const Json& p, const std::string& name) {
 // again: the same names and ids, no new rows, the values of the new readings.
 TEST(FillLayers, RepeatedFillsKeepTheMaterials) {
   const Json p = project({2.0, 2.0, 1.0}, {"soil1", "soil1", "sand1"});
-  const std::vector<Interpreted> sand{reading(4, 18, 0, 30), reading(5, 19, 0, 32)};
+  const std::vector<Interpreted> sand{filled_reading(4, 18, 0, 30), filled_reading(5, 19, 0, 32)};
   std::vector<Interpreted> rows = SOUNDING;
   rows.insert(rows.end(), sand.begin(), sand.end());
   rows.erase(rows.begin() + 2);  // 1, 3, 4, 5 m

@@ -16,7 +16,7 @@ using namespace tarvex::cpt;
 using tarvex::base::Json;
 
 // A blank project with three readings (qc in MPa) and the water table at 1 m.
-Json project() {
+Json rows_project() {
   Json p = tarvex::model::new_project();
   p["cpt"] = Json::array({
       {{"depth", 3.0}, {"qc", 1.0}, {"fs", 30.0}, {"u2", 200.0}},
@@ -40,7 +40,7 @@ void expect_same(const std::vector<Interpreted>& got, const std::vector<Interpre
 }
 
 TEST(InterpretedRows, InterpretsTheTableWithTheProjectOptions) {
-  Json p = project();
+  Json p = rows_project();
   const Json before = p;
   const std::vector<Interpreted> rows = interpreted_rows(p);
   EXPECT_EQ(p, before);
@@ -57,7 +57,7 @@ TEST(InterpretedRows, InterpretsTheTableWithTheProjectOptions) {
 }
 
 TEST(InterpretedRows, StoredNktOfZeroIsAutomatic) {
-  Json p = project();
+  Json p = rows_project();
   const std::vector<Interpreted> automatic = interpreted_rows(p);
   expect_same(automatic, interpret(READINGS, {.water_depth = 1.0}));
   p["cpt_options"]["nkt"] = 14.0;
@@ -72,7 +72,7 @@ TEST(InterpretedRows, StoredNktOfZeroIsAutomatic) {
 }
 
 TEST(InterpretedRows, MissingPoreAndNoTable) {
-  Json p = project();
+  Json p = rows_project();
   p["cpt"][0].erase("u2");
   const std::vector<Interpreted> rows = interpreted_rows(p);
   EXPECT_EQ(rows[2].u2, 0.0);  // the reading at 3 m
@@ -101,7 +101,7 @@ TEST(InterpretedRows, Refusals) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    Json p = project();
+    Json p = rows_project();
     p[Json::json_pointer(c.path)] = c.value;
     try {
       interpreted_rows(p);
@@ -111,7 +111,7 @@ TEST(InterpretedRows, Refusals) {
     }
   }
   // A row missing depth altogether.
-  Json p = project();
+  Json p = rows_project();
   p["cpt"][1].erase("depth");
   EXPECT_THROW(interpreted_rows(p), tarvex::ValueError);
 }

@@ -31,15 +31,15 @@ std::vector<Entry> two_rows() {
   return {a, b};
 }
 
-const fs::path DATA = fs::path(TARVEX_TEST_DATA) / "engine" / "derived";
+const fs::path GRLWEAP_DATA = fs::path(TARVEX_TEST_DATA) / "engine" / "derived";
 
 TEST(SrpFile, MatchesTheGoldenFileByteForByte) {
   Scratch dir;
   const std::vector<Entry> rows = two_rows();
   write(dir / "piles.srp", rows);
-  EXPECT_EQ(read_bytes(dir / "piles.srp"), read_bytes(DATA / "two_entries.srp"));
+  EXPECT_EQ(read_bytes(dir / "piles.srp"), read_bytes(GRLWEAP_DATA / "two_entries.srp"));
   write(dir / "none.srp", std::vector<Entry>{});
-  EXPECT_EQ(read_bytes(dir / "none.srp"), read_bytes(DATA / "empty.srp"));
+  EXPECT_EQ(read_bytes(dir / "none.srp"), read_bytes(GRLWEAP_DATA / "empty.srp"));
   EXPECT_EQ(dir.names(), (std::vector<std::string>{"none.srp", "piles.srp"}));
 }
 
@@ -110,7 +110,7 @@ TEST(SrpFile, ReplacesAnExistingFileAndResolvesRelativePaths) {
     throw;
   }
   fs::current_path(before);
-  EXPECT_EQ(read_bytes(dir / "out.srp"), read_bytes(DATA / "two_entries.srp"));
+  EXPECT_EQ(read_bytes(dir / "out.srp"), read_bytes(GRLWEAP_DATA / "two_entries.srp"));
   EXPECT_EQ(dir.names(), std::vector<std::string>{"out.srp"});
 }
 

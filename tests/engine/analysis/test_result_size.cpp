@@ -2,7 +2,6 @@
 // record really holds, the refusal it gives when the memory is short, and a
 // stop honoured in every phase of a run up to the record's tree.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "engine/analysis/result_size.h"
 #include "engine/profile/profile.h"
 #include "model/examples.h"
+#include "support/heap_in_use.h"
 #include "support/many_loads.h"
 
 namespace tarvex::engine {
@@ -24,16 +24,9 @@ using base::Json;
 constexpr std::uint64_t MB = std::uint64_t{1} << 20;
 constexpr std::uint64_t GB = std::uint64_t{1} << 30;
 
-// Bytes the allocator hands out at the moment (this thread's arena and the
-// large blocks).
-std::uint64_t allocated() {
-  const struct mallinfo2 info = ::mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
-
 Json driven_with(int cases, int increments) {
   Json p = model::example_project("driven");
-  p["loads"] = testing::many_loads(p["loads"], cases);
+  p["loads"] = tarvex::testing::many_loads(p["loads"], cases);
   p["solver"]["increments"] = increments;
   return p;
 }
@@ -49,11 +42,11 @@ TEST(ResultSize, EstimateIsWithinAFactorOfTwoOfTheRecord) {
   const Json projects[] = {driven_with(400, 300), driven_with(40, 3000), capacity};
   for (const Json& p : projects) {
     const ResultSize size = result_size(Profile(p));
-    const std::uint64_t before = allocated();
+    const std::uint64_t before = tarvex::testing::heap_in_use();
     const Result result = analyze(p);
-    const std::uint64_t rows = allocated() - before;
+    const std::uint64_t rows = tarvex::testing::heap_in_use() - before;
     const std::shared_ptr<const Json> tree = result.shared();
-    const std::uint64_t both = allocated() - before;
+    const std::uint64_t both = tarvex::testing::heap_in_use() - before;
     EXPECT_GT(rows, 2 * MB) << "too small to tell: " << rows;
     EXPECT_LE(size.needed(ResultUse::rows), 2 * rows) << p["loads"].size();
     EXPECT_GE(size.needed(ResultUse::rows), rows / 2) << p["loads"].size();

@@ -16,9 +16,9 @@ namespace {
 
 using capacity_testing::Json;
 using capacity_testing::ProjectBuilder;
-constexpr double PI = std::numbers::pi;
+using std::numbers::pi;
 
-double tand(double degrees) { return std::tan(degrees * PI / 180.0); }
+double tand(double degrees) { return std::tan(degrees * pi / 180.0); }
 
 // A dry sand with phi 35 (delta 30, K 0.8) stays below the API limits down to 10 m.
 ProjectBuilder uniform_sand(double length = 10.0) {
@@ -33,7 +33,7 @@ ProjectBuilder uniform_sand(double length = 10.0) {
 TEST(ApiGrid, UniformSandShaftIsTheClosedForm) {
   auto profile = uniform_sand().build();
   ApiGrid& grid = api_grid(*profile);
-  const double k = 0.8 * tand(30.0) * 18.0 * PI * 0.6;
+  const double k = 0.8 * tand(30.0) * 18.0 * pi * 0.6;
   for (const double length : {1.0, 4.0, 7.5, 10.0}) {
     const ApiState s = grid.at(length);
     EXPECT_NEAR(s.shaft, k * length * length / 2, 1e-12 * k * length * length) << length;
@@ -119,7 +119,7 @@ TEST(ApiGrid, SurfaceNodeFrictionByFamily) {
   EXPECT_EQ(g.unit_friction(0), 0.0);
   EXPECT_EQ(g.unit_friction(1), g.cells[0].fs);
   // First step: (0 + fs at the tip) / 2 over the step.
-  EXPECT_EQ(g.at(1.0).shaft, (0.0 + g.cells[0].fs) / 2 * 1.0 * (PI * 0.6));
+  EXPECT_EQ(g.at(1.0).shaft, (0.0 + g.cells[0].fs) / 2 * 1.0 * (pi * 0.6));
 
   ProjectBuilder b;
   b.section(10.0, 0.6).layer(30.0, "Clay", {{"su_top", 40.0}, {"su_bottom", 40.0}});
@@ -138,7 +138,7 @@ TEST(ApiGrid, ShaftStartInsideAStepCountsHalfTheTipFriction) {
   EXPECT_EQ(g.unit_friction(2), 0.0);
   EXPECT_EQ(g.unit_friction(3), g.cells[2].fs);
   EXPECT_EQ(g.at(2.0).shaft, 0.0);
-  const double perimeter = PI * 0.6;
+  const double perimeter = pi * 0.6;
   EXPECT_EQ(g.at(3.0).shaft, (0.0 + g.cells[2].fs) / 2 * 1.0 * perimeter);
 }
 
@@ -270,7 +270,7 @@ TEST(ApiGrid, ReinforcedToeCountsOnlyTheNewestShoeLength) {
   const double inner = profile->toe_section().inner;
   double expected = 0.0;
   for (const double z : {8.5, 9.0, 9.5, 10.0})
-    expected += api_alpha(20.0, 18.0 * z) * 2.0 * 0.5 * PI * inner;
+    expected += api_alpha(20.0, 18.0 * z) * 2.0 * 0.5 * pi * inner;
   EXPECT_NEAR(s.internal, expected, 1e-9);
   EXPECT_LE(s.entered.size(), 5u);
 }

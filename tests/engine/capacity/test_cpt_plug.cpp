@@ -24,7 +24,7 @@ class CptPlug : public ::testing::Test {
   void SetUp() override { reset_fake(); }
 };
 
-const Method METHODS[] = {Method::ngi, Method::icp, Method::uwa, Method::fugro};
+const Method CPT_METHODS[] = {Method::ngi, Method::icp, Method::uwa, Method::fugro};
 
 // A 0.6 m pipe (wall 20 mm) 10 m long, the automatic plug, a sounding
 // whose qc grows with depth.
@@ -40,7 +40,7 @@ ProjectBuilder open_pile(const char* family = "Sand") {
 
 TEST_F(CptPlug, OnlyTheAutomaticPlug) {
   for (const char* tip : {"Closed end", "Open · plugged", "Open · unplugged"}) {
-    for (const Method method : METHODS) {
+    for (const Method method : CPT_METHODS) {
       ProjectBuilder b = open_pile();
       b.set("pile", "tip", tip);
       auto pr = b.build();
@@ -57,7 +57,7 @@ TEST_F(CptPlug, OnlyTheAutomaticPlug) {
 
 TEST_F(CptPlug, ZeroPenetration) {
   for (const double average : {0.0, 1.5}) {
-    for (const Method method : METHODS) {
+    for (const Method method : CPT_METHODS) {
       ProjectBuilder b = open_pile();
       b.set("capacity", "tip_average", average).set("pile", "free_length", 2.0);
       auto pr = b.build();
@@ -89,7 +89,7 @@ TEST_F(CptPlug, DirectRulesOrGridWindows) {
       EXPECT_EQ(h.unit_plugged(d, length), 0.1 * pr->qc(d) + d);
     }
   }
-  for (const Method method : METHODS) {
+  for (const Method method : CPT_METHODS) {
     ProjectBuilder b = open_pile();
     b.set("capacity", "tip_average", 3.0);
     auto pr = b.build();
@@ -214,7 +214,7 @@ TEST_F(CptPlug, SoilEntersWhileTheCoringToeIsWeaker) {
 
 // The record of a length does not depend on what was asked before.
 TEST_F(CptPlug, OrderOfRequests) {
-  for (const Method method : METHODS) {
+  for (const Method method : CPT_METHODS) {
     ProjectBuilder b = open_pile();
     b.set("capacity", "increment", 0.7).set("pile", "free_length", 1.0).set("pile", "batter", 12.0);
     const std::vector<double> lengths = {1.0, 1.7, 2.05, 4.5, 6.6, 8.33, 11.0};

@@ -17,9 +17,9 @@ namespace {
 
 using capacity_testing::Json;
 using capacity_testing::ProjectBuilder;
-constexpr double PI = std::numbers::pi;
+using std::numbers::pi;
 
-ProjectBuilder open_pipe(const Json& soil, const char* family = "Sand") {
+ProjectBuilder plug_open_pipe(const Json& soil, const char* family = "Sand") {
   ProjectBuilder b;
   b.section(12.0, 0.8,
             {{"shape", "Pipe"}, {"wall", 0.02}, {"material", "Steel"}, {"modulus", 2e8}});
@@ -39,7 +39,7 @@ void expect_same(const PlugState& a, const PlugState& b, double length) {
 // which rows are asked.
 TEST(PlugHistory, SameRowsDeepFirstOrShallowFirst) {
   for (const Method method : {Method::usace, Method::fhwa}) {
-    ProjectBuilder b = open_pipe({{"phi", 33.0}});
+    ProjectBuilder b = plug_open_pipe({{"phi", 33.0}});
     auto shallow_first = b.build();
     auto deep_first = b.build();
     std::vector<double> lengths = capacity_lengths(*shallow_first);
@@ -64,7 +64,7 @@ TEST(PlugHistory, SameRowsDeepFirstOrShallowFirst) {
 }
 
 TEST(PlugHistory, ZeroPenetrationBearsOnTheAnnulus) {
-  ProjectBuilder b = open_pipe({{"phi", 33.0}});
+  ProjectBuilder b = plug_open_pipe({{"phi", 33.0}});
   b.set("pile", "free_length", 1.0);
   auto profile = b.build();
   PlugHistory& h = plug_history(*profile, Method::usace);
@@ -76,7 +76,7 @@ TEST(PlugHistory, ZeroPenetrationBearsOnTheAnnulus) {
 }
 
 TEST(PlugHistory, EdgesStoredPartialStepsNot) {
-  auto profile = open_pipe({{"phi", 33.0}}).build();
+  auto profile = plug_open_pipe({{"phi", 33.0}}).build();
   PlugHistory& h = plug_history(*profile, Method::usace);
   const PlugState on = h.at(3.0);
   EXPECT_EQ(h.edges.size(), 7u);
@@ -90,7 +90,7 @@ TEST(PlugHistory, EdgesStoredPartialStepsNot) {
 }
 
 TEST(PlugHistory, ZeroIncrementStepsByThePileOverTheSolverIncrements) {
-  ProjectBuilder b = open_pipe({{"phi", 33.0}});
+  ProjectBuilder b = plug_open_pipe({{"phi", 33.0}});
   b.set("capacity", "increment", 0.0).set("solver", "increments", 48);
   auto profile = b.build();
   EXPECT_EQ(plug_history(*profile, Method::usace).step, 0.25);
@@ -99,16 +99,16 @@ TEST(PlugHistory, ZeroIncrementStepsByThePileOverTheSolverIncrements) {
 // USACE: half the external friction outside clay, sampled at the new
 // segment's lower end; in clay su_remolded / su of the external.
 TEST(PlugHistory, UsaceSamplesAtTheLowerEnd) {
-  auto profile = open_pipe({{"phi", 33.0}}).build();
+  auto profile = plug_open_pipe({{"phi", 33.0}}).build();
   PlugHistory& h = plug_history(*profile, Method::usace);
   const double inner = profile->toe_section().inner;
   const PlugState first = h.at(0.5);
   const SoilState clay = profile->soil(0.5);
   const double fs = unit_resistance(*profile, "USACE", 0.5, 0.5).fs * clay.su_remolded / clay.su;
-  EXPECT_NEAR(first.internal, fs * 0.5 * PI * inner, 1e-12);
+  EXPECT_NEAR(first.internal, fs * 0.5 * pi * inner, 1e-12);
   EXPECT_EQ(first.plug_length, 0.5);
   const PlugState a = h.at(5.5), b = h.at(6.0);
-  const double sand = 0.5 * unit_resistance(*profile, "USACE", 6.0, 6.0).fs * 0.5 * PI * inner;
+  const double sand = 0.5 * unit_resistance(*profile, "USACE", 6.0, 6.0).fs * 0.5 * pi * inner;
   ASSERT_EQ(b.plug_length - a.plug_length, 0.5);
   EXPECT_NEAR(b.internal - a.internal, sand, 1e-9);
 }
@@ -130,7 +130,7 @@ TEST(PlugHistory, ClayWithoutRemoldedStrengthEntersFreely) {
 }
 
 TEST(PlugHistory, AboveTheShaftStartSegmentsEnterWhole) {
-  ProjectBuilder b = open_pipe({{"phi", 33.0}});
+  ProjectBuilder b = plug_open_pipe({{"phi", 33.0}});
   b.set("capacity", "shaft_start", 2.0);
   auto profile = b.build();
   // USACE samples a segment at its lower end: the one ending at 2 m counts.
@@ -142,7 +142,8 @@ TEST(PlugHistory, AboveTheShaftStartSegmentsEnterWhole) {
 
 TEST(PlugHistory, PlugsOnceTheFrictionCarriesTheBase) {
   auto profile =
-      open_pipe({{"su_top", 50.0}, {"su_bottom", 50.0}, {"su_remolded", 50.0}}, "Clay").build();
+      plug_open_pipe({{"su_top", 50.0}, {"su_bottom", 50.0}, {"su_remolded", 50.0}}, "Clay")
+          .build();
   PlugHistory& h = plug_history(*profile, Method::usace);
   const Section& toe = profile->toe_section();
   double last_plug = 0.0;
@@ -180,12 +181,12 @@ TEST(PlugHistory, FhwaSamplesAtTheMiddle) {
   const PlugState a = h.at(4.0), s = h.at(4.5);
   ASSERT_EQ(s.plug_length - a.plug_length, 0.5);
   const double fs = unit_resistance(*profile, "FHWA", 4.25, 4.5).fs;
-  EXPECT_NEAR(s.internal - a.internal, fs * 0.5 * PI * inner, 1e-9);
+  EXPECT_NEAR(s.internal - a.internal, fs * 0.5 * pi * inner, 1e-9);
   EXPECT_EQ(toe_force(*profile, Method::fhwa, 4.5), s.tip);
 }
 
 TEST(PlugHistory, CancelledStepsKeepTheStoredOnes) {
-  auto profile = open_pipe({{"phi", 33.0}}).build();
+  auto profile = plug_open_pipe({{"phi", 33.0}}).build();
   PlugHistory& h = plug_history(*profile, Method::usace);
   h.at(2.0);
   int calls = 0;
@@ -194,7 +195,7 @@ TEST(PlugHistory, CancelledStepsKeepTheStoredOnes) {
   EXPECT_EQ(h.edges.size(), h.states.size());
   EXPECT_EQ(h.edges.back(), 3.5);
   profile->cancel = nullptr;
-  auto fresh = open_pipe({{"phi", 33.0}}).build();
+  auto fresh = plug_open_pipe({{"phi", 33.0}}).build();
   expect_same(h.at(6.0), plug_history(*fresh, Method::usace).at(6.0), 6.0);
 }
 

@@ -26,7 +26,7 @@ std::vector<double> distances(const CapacityProfile& p) {
 }
 
 // A 10 m pile of 0.5 m diameter in clay over sand, rows every `increment` m.
-ProjectBuilder pile(double increment) {
+ProjectBuilder results_pile(double increment) {
   ProjectBuilder pr;
   pr.section(10.0, 0.5)
       .layer(4.0, "Clay",
@@ -59,7 +59,7 @@ TEST(CapacityResults, PrintIntervalChoosesTheRows) {
   for (const Case& c : cases) {
     SCOPED_TRACE("print_every " + c.print_every.dump() + ", increment " +
                  std::to_string(c.increment));
-    ProjectBuilder pr = pile(c.increment);
+    ProjectBuilder pr = results_pile(c.increment);
     pr.set("solver", "increments", 4);
     if (c.print_every.is_null()) pr.json()["capacity"].erase("print_every");
     else pr.set("capacity", "print_every", c.print_every);
@@ -73,7 +73,7 @@ TEST(CapacityResults, PrintIntervalChoosesTheRows) {
 }
 
 TEST(CapacityResults, FreeLengthRowHasDepthZeroAndAUnitShaft) {
-  ProjectBuilder pr = pile(1.0);
+  ProjectBuilder pr = results_pile(1.0);
   pr.json()["sections"][0]["length"] = 12.0;
   pr.set("pile", "free_length", 2.0).set("capacity", "print_every", 4);
   auto profile = pr.build();
@@ -103,7 +103,7 @@ TEST(CapacityResults, ShaftStartZeroesShallowRowsExceptRevisedLambda) {
   for (const Method method : {Method::user_defined, Method::api, Method::usace}) {
     SCOPED_TRACE(method);
     for (double start : {2.0, 2.0000000000005}) {
-      ProjectBuilder pr = pile(1.0);
+      ProjectBuilder pr = results_pile(1.0);
       pr.set("capacity", "shaft_start", start);
       auto profile = pr.build();
       const std::vector<Method> methods = {method};
@@ -162,7 +162,7 @@ TEST(CapacityResults, UpliftFactorPerMethod) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
-    ProjectBuilder pr = pile(2.0);
+    ProjectBuilder pr = results_pile(2.0);
     pr.set("loading", "direction", "Uplift").set("capacity", "uplift_factor", 0.7);
     pr.set("options", "cpt", true).json()["cpt"] = readings();
     auto profile = pr.build();
@@ -179,7 +179,7 @@ TEST(CapacityResults, UpliftFactorPerMethod) {
 }
 
 TEST(CapacityResults, ProgressOncePerMethodBeforeItsRows) {
-  ProjectBuilder pr = pile(5.0);
+  ProjectBuilder pr = results_pile(5.0);
   auto profile = pr.build();
   std::vector<std::string> events;
   const std::vector<Method> methods = {Method::api, Method::usace, Method::user_defined};
@@ -203,7 +203,7 @@ TEST(CapacityResults, ProgressOncePerMethodBeforeItsRows) {
 TEST(CapacityResults, CancelStopsBeforeTheNextRow) {
   for (int allowed : {0, 2}) {
     SCOPED_TRACE(allowed);
-    ProjectBuilder pr = pile(1.0);
+    ProjectBuilder pr = results_pile(1.0);
     auto profile = pr.build();
     int polls = 0, progress = 0;
     const std::vector<Method> methods = {Method::api, Method::user_defined};

@@ -18,7 +18,7 @@ namespace {
 
 using capacity_testing::Json;
 using capacity_testing::ProjectBuilder;
-constexpr double PI = std::numbers::pi;
+using std::numbers::pi;
 
 // A 10 m concrete pile of 0.6 m in a soil whose user-defined unit shaft is
 // 30 kPa and unit toe 500 kPa: shaft 30 x 0.6 pi x 10, toe 500 x 0.09 pi.
@@ -30,9 +30,9 @@ ProjectBuilder user_pile() {
   b.set("capacity", "increment", 1.0);
   return b;
 }
-const double SHAFT = 30.0 * 0.6 * PI * 10.0;
-const double TOE = 500.0 * 0.09 * PI;
-const double DRY = 0.09 * PI * 10.0 * 24.0;  // kN, the pile's own weight
+const double SHAFT = 30.0 * 0.6 * pi * 10.0;
+const double TOE = 500.0 * 0.09 * pi;
+const double DRY = 0.09 * pi * 10.0 * 24.0;  // kN, the pile's own weight
 
 TEST(CapacityRow, CompressionWithoutWeight) {
   auto profile = user_pile().build();
@@ -92,9 +92,9 @@ TEST(CapacityRow, UpliftReducesTheApiShaftOnly) {
 }
 
 TEST(CapacityRow, BuoyancyBelowTheWaterTable) {
-  const double c20 = std::cos(20.0 * PI / 180.0);
-  const double ring = PI * (0.36 - 0.56 * 0.56) / 4;  // wall of a 0.6 x 0.02 pipe
-  const double gross = 0.09 * PI;
+  const double c20 = std::cos(20.0 * pi / 180.0);
+  const double ring = pi * (0.36 - 0.56 * 0.56) / 4;  // wall of a 0.6 x 0.02 pipe
+  const double gross = 0.09 * pi;
   const struct {
     const char* name;
     bool pipe;
@@ -103,11 +103,11 @@ TEST(CapacityRow, BuoyancyBelowTheWaterTable) {
     bool water;
     double expected;
   } cases[] = {
-      {"dry", false, "Closed end", 0.0, false, (0.09 * PI * 12.0 * 24.0)},
-      {"battered", false, "Closed end", 20.0, false, (0.09 * PI * 12.0 * 24.0) * c20},
+      {"dry", false, "Closed end", 0.0, false, (0.09 * pi * 12.0 * 24.0)},
+      {"battered", false, "Closed end", 20.0, false, (0.09 * pi * 12.0 * 24.0) * c20},
       // Head 2 m above ground, water 5 m below it: buoyancy over 7-12 m.
       {"solid", false, "Closed end", 0.0, true,
-       0.09 * PI * 12.0 * 24.0 - 0.09 * PI * 5.0 * 9.80665},
+       0.09 * pi * 12.0 * 24.0 - 0.09 * pi * 5.0 * 9.80665},
       {"closed_pipe", true, "Closed end", 0.0, true, ring * 12.0 * 78.5 - gross * 5.0 * 9.80665},
       {"open_pipe", true, "Open · unplugged", 0.0, true, ring * 12.0 * 78.5 - ring * 5.0 * 9.80665},
   };
@@ -137,8 +137,8 @@ TEST(CapacityRow, ToeInsideASectionCountsItDownToTheToe) {
   b.set("capacity", "include_weight", true);
   auto profile = b.build();
   EXPECT_NEAR(capacity_at(*profile, Method::user_defined, 9.0).weight,
-              (0.09 * PI * 6.0 + 0.04 * PI * 3.0) * 24.0, 1e-9);
-  EXPECT_NEAR(capacity_at(*profile, Method::user_defined, 4.0).weight, 0.09 * PI * 4.0 * 24.0,
+              (0.09 * pi * 6.0 + 0.04 * pi * 3.0) * 24.0, 1e-9);
+  EXPECT_NEAR(capacity_at(*profile, Method::user_defined, 4.0).weight, 0.09 * pi * 4.0 * 24.0,
               1e-9);
 }
 

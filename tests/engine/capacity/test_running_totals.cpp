@@ -163,7 +163,7 @@ TEST(RunningTotals, KinksThatMoveWithTheTipAreSoughtAgain) {
 
 // User-defined unit shafts, constant per layer: 30 kPa with factor 0.7 over
 // 0-5 m, 50 kPa with factor 0.4 below; rows every metre.
-ProjectBuilder user_layers() {
+ProjectBuilder user_layer_project() {
   ProjectBuilder b;
   b.section(10.0, 0.6)
       .layer(5.0, "Clay", {{"user_shaft", 30.0}, {"rf_shaft", 0.7}})
@@ -182,10 +182,10 @@ class KeptShaftFactors : public ::testing::TestWithParam<DesignCase> {};
 TEST_P(KeptShaftFactors, EachIncrementTakesTheFactorOfItsLowerNode) {
   const DesignCase& c = GetParam();
   const double p = 3.141592653589793 * 0.6;
-  auto shared = user_layers().build();
+  auto shared = user_layer_project().build();
   // Deeper rows first, so the kept factors exist before this tip is asked.
   integrate_shaft(*shared, Method::user_defined, 10.0, false, true);
-  auto fresh = user_layers().build();
+  auto fresh = user_layer_project().build();
   const double design = integrate_shaft(*fresh, Method::user_defined, c.tip, false, true);
   EXPECT_NEAR(design, p * c.expected, 1e-9) << c.tip;
   EXPECT_EQ(integrate_shaft(*shared, Method::user_defined, c.tip, false, true), design) << c.tip;

@@ -18,9 +18,9 @@ namespace {
 
 using capacity_testing::Json;
 using capacity_testing::ProjectBuilder;
-constexpr double PI = std::numbers::pi;
+using std::numbers::pi;
 
-double tand(double degrees) { return std::tan(degrees * PI / 180.0); }
+double tan_of_degrees(double degrees) { return std::tan(degrees * pi / 180.0); }
 
 // USACE sand whose unit shaft 18 z tan(25) reaches its 50 kPa limit at
 // z* = 50 / (18 tan 25) inside the 10 m pile.
@@ -38,7 +38,7 @@ ProjectBuilder limited_sand() {
 
 TEST(ShaftLimitKinks, EdgeAtTheAnalyticCrossingDepth) {
   auto profile = limited_sand().build();
-  const double crossing = 50.0 / (18.0 * tand(25.0));
+  const double crossing = 50.0 / (18.0 * tan_of_degrees(25.0));
   const std::vector<double> edges{0.0, 2.0, 10.0};
   const std::vector<double> kinks = shaft_limit_kinks(*profile, Method::usace, 10.0, edges);
   ASSERT_EQ(kinks.size(), 1u);
@@ -55,9 +55,9 @@ TEST(ShaftLimitKinks, EdgeAtTheAnalyticCrossingDepth) {
 // rule integrates min(18 z tan 25, 50) exactly.
 TEST(IntegrateShaft, KinkedLawIntegratesExactly) {
   auto profile = limited_sand().build();
-  const double t = 18.0 * tand(25.0);
+  const double t = 18.0 * tan_of_degrees(25.0);
   const double crossing = 50.0 / t;
-  const double expected = PI * 0.6 * (t * crossing * crossing / 2 + 50.0 * (10.0 - crossing));
+  const double expected = pi * 0.6 * (t * crossing * crossing / 2 + 50.0 * (10.0 - crossing));
   EXPECT_NEAR(integrate_shaft(*profile, Method::usace, 10.0), expected, 1e-12 * expected);
   EXPECT_EQ(integrate_shaft(*profile, Method::usace),
             integrate_shaft(*profile, Method::usace, 10.0));
@@ -154,7 +154,7 @@ TEST(IntegrateShaft, RevisedLambdaInUniformClayMatchesTheClosedForm) {
     auto profile = b.build();
     const double lambda = lambda_factor(*profile, tip);
     ASSERT_GT(lambda, 0.0);
-    const double expected = lambda * PI * 0.6 * (gamma * tip * tip / 2 + 2 * su * (tip - start));
+    const double expected = lambda * pi * 0.6 * (gamma * tip * tip / 2 + 2 * su * (tip - start));
     EXPECT_NEAR(integrate_shaft(*profile, Method::revised_lambda, tip), expected, 1e-12 * expected)
         << start;
   }
@@ -173,7 +173,7 @@ TEST(IntegrateShaft, RevisedLambdaUnitShaftEachSideOfTheStart) {
   EXPECT_NEAR(unit_resistance(*profile, Method::revised_lambda, 5.0, 20.0).fs, 28.0, 1e-12);
   EXPECT_NEAR(unit_resistance(*profile, Method::revised_lambda, 5.0 - 1e-9, 20.0).fs, 16.0, 1e-6);
   // The whole shaft, at λ 0.2: 0.2 P (16 × 400 / 2 + 60 × 15).
-  const double expected = 0.2 * PI * 0.6 * (16.0 * 400.0 / 2 + 60.0 * 15.0);
+  const double expected = 0.2 * pi * 0.6 * (16.0 * 400.0 / 2 + 60.0 * 15.0);
   EXPECT_NEAR(integrate_shaft(*profile, Method::revised_lambda, 20.0), expected, 1e-12 * expected);
 }
 
@@ -189,7 +189,7 @@ ProjectBuilder user_layers() {
 
 TEST(IntegrateShaft, DesignWeightsEachIncrementByItsLowerNode) {
   auto profile = user_layers().build();
-  const double p = PI * 0.6;
+  const double p = pi * 0.6;
   EXPECT_NEAR(integrate_shaft(*profile, Method::user_defined, 10.0), p * (30.0 * 5 + 50.0 * 5),
               1e-9);
   // The increment 4-5 m ends on the layer bottom, whose factor is the lower layer's.
@@ -217,8 +217,8 @@ TEST(IntegrateShaft, InnerWallOfAnApiPipeIsIntegratedHere) {
   b.layer(30.0, "Sand", {{"phi", 35.0}});
   auto profile = b.build();
   // K tan(delta) gamma z on the bore's perimeter, below the API limit.
-  const double inner = PI * profile->toe_section().inner;
-  const double expected = 0.8 * tand(30.0) * 18.0 * inner * 10.0 * 10.0 / 2;
+  const double inner = pi * profile->toe_section().inner;
+  const double expected = 0.8 * tan_of_degrees(30.0) * 18.0 * inner * 10.0 * 10.0 / 2;
   EXPECT_NEAR(integrate_shaft(*profile, Method::api, 10.0, true), expected, 1e-12 * expected);
   EXPECT_FALSE(profile->capacity.api_grid);
 }

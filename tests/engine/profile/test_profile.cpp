@@ -13,7 +13,7 @@ namespace {
 
 using namespace fixtures;
 
-std::string failure_of(const std::function<void()>& f) {
+std::string profile_failure_of(const std::function<void()>& f) {
   try {
     f();
   } catch (const AnalysisError& e) {
@@ -66,7 +66,8 @@ TEST(ProfileConstruction, LayersShareTheirBoundaries) {
 TEST(ProfileConstruction, LayerNamingNoMaterialFails) {
   Json p = two_layer_project();
   p["layers"][1]["material_id"] = "missing";
-  EXPECT_EQ(failure_of([&] { Profile pr(p); }), "Layer 2: assign an existing soil material.");
+  EXPECT_EQ(profile_failure_of([&] { Profile pr(p); }),
+            "Layer 2: assign an existing soil material.");
 }
 
 TEST(ProfileConstruction, MaterialFieldsAreReadWithTheirDefaults) {
@@ -114,17 +115,17 @@ TEST(ProfileSoil, BoundaryBelongsToTheUpperLayer) {
 TEST(ProfileSoil, BelowTheProfileFailsBeyondOneNanometer) {
   const Profile pr(two_layer_project());
   EXPECT_EQ(pr.soil(8.0 + 1e-9).material->id, "B");  // validation's tolerance
-  EXPECT_EQ(failure_of([&] { pr.soil(8.000000002); }), "Soil profile does not reach 8 m");
-  EXPECT_EQ(failure_of([&] { pr.soil(12.5); }), "Soil profile does not reach 12.5 m");
+  EXPECT_EQ(profile_failure_of([&] { pr.soil(8.000000002); }), "Soil profile does not reach 8 m");
+  EXPECT_EQ(profile_failure_of([&] { pr.soil(12.5); }), "Soil profile does not reach 12.5 m");
   // The message names the depth, not the layer choice.
-  EXPECT_EQ(failure_of([&] { pr.soil(3.0, 20.0); }), "Soil profile does not reach 3 m");
+  EXPECT_EQ(profile_failure_of([&] { pr.soil(3.0, 20.0); }), "Soil profile does not reach 3 m");
 }
 
 TEST(ProfileSoil, NoLayersFails) {
   Json p = blank_project();
   const Profile pr(p);
-  EXPECT_EQ(failure_of([&] { pr.soil(0.0); }), "Soil profile does not reach 0 m");
-  EXPECT_EQ(failure_of([&] { pr.layer_below(0.0); }), "Add the soil layer geometry.");
+  EXPECT_EQ(profile_failure_of([&] { pr.soil(0.0); }), "Soil profile does not reach 0 m");
+  EXPECT_EQ(profile_failure_of([&] { pr.layer_below(0.0); }), "Add the soil layer geometry.");
 }
 
 TEST(ProfileSoil, UndrainedStrengthAndGradedFields) {

@@ -19,7 +19,7 @@ namespace {
 using testing::Json;
 using testing::ProjectBuilder;
 
-std::vector<double> values(std::span<const double> s) { return {s.begin(), s.end()}; }
+std::vector<double> limit_values(std::span<const double> s) { return {s.begin(), s.end()}; }
 
 // A 12 m pile of 0.5 m diameter: 5 m of clay over 25 m of sand, the pile toe
 // in the sand. The clay keeps positive resistances; the sand has the given ones.
@@ -49,8 +49,8 @@ struct BothModes {
 
 void expect_same_curve(const Curve& got, const Curve& want) {
   EXPECT_EQ(got.label(), want.label());
-  EXPECT_EQ(values(got.x()), values(want.x()));
-  EXPECT_EQ(values(got.y()), values(want.y()));
+  EXPECT_EQ(limit_values(got.x()), limit_values(want.x()));
+  EXPECT_EQ(limit_values(got.y()), limit_values(want.y()));
 }
 
 TEST(SettlementLimits, ZeroShaftResistanceIsTheCombinedModeShaft) {

@@ -10,7 +10,7 @@
 namespace tarvex::engine {
 namespace {
 
-const std::string REESE_ONEILL = "Reese & O\u2019Neill (1987)";
+const std::string TIP_REESE_ONEILL = "Reese & O\u2019Neill (1987)";
 
 std::string tip_error(const std::string& kind, double diameter, double maximum, const Json& soil) {
   try {
@@ -174,8 +174,8 @@ TEST(TipLaw, ReeseONeill) {
       {"Rock", {0, 0.2, 0.345, 0.485, 0.64, 0.73, 0.83, 1.015, 1.195, 1.46}},
   };
   for (const auto& k : cases) {
-    const Curve c = tip_law(REESE_ONEILL, 1.2, 500.0, Json{{"family", k.family}});
-    EXPECT_EQ(c.label(), REESE_ONEILL);
+    const Curve c = tip_law(TIP_REESE_ONEILL, 1.2, 500.0, Json{{"family", k.family}});
+    EXPECT_EQ(c.label(), TIP_REESE_ONEILL);
     ASSERT_EQ(c.size(), z.size());
     for (std::size_t i = 0; i < z.size(); ++i) {
       EXPECT_DOUBLE_EQ(c.x()[i], z[i] * 1.2) << k.family;

@@ -19,11 +19,11 @@ namespace {
 using testing::Json;
 using testing::ProjectBuilder;
 
-const std::string REESE_ONEILL = "Reese & O\u2019Neill (1987)";
+const std::string TRANSFER_REESE_ONEILL = "Reese & O\u2019Neill (1987)";
 const std::string COYLE_REESE = "Coyle & Reese (1966)";
 const std::string MOSHER = "Mosher (1984)";
 
-std::vector<double> values(std::span<const double> s) { return {s.begin(), s.end()}; }
+std::vector<double> transfer_values(std::span<const double> s) { return {s.begin(), s.end()}; }
 
 // A 10 m pile of 0.5 m diameter in a 5 m layer over a 25 m layer, settlement mode.
 ProjectBuilder two_layers(Json upper, Json lower) {
@@ -62,9 +62,9 @@ TEST(TransferLawChoice, ShaftLawOfEachSoil) {
       {"Driven pile", "USACE", "API", "API", "Clay", "Automatic", COYLE_REESE, true},
       {"Driven pile", "USACE", "API", "API", "Silt", "Automatic", MOSHER, true},
       {"Driven pile", "USACE", "API", "API", "Sand", "API", "API", true},
-      {"Drilled shaft", "USACE", "API", "API", "Clay", "Automatic", REESE_ONEILL, false},
-      {"Drilled shaft", "Soil models", "API", "Mosher (1984)", "Sand", "Automatic", REESE_ONEILL,
-       false},
+      {"Drilled shaft", "USACE", "API", "API", "Clay", "Automatic", TRANSFER_REESE_ONEILL, false},
+      {"Drilled shaft", "Soil models", "API", "Mosher (1984)", "Sand", "Automatic",
+       TRANSFER_REESE_ONEILL, false},
       {"Drilled shaft", "Soil models", "API", "API", "Clay", "Mosher (1984)", MOSHER, false},
   };
   for (const LawCase& c : cases) {
@@ -102,9 +102,10 @@ TEST(TransferLawChoice, ToeLaw) {
       {"Driven pile", "USACE", "API", "API", "Clay", "Automatic", "Mosher (1984)", "USACE Q-w"},
       {"Driven pile", "USACE", "API", "API", "Sand", "Automatic", "Mosher (1984)", "USACE Q-w"},
       {"Driven pile", "USACE", "API", "API", "Clay", "API", "Mosher (1984)", "API"},
-      {"Drilled shaft", "USACE", "API", "API", "Clay", "Automatic", "Mosher (1984)", REESE_ONEILL},
+      {"Drilled shaft", "USACE", "API", "API", "Clay", "Automatic", "Mosher (1984)",
+       TRANSFER_REESE_ONEILL},
       {"Drilled shaft", "Soil models", "API", "API", "Sand", "Automatic", "Mosher (1984)",
-       REESE_ONEILL},
+       TRANSFER_REESE_ONEILL},
       {"Driven pile", "Soil models", "Coyle & Reese (1966)", "API", "Clay", "Automatic",
        "Mosher (1984)", "Skempton"},
       {"Driven pile", "Soil models", "API", "Mosher (1984)", "Sand", "Automatic", "Mosher (1984)",
@@ -181,8 +182,8 @@ TEST(TransferShaft, FreeLengthAndShaftStart) {
     const Curve curve = t.shaft(c.depth);
     EXPECT_EQ(curve.label(), c.label);
     if (c.label == "Free length") {
-      EXPECT_EQ(values(curve.x()), (std::vector<double>{0.0, 1.0}));
-      EXPECT_EQ(values(curve.y()), (std::vector<double>{0.0, 0.0}));
+      EXPECT_EQ(transfer_values(curve.x()), (std::vector<double>{0.0, 1.0}));
+      EXPECT_EQ(transfer_values(curve.y()), (std::vector<double>{0.0, 0.0}));
     } else if (std::string(c.reference) != "Revised Lambda") {
       // (The Revised Lambda shaft is zero above the shaft start.)
       EXPECT_GT(curve.y().back(), 0.0);
@@ -243,10 +244,10 @@ TEST(TransferUplift, SettlementModeReducesEveryShaftCurveButNotTheToe) {
     for (double depth : {2.0, 8.0}) {
       const Curve a = td.shaft(depth), b = tu.shaft(depth);
       ASSERT_EQ(a.size(), b.size());
-      EXPECT_EQ(values(a.x()), values(b.x()));
+      EXPECT_EQ(transfer_values(a.x()), transfer_values(b.x()));
       for (std::size_t i = 0; i < a.size(); ++i) EXPECT_DOUBLE_EQ(b.y()[i], 0.8 * a.y()[i]);
     }
-    EXPECT_EQ(values(td.tip().y()), values(tu.tip().y()));
+    EXPECT_EQ(transfer_values(td.tip().y()), transfer_values(tu.tip().y()));
   }
   // The law peak itself: 0.8 x 50 kPa at the API peak.
   auto up = make("Uplift", false);
@@ -316,13 +317,13 @@ TEST(TransferManual, UserTablesReplaceTheLaws) {
   EXPECT_EQ(t.shaft(1.0).label(), "User defined");
   const Curve mid = t.shaft(4.0);
   EXPECT_EQ(mid.label(), "User defined, depth interpolation");
-  EXPECT_EQ(values(mid.x()), (std::vector<double>{0.0, 0.01, 0.02}));
-  EXPECT_EQ(values(mid.y()), (std::vector<double>{0.0, 20.0, 30.0}));
+  EXPECT_EQ(transfer_values(mid.x()), (std::vector<double>{0.0, 0.01, 0.02}));
+  EXPECT_EQ(transfer_values(mid.y()), (std::vector<double>{0.0, 20.0, 30.0}));
   EXPECT_EQ(t.shaft(8.0).label(), "User defined");
   const Curve toe = t.tip();
   EXPECT_EQ(toe.label(), "User defined");
-  EXPECT_EQ(values(toe.x()), (std::vector<double>{0.0, 0.05}));
-  EXPECT_EQ(values(toe.y()), (std::vector<double>{0.0, 800.0}));
+  EXPECT_EQ(transfer_values(toe.x()), (std::vector<double>{0.0, 0.05}));
+  EXPECT_EQ(transfer_values(toe.y()), (std::vector<double>{0.0, 800.0}));
 }
 
 TEST(TransferCombined, UnitResistanceMethodsSetThePeak) {
@@ -367,14 +368,14 @@ TEST(TransferCombined, UpliftScalesTheLawOrLowersTheMosherPeak) {
   EXPECT_EQ(m.label(), MOSHER);
   const Curve expected =
       shaft_law(MOSHER, 0.5, 0.8 * peak, Json{{"family", "Sand"}, {"phi", 32.0}});
-  EXPECT_EQ(values(m.y()), values(expected.y()));
+  EXPECT_EQ(transfer_values(m.y()), transfer_values(expected.y()));
   EXPECT_NE(m.y().back(), 0.8 * td.shaft(8.0).y().back());
 
   // User defined is never reduced in uplift; the toe is not scaled by it either.
   auto ud_down = make("Compression", "User defined");
   auto ud_up = make("Uplift", "User defined");
   Transfer ud(*ud_down), uu(*ud_up);
-  EXPECT_EQ(values(ud.shaft(2.0).y()), values(uu.shaft(2.0).y()));
+  EXPECT_EQ(transfer_values(ud.shaft(2.0).y()), transfer_values(uu.shaft(2.0).y()));
 }
 
 TEST(TransferErrors, SentencesOfLawsAndProfile) {
@@ -580,7 +581,7 @@ TEST(TransferCombined, CptReferenceIsNeverReducedInUplift) {
     const Curve expected =
         depth < 5.0 ? shaft_law("API", 0.5, peak, Json{{"family", "Clay"}, {"t_res", 0.9}})
                     : shaft_law(MOSHER, 0.5, peak, Json{{"family", "Sand"}, {"phi", 32.0}});
-    EXPECT_EQ(values(c.y()), values(expected.y()));
+    EXPECT_EQ(transfer_values(c.y()), transfer_values(expected.y()));
   }
   EXPECT_EQ(td.capacity_shaft(2.0), tu.capacity_shaft(2.0));
 }

@@ -28,7 +28,7 @@ using tarvex::testing::write_bytes;
 using testing::expect_same;
 namespace fs = std::filesystem;
 
-const std::string FIXTURES = std::string(TARVEX_TEST_DATA) + "/model/files/";
+const std::string SAVING_FIXTURES = std::string(TARVEX_TEST_DATA) + "/model/files/";
 
 mode_t mode_of(const fs::path& p) {
   struct stat st {};
@@ -38,8 +38,8 @@ mode_t mode_of(const fs::path& p) {
 
 TEST(SaveProject, OpenSaveOpenIsByteIdentical) {
   ScratchFolder dir;
-  const std::string original = read_bytes(FIXTURES + "driven.tvxp");
-  const Json first = load_project(FIXTURES + "driven.tvxp");
+  const std::string original = read_bytes(SAVING_FIXTURES + "driven.tvxp");
+  const Json first = load_project(SAVING_FIXTURES + "driven.tvxp");
   save_project(dir / "copy.tvxp", first);
   const std::string written = read_bytes(dir / "copy.tvxp");
   EXPECT_EQ(written, original);
@@ -68,8 +68,8 @@ TEST(SaveProject, ReportChoicesSurviveOpeningAndSaving) {
 
 TEST(SaveProject, WritesACheckedCopyAndLeavesTheCallersDocument) {
   ScratchFolder dir;
-  const Json v1 = load_project(FIXTURES + "version1.tvxp");  // already completed
-  Json raw = base::read_json(read_bytes(FIXTURES + "version1.tvxp"));
+  const Json v1 = load_project(SAVING_FIXTURES + "version1.tvxp");  // already completed
+  Json raw = base::read_json(read_bytes(SAVING_FIXTURES + "version1.tvxp"));
   const Json before = raw;
   save_project(dir / "v.tvxp", raw);
   expect_same(raw, before);  // still version 1, still without the later fields
@@ -240,7 +240,7 @@ TEST(SaveProject, FaultsLeaveTheOldTargetAndNoTemporaryFile) {
   const Json project = example_project();
   for (const auto& f : faults) {
     ScratchFolder dir;
-    const std::string old_bytes = read_bytes(FIXTURES + "driven.tvxp");
+    const std::string old_bytes = read_bytes(SAVING_FIXTURES + "driven.tvxp");
     write_bytes(dir / "a.tvxp", old_bytes);
     std::string expected = f.sentence;
     if (auto at = expected.find("{folder}"); at != std::string::npos)

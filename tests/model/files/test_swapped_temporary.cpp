@@ -38,7 +38,7 @@ const std::string SWAPPED =
     "that only you can write.";
 const std::string SECRET = "the saver's own private file\n";
 
-mode_t mode_of(const fs::path& p) {
+mode_t swapped_mode_of(const fs::path& p) {
   struct stat st {};
   ::lstat(p.c_str(), &st);
   return st.st_mode & 07777;
@@ -136,7 +136,7 @@ class SwappedTemporary : public ::testing::Test {
   }
 
   void expect_untouched() {
-    EXPECT_EQ(mode_of(victim), 0600u);
+    EXPECT_EQ(swapped_mode_of(victim), 0600u);
     EXPECT_EQ(read_bytes(victim), SECRET);
     struct stat st {};
     ASSERT_EQ(::lstat(target.c_str(), &st), 0);
@@ -277,7 +277,7 @@ TEST_F(SwappedTemporary, EverySwapAtEveryMomentGetsTheWritersSentence) {
           }
         }
         EXPECT_TRUE(g_swapped) << "the swap was never made";
-        EXPECT_EQ(mode_of(victim), 0600u);
+        EXPECT_EQ(swapped_mode_of(victim), 0600u);
         EXPECT_EQ(read_bytes(victim), SECRET);
         if (moment.before_rename) {
           expect_untouched();
@@ -300,7 +300,7 @@ TEST_F(SwappedTemporary, ASwapJustBeforeTheRenameIsReported) {
       EXPECT_EQ(e.what(), SWAPPED);
     }
   }
-  EXPECT_EQ(mode_of(victim), 0600u);
+  EXPECT_EQ(swapped_mode_of(victim), 0600u);
   EXPECT_EQ(read_bytes(victim), SECRET);
 }
 
@@ -407,7 +407,7 @@ TEST_F(SwappedTemporary, SavesRacingAnotherUsersSwapsNeverTouchTheLinkedFile) {
   // gone the next save puts the saver's regular file in place. (Its mode is
   // the target's; a swap in the moment before a rename may have left the
   // link there, whose file's mode a save keeps.)
-  EXPECT_EQ(mode_of(victim), 0600u);
+  EXPECT_EQ(swapped_mode_of(victim), 0600u);
   EXPECT_EQ(read_bytes(victim), SECRET);
   save_project(target, example_project());
   struct stat st {};
@@ -453,7 +453,7 @@ TEST_F(SwappedTemporary, SavesRacingEveryKindOfSwapSayTheSwap) {
   other_user.stop();
   EXPECT_GT(other_user.swaps.load(), 0) << "the other user never got a swap in";
   EXPECT_GT(refused, 0);
-  EXPECT_EQ(mode_of(victim), 0600u);
+  EXPECT_EQ(swapped_mode_of(victim), 0600u);
   EXPECT_EQ(read_bytes(victim), SECRET);
 }
 

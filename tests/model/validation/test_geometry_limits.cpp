@@ -16,7 +16,7 @@ using testing::erase;
 using testing::Patch;
 using testing::set;
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double GEOMETRY_NAN = std::numeric_limits<double>::quiet_NaN();
 
 struct LimitCase {
   const char* name;
@@ -48,7 +48,7 @@ TEST(GeometryIssues, CaseTable) {
       {"length as text", set("/sections/0/length", "abc"), {length}},
       {"length true", set("/sections/0/length", true), {length}},
       {"length null", set("/sections/0/length", nullptr), {length}},
-      {"length NaN", set("/sections/0/length", NaN), {length}},
+      {"length NaN", set("/sections/0/length", GEOMETRY_NAN), {length}},
       {"length exactly 10000", set("/sections/0/length", 10000.0), {}},
       {"length 10000.000001", set("/sections/0/length", 10000.000001), {length}},
       {"length in US units",
@@ -138,11 +138,11 @@ TEST(DepthTexts, WorkedTable) {
       {options("US", true, 10.0), 20.0, "elevation -32.8083 to 32.8083 ft"},
       {options("SI", true, 0.0), 12.34567, "elevation -12.3456 to 0 m"},
       {options("SI", true, nullptr), 3.0, "elevation -3 to 0 m"},
-      {options("US", false, 100.0), NaN, "elevation 328.084 ft"},
-      {options("SI", false, 12.345678), NaN, "elevation 12.3457 m"},
-      {options("SI", false, nullptr), NaN, "elevation 0 m"},
-      {options("SI", false, 12.5), NaN, "elevation 12.5 m"},
-      {options("metric", false, 12.5), NaN, "elevation 12.5 m"},
+      {options("US", false, 100.0), GEOMETRY_NAN, "elevation 328.084 ft"},
+      {options("SI", false, 12.345678), GEOMETRY_NAN, "elevation 12.3457 m"},
+      {options("SI", false, nullptr), GEOMETRY_NAN, "elevation 0 m"},
+      {options("SI", false, 12.5), GEOMETRY_NAN, "elevation 12.5 m"},
+      {options("metric", false, 12.5), GEOMETRY_NAN, "elevation 12.5 m"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(c.expected);

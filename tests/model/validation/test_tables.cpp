@@ -20,7 +20,7 @@ using testing::set;
 using testing::settlement_rows;
 using testing::shaft_curve;
 
-const double NaN = std::numeric_limits<double>::quiet_NaN();
+const double TABLE_NAN = std::numeric_limits<double>::quiet_NaN();
 const double INF = std::numeric_limits<double>::infinity();
 
 Json movement_rows(int n, double movement = 0.001) {
@@ -374,7 +374,7 @@ TEST(ValidateNumbers, Walk) {
   run_cases({
       {"NaN load and infinite CPT reading, no sections",
        "driven",
-       all({set("/loads/0/load", NaN), set("/cpt", {cpt_row(1.0, INF)}),
+       all({set("/loads/0/load", TABLE_NAN), set("/cpt", {cpt_row(1.0, INF)}),
             set("/sections", Json::array())}),
        {{"analysis", "Non-finite value: /loads/0/load"},
         {"analysis", "Non-finite value: /cpt/0/qc"}}},
@@ -415,7 +415,7 @@ TEST(ValidateNumbers, Walk) {
          "Number too large at /transfer/shaft_curves/0/points/1/resistance (limit 1e+12)."}}},
       {"in document order, one finding per value",
        "driven",
-       all({set("/info/extra", NaN), set("/pile/batter", -INF), set("/water/depth", 3e12),
+       all({set("/info/extra", TABLE_NAN), set("/pile/batter", -INF), set("/water/depth", 3e12),
             set("/loads/1/load", 2e12), set("/report/inputs", 7e12)}),
        {{"analysis", "Non-finite value: /info/extra"},
         {"analysis", "Non-finite value: /pile/batter"},

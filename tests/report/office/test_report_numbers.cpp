@@ -47,7 +47,7 @@ void expect_no_exponent(const std::vector<std::string>& tokens, const char* form
   for (const std::string& t : tokens) EXPECT_FALSE(testing::has_exponent(t)) << format << ": " << t;
 }
 
-std::string run_text(const std::vector<std::string>& argv) {
+std::string number_run_text(const std::vector<std::string>& argv) {
   const auto run = tarvex::testing::run_process(argv, {.captured = 1});
   EXPECT_EQ(run.exit_code, 0) << argv.front();
   return run.output;
@@ -118,7 +118,8 @@ TEST(ReportNumbersRead, EveryFormatShowsTheDocumentsNumbers) {
 
     // PDF: the numbers in reading order, narrow tables whole, continued
     // tables titled again.
-    const std::string pdf = run_text({"pdftotext", "-layout", (scratch / "r.pdf").native(), "-"});
+    const std::string pdf =
+        number_run_text({"pdftotext", "-layout", (scratch / "r.pdf").native(), "-"});
     const std::vector<std::string> pdf_tokens = tokens_of(pdf);
     expect_in_order(pdf_tokens, numbers, "pdf");
     expect_no_exponent(pdf_tokens, "pdf");

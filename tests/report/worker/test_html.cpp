@@ -54,7 +54,7 @@ Section section(const std::string& title, std::vector<Block> blocks) {
   return {"section-0", title, std::move(blocks)};
 }
 
-Section project(std::vector<Row> rows) {
+Section html_project(std::vector<Row> rows) {
   return {"project", "Project", {Table{"Project", {"Parameter", "Value"}, std::move(rows)}}};
 }
 
@@ -120,19 +120,21 @@ TEST_F(HtmlWriter, CoverRowsNotesAndTheTitle) {
   };
   const Case cases[] = {
       {"no project section", {section("A", {Paragraph{""}})}, ""},
-      {"every row equals the title", {project({{S("Title"), S("T")}, {S("Again"), S("T")}})}, ""},
+      {"every row equals the title",
+       {html_project({{S("Title"), S("T")}, {S("Again"), S("T")}})},
+       ""},
       {"rows, then the notes",
-       {project({{S("Title"), S("T")},
-                 {S("Engineer"), S("A & B")},
-                 {S("Notes"), S("Check <scour>")},
-                 {S("Date"), S("\u2014")},
-                 {S("Pile"), S("P1")}})},
+       {html_project({{S("Title"), S("T")},
+                      {S("Engineer"), S("A & B")},
+                      {S("Notes"), S("Check <scour>")},
+                      {S("Date"), S("\u2014")},
+                      {S("Pile"), S("P1")}})},
        "<p class='cover-pad'>&nbsp;</p><table class='meta' align='center' cellspacing='0' "
        "cellpadding='0'><tr><td class='meta-k'>Engineer</td><td class='meta-v'>A &amp; "
        "B</td></tr><tr><td class='meta-k'>Pile</td><td class='meta-v'>P1</td></tr></table>"
        "<p class='cover-note'><b>Notes.</b> Check &lt;scour&gt;</p>"},
       {"notes alone",
-       {project({{S("notes"), S("n")}})},
+       {html_project({{S("notes"), S("n")}})},
        "<p class='cover-note'><b>Notes.</b> n</p>"},
   };
   for (const Case& c : cases) {
@@ -186,8 +188,8 @@ TEST_F(HtmlWriter, WithoutCoverTheBodyStartsAtSectionOne) {
   options.cover = false;
   options.page_numbers = {2, 3};
   const std::string html = body(build_report_html(
-      {project({{std::string("Pile"), std::string("P1")}}), section("A", {Paragraph{"x"}})}, "T",
-      options));
+      {html_project({{std::string("Pile"), std::string("P1")}}), section("A", {Paragraph{"x"}})},
+      "T", options));
   EXPECT_EQ(html, "<h2 id='section-1'>1. A</h2><hr/><p class='lead'>x</p>");
 }
 
@@ -400,9 +402,10 @@ TEST_F(HtmlWriter, BreaksGoRightBeforeTheirHeadingOrFigure) {
 }
 
 TEST_F(HtmlWriter, EscapesEveryTextFromTheReport) {
-  const Document report = {project({{std::string("A<b>"), std::string("\"q\" & 'r'")}}),
-                         section("S<1> & \"2\"", {Table{"T<'x'>", {"H&<"}, {{std::string("<td>")}}},
-                                                  Image{"C\"<&>", testing::png(4, 4)}})};
+  const Document report = {
+      html_project({{std::string("A<b>"), std::string("\"q\" & 'r'")}}),
+      section("S<1> & \"2\"", {Table{"T<'x'>", {"H&<"}, {{std::string("<td>")}}},
+                               Image{"C\"<&>", testing::png(4, 4)}})};
   const std::string html = body(build_report_html(report, "Title <&> \"'"));
   for (const char* raw : {"<b>", "<1>", "<'x'>", "<td>", "H&<", "C\"<"})
     EXPECT_EQ(html.find(raw), std::string::npos) << raw;

@@ -55,8 +55,8 @@ void draw_heavily(QImage& image) {
   if (converted.isNull()) std::_Exit(20);
 }
 
-using testing::cap_address_space;
-using testing::lift_address_space_cap;
+using tarvex::testing::cap_address_space;
+using tarvex::testing::lift_address_space_cap;
 
 class LowMemoryDeathTest : public ::testing::Test {
  protected:
@@ -135,23 +135,23 @@ TEST_F(LowMemoryDeathTest, ThreadsThatCannotStartFailOrShareTheWorkNeverWait) {
 // The worker started with less than an application needs ends with the
 // sentence on its error stream and in its error file, and writes no report.
 TEST(LowMemoryWorker, EndsWithTheSentenceNotACrash) {
-  testing::ScratchUserEnvironment env;
-  testing::ScratchFolder dir;
+  tarvex::testing::ScratchUserEnvironment env;
+  tarvex::testing::ScratchFolder dir;
   const std::string snapshot = (dir / "snapshot.json").native();
   fs::copy_file(std::string(TARVEX_TEST_DATA) + "/report/sample.json", snapshot);
-  const std::uint64_t held = testing::shell_peak(TARVEX_CLI, "", 1);
+  const std::uint64_t held = tarvex::testing::shell_peak(TARVEX_CLI, "", 1);
   ASSERT_GT(held, 0u);
   for (const char* ext : {"pdf", "docx", "xlsx", "html"}) {
     SCOPED_TRACE(ext);
     const fs::path out = dir / (std::string("report.") + ext);
-    const testing::ProcessResult r = testing::run_process(
+    const tarvex::testing::ProcessResult r = tarvex::testing::run_process(
         TARVEX_CLI, {"--report-worker", snapshot, out.native(), ext},
         {.address_space = held + (APPLICATION_MEMORY / 2), .watchdog_seconds = 60});
     if (std::string(ext) == "pdf") {
       // Only the PDF writer starts an application.
       EXPECT_EQ(r.exit_code, 1);
       EXPECT_EQ(r.err, std::string(NOT_ENOUGH_MEMORY) + "\n");
-      EXPECT_EQ(testing::read_bytes(snapshot + ".err"), NOT_ENOUGH_MEMORY);
+      EXPECT_EQ(tarvex::testing::read_bytes(snapshot + ".err"), NOT_ENOUGH_MEMORY);
       EXPECT_FALSE(fs::exists(out));
     } else {
       EXPECT_EQ(r.exit_code, 0) << r.err;

@@ -5,8 +5,6 @@
 // afresh for each pass as the writer reads it, so it takes no room itself,
 // and the heap in use is read each time the writer asks for the next piece:
 // the peak of both passes.
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <optional>
@@ -20,6 +18,7 @@
 #include "report/progress.h"
 #include "report/xlsx.h"
 #include "support/files.h"
+#include "support/heap_in_use.h"
 #include "support/qt_app.h"
 
 namespace tarvex::report {
@@ -27,11 +26,6 @@ namespace {
 
 // Rows enough for about two pages a table.
 constexpr int ROWS = 110;
-
-std::size_t heap_in_use() {
-  const struct mallinfo2 info = ::mallinfo2();
-  return info.uordblks + info.hblkhd;
-}
 
 // One section of untitled tables (so no heading but the section's), the
 // same rows in each.
@@ -41,7 +35,7 @@ class MadeReport : public DocumentSource {
   const std::string& title() const override { return title_; }
   void rewind() override { next_ = 0; }
   std::optional<DocumentPiece> next() override {
-    peak_ = std::max(peak_, heap_in_use());
+    peak_ = std::max(peak_, tarvex::testing::heap_in_use());
     if (next_ > tables_) return std::nullopt;
     if (next_++ == 0) return SectionStart{"section-1", "Results"};
     Table table{"", {"Step", "Load (kN)", "Settlement (mm)"}, {}};
@@ -69,7 +63,7 @@ Written write_pdf_of(int tables, const std::string& path) {
   set_progress_sink([&](std::string_view what, long long done) {
     if (what == "pages") pages = done;
   });
-  const std::size_t before = heap_in_use();
+  const std::size_t before = tarvex::testing::heap_in_use();
   MadeReport report(tables);
   write_pdf(report, path);
   set_progress_sink({});
@@ -101,7 +95,7 @@ TEST(XlsxMemory, DoesNotGrowWithTheSheetsBeyondTheirList) {
   tarvex::testing::ScratchFolder dir;
   const std::string path = (dir / "report.xlsx").native();
   auto grown = [&](int tables) {
-    const std::size_t before = heap_in_use();
+    const std::size_t before = tarvex::testing::heap_in_use();
     MadeReport report(tables);
     EXPECT_EQ(write_xlsx(report, path), tables);
     return double(report.peak() - std::min(report.peak(), before));

@@ -21,7 +21,7 @@ namespace {
 
 using script::run_one;
 using script::SummaryRow;
-using Texts = std::vector<std::string>;
+using RunTexts = std::vector<std::string>;
 
 const std::string UNSUPPORTED = "Unsupported file (Tarvex projects: *.tvxp)";
 
@@ -49,7 +49,7 @@ struct FailureCase {
   std::optional<Json> project;  // written to path when given
   engine::CancelFn cancel;
   std::string status;
-  Texts notes;
+  RunTexts notes;
 };
 
 class RunOne : public InScratchFolder {};
@@ -62,8 +62,8 @@ TEST_F(RunOne, EveryFailureEndsInTheStatus) {
   std::string dashes;
   for (int i = 0; i < 200; ++i) dashes += "\xE2\x80\x94";
   // A blank project's soil has its unit weights; its section no length yet.
-  const Texts findings{"Section 1: length and modulus must be positive.",
-                       "Section 1: dimensions must be positive."};
+  const RunTexts findings{"Section 1: length and modulus must be positive.",
+                          "Section 1: dimensions must be positive."};
 
   const FailureCase cases[] = {
       {"backup suffix, never opened", "pile.tvxp.bak", driven, {}, UNSUPPORTED, {}},
@@ -222,7 +222,7 @@ TEST_F(RunOne, FinishedAnalysesInDisplayUnits) {
       EXPECT_EQ(row.cases, static_cast<long long>(loads.size()));
       EXPECT_EQ(row.head_movement, largest * c.movement_factor);
     }
-    EXPECT_EQ(row.notes, expected->at("warnings").get<Texts>());
+    EXPECT_EQ(row.notes, expected->at("warnings").get<RunTexts>());
     EXPECT_GE(row.seconds, 0.0);
     EXPECT_EQ(row.seconds, base::round_to(row.seconds, 2));
   }

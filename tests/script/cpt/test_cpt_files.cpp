@@ -16,7 +16,7 @@ namespace {
 
 using Row = std::array<double, 4>;  // depth m, qc MPa, fs kPa, u2 kPa
 
-const std::string CPT_OFF =
+const std::string FILES_CPT_OFF =
     "\nThe readings are not in use while CPT is off: turn them on with set options.cpt true.";
 const std::string GIVE =
     " Give decimal= and delimiters= for this file, e.g. decimal=, delimiters=;tab or decimal=. "
@@ -143,7 +143,7 @@ TEST_F(CptFiles, EachFileGivesItsReadingsOrASentence) {
       continue;
     }
     EXPECT_TRUE(r.ok);
-    EXPECT_EQ(r.text, c.text + CPT_OFF);
+    EXPECT_EQ(r.text, c.text + FILES_CPT_OFF);
     const Json& table = s.project["cpt"];
     ASSERT_EQ(table.size(), c.rows.size());
     for (std::size_t i = 0; i < c.rows.size(); ++i) {

@@ -17,9 +17,9 @@
 namespace tarvex::testing {
 namespace {
 
-using Row = std::array<double, 4>;  // depth m, qc MPa, fs kPa, u2 kPa
+using ImportRow = std::array<double, 4>;  // depth m, qc MPa, fs kPa, u2 kPa
 
-void expect_rows(const Json& table, const std::vector<Row>& expected) {
+void expect_rows(const Json& table, const std::vector<ImportRow>& expected) {
   ASSERT_EQ(table.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
     SCOPED_TRACE("row " + std::to_string(i + 1));
@@ -50,11 +50,11 @@ const std::string TABS_HEADER = "line 1: \"depth\tqc\tfs\tu2\"";
 const std::string FIVE_LABEL = imported(5, 1, FIVE_HEADER);
 
 // The readings of five.csv with u2 from column 4.
-const std::vector<Row> FIVE{
+const std::vector<ImportRow> FIVE{
     {1, 2, 40, 10}, {2, 3, 50, 20}, {3, 4, 60, 30}, {4, 5, 70, 40}, {5, 6, 80, 50}};
 
-std::vector<Row> five_u2(const std::vector<double>& u2) {
-  std::vector<Row> rows = FIVE;
+std::vector<ImportRow> five_u2(const std::vector<double>& u2) {
+  std::vector<ImportRow> rows = FIVE;
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i][3] = u2[i];
   return rows;
 }
@@ -66,7 +66,7 @@ TEST_F(CptImport, OptionsChooseColumnsUnitsAndLines) {
   const std::vector<double> no_pore(5, 0.0);
   const struct {
     std::string words;
-    std::vector<Row> rows;
+    std::vector<ImportRow> rows;
     std::string label;
   } cases[] = {
       {"", FIVE, FIVE_LABEL},
@@ -122,7 +122,7 @@ TEST_F(CptImport, OptionsChooseColumnsUnitsAndLines) {
 TEST_F(CptImport, SubWordsInAnyCaseAndDelimiters) {
   const struct {
     std::string line;
-    std::vector<Row> rows;
+    std::vector<ImportRow> rows;
     std::string label;
   } cases[] = {
       {"cpt IMPORT " + sounding("five.csv"), FIVE, FIVE_LABEL},

@@ -11,7 +11,7 @@
 namespace tarvex::testing {
 namespace {
 
-const std::string TABLES_LIST =
+const std::string CHANGED_TABLES_LIST =
     "sections, materials, layers, loads, settlement, modifiers, load_test, output_depths, "
     "output_movements, cpt, shaft_curves, tip_points";
 
@@ -267,7 +267,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"driven", "edit layers 1 material_id=abc", false,
        "'material_id' is not a field of layers; fields: thickness, material_id, material."},
       {"driven", "add widgets", false,
-       "Unknown table 'widgets'. Choose one of: " + TABLES_LIST + "."},
+       "Unknown table 'widgets'. Choose one of: " + CHANGED_TABLES_LIST + "."},
       // edit
       {"driven", "edit loads 1 load=abc", false, "loads row 1: load must be a number, not 'abc'."},
       {"driven", "edit loads 1 load=1,5", true, "Changed loads row 1.", true,
@@ -299,7 +299,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"driven", "edit loads 9 load=900", false, "loads has 2 row(s); row 9 does not exist."},
       {"driven", "edit loads 1 load=800 name=Service", true, "No change."},
       {"driven", "edit widgets 1 a=1", false,
-       "Unknown table 'widgets'. Choose one of: " + TABLES_LIST + "."},
+       "Unknown table 'widgets'. Choose one of: " + CHANGED_TABLES_LIST + "."},
       {"driven", "edit loads", false, "Usage: edit <table> <row> field=value ..."},
       {"driven", "edit loads 1 2 load=5", false,
        "Unexpected '2'; give fields as field=value. Usage: edit <table> <row> field=value ..."},
@@ -364,8 +364,8 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"driven", "add sections", false,
        "Refused: Section 2: length and modulus must be positive.\nSection 2: dimensions must be "
        "positive."},
-      {"driven", "add sections length=5 diameter=500 modulus=30000", true,
-       "Added sections row 2.", true,
+      {"driven", "add sections length=5 diameter=500 modulus=30000", true, "Added sections row 2.",
+       true,
        [](const Reply&, const Session& s) {
          const Json& rows = s.project["sections"];
          ASSERT_EQ(rows.size(), 2u);
@@ -374,7 +374,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
          EXPECT_NE(rows[1]["id"], rows[0]["id"]);
        }},
       {"driven", "delete widgets 1", false,
-       "Unknown table 'widgets'. Choose one of: " + TABLES_LIST + "."},
+       "Unknown table 'widgets'. Choose one of: " + CHANGED_TABLES_LIST + "."},
   });
 }
 

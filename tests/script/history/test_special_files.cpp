@@ -219,7 +219,7 @@ TEST_F(SpecialHistory, TrimTemporariesLeftByKilledTrimsAreRemoved) {
 }
 
 // A trim that fails removes its temporary at once.
-int failing_rename(const char*, const char*) {
+int special_failing_rename(const char*, const char*) {
   errno = EIO;
   return -1;
 }
@@ -227,7 +227,7 @@ int failing_rename(const char*, const char*) {
 TEST_F(SpecialHistory, FailedTrimLeavesNoTemporary) {
   history::trim_limits() = {10, 2};
   write_history("a\nb\nc\n");
-  base::system_calls().rename = &failing_rename;
+  base::system_calls().rename = &special_failing_rename;
   history::record("kept", "cli");
   base::system_calls() = base::real_system_calls();
   std::vector<std::string> names;

@@ -34,11 +34,11 @@ constexpr char REPORT_CHOICES[] =
     "with= / without= choose report contents: use .pdf, .docx, .xlsx or .html.";
 constexpr char NO_REPORTS[] =
     "Reports (.pdf, .docx, .xlsx, .html) are not available in this version of Tarvex.";
-constexpr char NO_RESULTS[] = "No results: run the analysis first (run).";
+constexpr char EXPORT_NO_RESULTS[] = "No results: run the analysis first (run).";
 constexpr char USAGE[] =
     "Usage: export <file.pdf|.docx|.xlsx|.html|.tvxp|.json|.csv> [with=a,b] [without=c,d]";
 
-std::vector<std::string> lines_of(const std::string& text) {
+std::vector<std::string> export_lines_of(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
@@ -99,8 +99,8 @@ TEST_F(ExportCommands, TheSuffixChoosesAndIsCheckedFirst) {
 
 TEST_F(ExportCommands, DataBeforeARunIsRefusedAndMakesNoFolder) {
   expect_lines(s_, {
-                       {"export new/out.json", false, NO_RESULTS},
-                       {"export new/out.csv", false, NO_RESULTS},
+                       {"export new/out.json", false, EXPORT_NO_RESULTS},
+                       {"export new/out.csv", false, EXPORT_NO_RESULTS},
                    });
   EXPECT_FALSE(fs::exists("new"));
   // A project copy needs no result.
@@ -180,8 +180,8 @@ TEST_F(ExportCommands, CsvOfEachModeInBothUnitSystems) {
     expect_lines(s, {{"export si.csv", true, exported("si.csv")},
                      {"units US", true, "Units: US."},
                      {"export us.CSV", true, exported("us.CSV")}});
-    const std::vector<std::string> si = lines_of(read_bytes("si.csv"));
-    const std::vector<std::string> us = lines_of(read_bytes("us.CSV"));
+    const std::vector<std::string> si = export_lines_of(read_bytes("si.csv"));
+    const std::vector<std::string> us = export_lines_of(read_bytes("us.CSV"));
     ASSERT_EQ(si.size(), 1 + points + (methods ? 2 + methods : 0));
     ASSERT_EQ(us.size(), si.size());
     EXPECT_EQ(si[0], "head load (kN),head movement (mm),tip load (kN),tip movement (mm)");

@@ -15,7 +15,7 @@ namespace {
 
 namespace grlweap = engine::grlweap;
 
-constexpr char USAGE[] =
+constexpr char GRLWEAP_USAGE[] =
     "Usage: grlweap <file.srp> [method=] [setup_clay=] [setup_sand=] [setup_time=] "
     "[limit_distance=] [shape_factor=]";
 constexpr char NOT_DRIVEN[] =
@@ -58,7 +58,7 @@ TEST_F(GrlweapCommand, NotADrivenCapacityIsRefusedBeforeAnyOption) {
   Session settling(settlement);
   for (Session* s : {&drilled, &settling}) {
     expect_lines(*s, {
-                         {"grlweap", false, USAGE},
+                         {"grlweap", false, GRLWEAP_USAGE},
                          {"grlweap out.srp", false, NOT_DRIVEN},
                          {"grlweap out nosuch=1 setup_clay=abc method=x", false, NOT_DRIVEN},
                      });
@@ -71,8 +71,8 @@ TEST_F(GrlweapCommand, OptionsAreCheckedInOrder) {
   expect_lines(
       s_,
       {
-          {"grlweap", false, USAGE},
-          {"grlweap method=API", false, USAGE},
+          {"grlweap", false, GRLWEAP_USAGE},
+          {"grlweap method=API", false, GRLWEAP_USAGE},
           {"grlweap out zeta=1 alpha=x setup_clay=abc", false,
            "'alpha' is not a GRLWEAP option: method, setup_clay, setup_sand, setup_time, "
            "limit_distance, shape_factor."},

@@ -39,7 +39,9 @@ using testing::drawn_points;
 using testing::type_in_cell;
 using testing::with_editor;
 
-Json point(double depth, double movement) { return Json{{"depth", depth}, {"movement", movement}}; }
+Json load_point(double depth, double movement) {
+  return Json{{"depth", depth}, {"movement", movement}};
+}
 
 QStringList items(QComboBox* box) {
   QStringList out;
@@ -225,10 +227,10 @@ TEST_F(LoadingStep, TheSoilMovementPlotDrawsTheRowsInTableOrder) {
   for (const Case& c :
        // Stored movements in m, drawn in mm.
        {Case{"unsorted",
-             Json::array({point(0, 0.5), point(12, 0), point(6, 0.25)}),
+             Json::array({load_point(0, 0.5), load_point(12, 0), load_point(6, 0.25)}),
              {{500, 0}, {0, 12}, {250, 6}}},
         Case{"empty", Json::array(), {}},
-        Case{"one point", Json::array({point(4, 0.125)}), {{125, 4}}}}) {
+        Case{"one point", Json::array({load_point(4, 0.125)}), {{125, 4}}}}) {
     SCOPED_TRACE(c.name);
     Json p = model::example_project("downdrag");
     p["settlement"] = c.rows;
@@ -271,7 +273,7 @@ TEST_F(LoadingStep, DepthOrElevationColumnAndAxis) {
     EXPECT_TRUE(d.findChild<QCustomPlot*>("move_plot")->xAxis2->visible());
     EXPECT_FALSE(d.findChild<QCustomPlot*>("move_plot")->xAxis->visible());
     named<InputTable>(d, "move_table")->add_row();
-    EXPECT_EQ(d.step_draft()["settlement"], Json::array({point(c.new_depth, 0.0)}));
+    EXPECT_EQ(d.step_draft()["settlement"], Json::array({load_point(c.new_depth, 0.0)}));
     d.findChild<QTabWidget*>("loading_tabs")->setCurrentIndex(1);
     QLineEdit* cell = type_in_cell(&d, named<InputTable>(d, "move_table")->t, 0, 0, "-3");
     ASSERT_NE(cell, nullptr);
@@ -342,7 +344,8 @@ TEST_F(LoadingStep, FindingsOfLoadsAndSoilMovementKeepTheStepOpen) {
   Json two_hundred = Json::array();
   for (int i = 0; i < 200; ++i) two_hundred.push_back(Json{{"movement", 0.001 * (i + 1)}});
   const std::vector<Case> cases{
-      {"one soil-movement point", [](Json& p) { p["settlement"] = Json::array({point(0, 0.01)}); },
+      {"one soil-movement point",
+       [](Json& p) { p["settlement"] = Json::array({load_point(0, 0.01)}); },
        "Define at least two soil-settlement points."},
       {"two hundred and one profiles", [&](Json& p) { p["output_movements"] = two_hundred; },
        "At most 200 additional tip-movement profiles are supported."},

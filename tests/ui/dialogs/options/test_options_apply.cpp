@@ -22,7 +22,7 @@ using O = OptionsDialog;
 // A real click on a button the user can see, near its left end, where a
 // radio button or check box has its mark; a button on a page not shown (or
 // of a dialog not shown) is clicked through its own click().
-void click(QAbstractButton* b) {
+void click_button(QAbstractButton* b) {
   if (b->isVisible())
     QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(8, b->height() / 2));
   else b->click();
@@ -70,7 +70,7 @@ TEST_F(OptionsApply, TickingElevationsShowsCptDepthsAsElevations) {
   O& o = *on.dialog;
   QCheckBox* use = box(o, "Use elevations instead of depths");
   ASSERT_NE(use, nullptr);
-  click(use);
+  click_button(use);
   EXPECT_EQ(on.step->draft["cpt"][0]["depth"].get<double>(), 2.0);  // not before Apply
   ASSERT_TRUE(o.apply());
   EXPECT_EQ(on.step->draft["cpt"][0]["depth"].get<double>(), 48.0);
@@ -103,7 +103,7 @@ TEST_F(OptionsApply, FormsAreCheckedInOrderAndTheFirstRefusalSpeaks) {
     OptionsOn on(model::example_project("driven"));
     O& o = *on.dialog;
     const Json draft = on.step->draft;
-    click(testing::radio(o, QString("direction_") + QString(r.direction).toLower()));
+    click_button(testing::radio(o, QString("direction_") + QString(r.direction).toLower()));
     type_in(testing::form(o, "solver_form"), "tolerance", r.tolerance);
     type_in(testing::form(o, "axial_form"), "uplift_factor", r.uplift);
     type_in(testing::form(o, "elevation_form"), "surface_elevation", r.surface);
@@ -131,9 +131,9 @@ TEST_F(OptionsApply, ModeChangeAloneConvertsNothing) {
   OptionsOn on(p);
   O& o = *on.dialog;
   const Json draft = on.step->draft;
-  click(testing::radio(o, "mode_settlement"));
+  click_button(testing::radio(o, "mode_settlement"));
   o.show();
-  click(testing::dialog_buttons(o)->button(QDialogButtonBox::Ok));
+  click_button(testing::dialog_buttons(o)->button(QDialogButtonBox::Ok));
   EXPECT_FALSE(o.isVisible());
   EXPECT_EQ(o.result(), QDialog::Accepted);
   Json expected = draft;
@@ -146,11 +146,11 @@ TEST_F(OptionsApply, UsBackToSiRestoresTheStoredNumbersExactly) {
   OptionsOn on(model::example_project("driven"));
   const Json old = on.w->project();
   O& o = *on.dialog;
-  click(testing::radio(o, "units_us"));
+  click_button(testing::radio(o, "units_us"));
   ASSERT_TRUE(o.apply());
   EXPECT_NEAR(on.step->draft["capacity"]["increment"].get<double>(),
               old["capacity"]["increment"].get<double>() / 0.3048, 1e-9);
-  click(testing::radio(o, "units_si"));
+  click_button(testing::radio(o, "units_si"));
   ASSERT_TRUE(o.apply());
   EXPECT_EQ(on.step->system, "SI");
   EXPECT_EQ(testing::unit_of(*testing::form(o, "axial_form"), "shaft_start"), "m");

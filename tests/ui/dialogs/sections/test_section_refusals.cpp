@@ -20,8 +20,8 @@ namespace {
 using base::Json;
 using Refusals = testing::WindowTest;
 
-struct Editor {
-  explicit Editor(Json doc, const Json& row_changes = Json::object()) {
+struct RefusalEditor {
+  explicit RefusalEditor(Json doc, const Json& row_changes = Json::object()) {
     window = std::make_unique<MainWindow>(std::move(doc));
     steps = std::make_unique<FoundationDialog>(*window, "sections");
     Json row = steps->draft["sections"][0];
@@ -50,7 +50,7 @@ struct Editor {
   std::unique_ptr<AxialSectionDialog> dialog;
 };
 
-const Json PIPE = {{"shape", "Pipe"}, {"diameter", 500.0}, {"wall", 20.0}};
+const Json REFUSED_PIPE = {{"shape", "Pipe"}, {"diameter", 500.0}, {"wall", 20.0}};
 
 TEST_F(Refusals, TheLineGoesOnceTheNamedInputIsUsable) {
   const struct {
@@ -63,13 +63,13 @@ TEST_F(Refusals, TheLineGoesOnceTheNamedInputIsUsable) {
   } cases[] = {
       {"a length of zero", Json::object(), "length", "0", "-3", "12"},
       {"a blank diameter", Json::object(), "diameter", "", "abc", "600"},
-      {"a wall of half the diameter", PIPE, "wall", "250", "260", "20"},
+      {"a wall of half the diameter", REFUSED_PIPE, "wall", "250", "260", "20"},
       {"a bottom wider than the top", Json::object(), "diameter_bottom", "601", "700", "0"},
       {"a batter of 95 degrees", Json::object(), "batter", "95", "90", "10"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Editor e(model::example_project("driven"), c.row);
+    RefusalEditor e(model::example_project("driven"), c.row);
     e.input(c.key)->setText(c.bad);
     e.dialog->accept();
     ASSERT_TRUE(e.refused());
@@ -85,7 +85,7 @@ TEST_F(Refusals, TheLineGoesOnceTheNamedInputIsUsable) {
 }
 
 TEST_F(Refusals, AnotherUnusableInputKeepsTheLineAndItsWordsFollow) {
-  Editor e(model::example_project("driven"));
+  RefusalEditor e(model::example_project("driven"));
   e.input("length")->setText("0");
   e.input("diameter")->setText("-1");
   e.dialog->accept();
@@ -100,7 +100,7 @@ TEST_F(Refusals, AnotherUnusableInputKeepsTheLineAndItsWordsFollow) {
 }
 
 TEST_F(Refusals, TheLineTakesItsRoomFromTheScreen) {
-  Editor e(model::example_project("driven"));
+  RefusalEditor e(model::example_project("driven"));
   e.dialog->show();
   QApplication::processEvents();
   auto* body = e.dialog->findChild<QScrollArea*>();
@@ -117,7 +117,7 @@ TEST_F(Refusals, TheLineTakesItsRoomFromTheScreen) {
 }
 
 TEST_F(Refusals, ANewPipeIsOfSteel) {
-  Editor blank(model::new_project());
+  RefusalEditor blank(model::new_project());
   blank.list("shape")->setCurrentText("Pipe");
   EXPECT_EQ(blank.list("material")->currentText(), "Steel");
   EXPECT_EQ(blank.input("modulus")->text(), "200000");
@@ -132,7 +132,7 @@ TEST_F(Refusals, ANewPipeIsOfSteel) {
   EXPECT_EQ(blank.dialog->data["unit_weight"], 78.5);
 
   // A section that has its material keeps it.
-  Editor concrete(model::example_project("driven"));
+  RefusalEditor concrete(model::example_project("driven"));
   concrete.list("shape")->setCurrentText("Pipe");
   EXPECT_EQ(concrete.list("material")->currentText(), "Concrete");
   EXPECT_EQ(concrete.input("modulus")->text(), "30000");

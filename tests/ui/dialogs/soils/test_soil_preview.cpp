@@ -27,8 +27,8 @@ using Preview = testing::WindowTest;
 using testing::param;
 using testing::weight;
 
-struct Bench {
-  explicit Bench(const Json& doc, int i = 0) : w(doc) {
+struct PreviewBench {
+  explicit PreviewBench(const Json& doc, int i = 0) : w(doc) {
     d = dynamic_cast<FoundationDialog*>(w.open_step("materials"));
     e = std::make_unique<AxialSoilDialog>(d->draft["materials"][static_cast<std::size_t>(i)],
                                           d->system, *d);
@@ -102,7 +102,7 @@ TEST_F(Preview, NoteForEveryInputThatCannotBeDrawn) {
     SCOPED_TRACE(c.what);
     Json doc = testing::driven();
     c.project(doc);
-    Bench b(doc, c.material);
+    PreviewBench b(doc, c.material);
     AxialSoilDialog& e = *b.e;
     c.act(e);
     e.update_preview();
@@ -123,7 +123,7 @@ TEST_F(Preview, NoteForEveryInputThatCannotBeDrawn) {
 TEST_F(Preview, UsUnitsScaleTheEnginesCurve) {
   Json doc = testing::driven();
   doc["options"]["units"] = "US";
-  Bench b(doc, 1);
+  PreviewBench b(doc, 1);
   AxialSoilDialog& e = *b.e;
   EXPECT_EQ(testing::preview_plot(e)->x_label, "Movement (in)");
   EXPECT_EQ(testing::preview_plot(e)->y_label, "Unit friction (ksf)");
@@ -143,7 +143,7 @@ TEST_F(Preview, UsUnitsScaleTheEnginesCurve) {
 }
 
 TEST_F(Preview, TypedValuesReachTheCurve) {
-  Bench b(testing::driven(), 0);
+  PreviewBench b(testing::driven(), 0);
   AxialSoilDialog& e = *b.e;
   const double before = testing::preview_plot(e)->points.back().y();
   param(e, "su_top")->setText("50");
@@ -153,7 +153,7 @@ TEST_F(Preview, TypedValuesReachTheCurve) {
 }
 
 TEST_F(Preview, BurstOfChangesRecomputesOnce) {
-  Bench b(testing::driven(), 0);
+  PreviewBench b(testing::driven(), 0);
   AxialSoilDialog& e = *b.e;
   QTest::qWait(200);
   const int runs = soil_dialog_view(e).preview_runs;
@@ -171,7 +171,7 @@ TEST_F(Preview, BurstOfChangesRecomputesOnce) {
 }
 
 TEST_F(Preview, ContextLineKeptByInputFailuresEmptiedByEngineFailures) {
-  Bench b(testing::driven(), 0);
+  PreviewBench b(testing::driven(), 0);
   AxialSoilDialog& e = *b.e;
   const QString drawn = testing::preview_context(e)->text();
   ASSERT_FALSE(drawn.isEmpty());
@@ -193,7 +193,7 @@ TEST_F(Preview, ContextLineKeptByInputFailuresEmptiedByEngineFailures) {
 }
 
 TEST_F(Preview, NothingButThePreviewChanges) {
-  Bench b(testing::driven(), 0);
+  PreviewBench b(testing::driven(), 0);
   AxialSoilDialog& e = *b.e;
   param(e, "su_top")->setText("44");
   weight(e, "gamma")->setText("17.5");

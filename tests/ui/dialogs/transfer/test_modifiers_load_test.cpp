@@ -266,7 +266,7 @@ std::vector<Edit> edits() {
          d.findChild<QComboBox*>("input_shaft_source")->setCurrentText("Manual");
          named<InputTable>(d, "shaft_table")->add_row();
          EXPECT_TRUE(with_editor(
-             &d, [&] { step_of<TransferStep>(d).edit_tip_curve(); },
+             &d, [&] { step_of<tarvex::ui::TransferStep>(d).edit_tip_curve(); },
              [](CurveInputDialog& e) {
                named<InputTable>(e, "curve_table")->add_row();
                QTest::mouseClick(e.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),

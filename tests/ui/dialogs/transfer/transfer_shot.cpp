@@ -28,7 +28,7 @@ namespace {
 
 using base::Json;
 
-Json pt(double movement, double resistance) {
+Json shot_point(double movement, double resistance) {
   return Json{{"movement", movement}, {"resistance", resistance}};
 }
 
@@ -36,13 +36,15 @@ Json shown_project() {
   Json p = model::example_project("driven");
   p["options"]["modifiers"] = true;
   p["options"]["load_test"] = true;
-  Json clay = Json::array({pt(0, 0), pt(0.002, 22), pt(0.005, 38), pt(0.01, 45), pt(0.02, 41)});
+  Json clay = Json::array({shot_point(0, 0), shot_point(0.002, 22), shot_point(0.005, 38),
+                           shot_point(0.01, 45), shot_point(0.02, 41)});
   p["transfer"]["shaft_source"] = "Manual";
   p["transfer"]["tip_source"] = "Manual";
   p["transfer"]["shaft_curves"] = Json::array(
       {Json{{"id", "a1b2c3d4e5f6"}, {"name", "Upper clay"}, {"depth", 3.0}, {"points", clay}},
        Json{{"id", "b2c3d4e5f6a1"}, {"name", "Dense sand"}, {"depth", 12.0}, {"points", clay}}});
-  p["transfer"]["tip_points"] = Json::array({pt(0, 0), pt(0.01, 450), pt(0.03, 700)});
+  p["transfer"]["tip_points"] =
+      Json::array({shot_point(0, 0), shot_point(0.01, 450), shot_point(0.03, 700)});
   p["modifiers"] = Json::array(
       {Json{{"depth", 0.0}, {"shaft", 0.8}, {"tip", 1.0}, {"movement", 1.0}, {"tip_movement", 1.0}},
        Json{{"depth", 8.0},

@@ -18,7 +18,7 @@ namespace {
 
 using testing::ShownCanvas;
 
-constexpr double NOT_A_NUMBER = std::numeric_limits<double>::quiet_NaN();
+constexpr double RULER_NAN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 // "600.00" in the display decimal point of this process.
@@ -32,13 +32,10 @@ TEST(CanvasRulers, NiceStep) {
     double step;
   };
   const Case cases[] = {
-      {0, 1.0},     {-3, 1.0},     {NOT_A_NUMBER, 1.0},  // nothing to divide
-      {16, 2},                                           // raw exactly 2: the tie takes 2
-      {17, 5},      {40, 5},       {80, 10},
-      {81, 20},     {100, 20},     {1234, 200},
-      {7, 1.0},     {3, 0.5},      {1, 0.2},
-      {0.05, 0.01}, {0.02, 0.005}, {8e-6, 1e-6},
-      {1e-6, 2e-7},
+      {0, 1.0}, {-3, 1.0}, {RULER_NAN, 1.0},  // nothing to divide
+      {16, 2},                                // raw exactly 2: the tie takes 2
+      {17, 5},  {40, 5},   {80, 10},         {81, 20},      {100, 20},    {1234, 200},  {7, 1.0},
+      {3, 0.5}, {1, 0.2},  {0.05, 0.01},     {0.02, 0.005}, {8e-6, 1e-6}, {1e-6, 2e-7},
   };
   for (const Case& k : cases) {
     EXPECT_EQ(CanvasView::nice_step(k.rng), k.step) << "range " << k.rng;
@@ -100,10 +97,10 @@ TEST(CanvasRulers, TickCountCapAndFarPositions) {
       // One unit in the last place at 1e42: its k values are so far beyond
       // 2^53 that floor and ceil land 65 ticks apart.
       {"range too fine for doubles", 1e42, std::nextafter(1e42, INF), linear(0, 0), 0},
-      {"non-finite range", NOT_A_NUMBER, 5, linear(0, 1), 0},
+      {"non-finite range", RULER_NAN, 5, linear(0, 1), 0},
       {"infinite reading", -INF, 5, linear(0, 1), 0},
       {"positions far off", 0, 16, linear(0, 1e300), 1},  // only 0 stays near
-      {"NaN positions", 0, 16, [](double) { return NOT_A_NUMBER; }, 0},
+      {"NaN positions", 0, 16, [](double) { return RULER_NAN; }, 0},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
@@ -239,7 +236,7 @@ TEST(CanvasRulers, OverlayOnlyUnderFiniteSettings) {
       {"rulers off", std::nullopt, 12.0, false, false, false},
       {"fit lock", 0.0, 12.0, true, false, false},
       {"non-finite transform", 0.0, 12.0, false, true, false},
-      {"NaN elev0", NOT_A_NUMBER, 12.0, false, false, false},
+      {"NaN elev0", RULER_NAN, 12.0, false, false, false},
       {"infinite ppm", 0.0, INF, false, false, false},
       {"zero ppm", 0.0, 0.0, false, false, false},
       {"negative ppm", 0.0, -12.0, false, false, false},
@@ -249,7 +246,7 @@ TEST(CanvasRulers, OverlayOnlyUnderFiniteSettings) {
     ShownCanvas c;
     c.view.set_elev_ruler(k.elev0, k.ppm);
     if (k.lock) c.view.set_lock_fit(true);
-    if (k.nan_view) c.view.setTransform(QTransform(1, 0, 0, NOT_A_NUMBER, 0, 0));
+    if (k.nan_view) c.view.setTransform(QTransform(1, 0, 0, RULER_NAN, 0, 0));
     EXPECT_EQ(c.view.overlay_ruler().has_value(), k.painted);
     c.view.viewport()->repaint();  // paints, with or without the overlay
   }
@@ -275,11 +272,10 @@ TEST(CanvasRulers, OriginMarkerWithinSixtyPixels) {
     bool drawn;
   };
   const Case cases[] = {
-      {{200, 150}, true},           {{-60, 150}, true},    {{-61, 150}, false},
-      {{460, 150}, true},           {{461, 150}, false},   {{200, -60}, true},
-      {{200, -60.5}, false},        {{200, 360}, true},    {{200, 361}, false},
-      {{200, 330}, true},  // 30 px below: the arrow's tip shows
-      {{NOT_A_NUMBER, 150}, false}, {{1e300, 150}, false}, {{10, 10}, true},  // under the strips
+      {{200, 150}, true},        {{-60, 150}, true},    {{-61, 150}, false},   {{460, 150}, true},
+      {{461, 150}, false},       {{200, -60}, true},    {{200, -60.5}, false}, {{200, 360}, true},
+      {{200, 361}, false},       {{200, 330}, true},  // 30 px below: the arrow's tip shows
+      {{RULER_NAN, 150}, false}, {{1e300, 150}, false}, {{10, 10}, true},  // under the strips
   };
   for (const Case& k : cases) {
     const auto at = origin_marker_at(k.origin, vp);

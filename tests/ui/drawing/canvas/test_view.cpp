@@ -35,7 +35,7 @@ double fitted_scale(const QRectF& rect, const QSize& viewport) {
 }
 
 // Where the scene point lands in the viewport, unrounded.
-QPointF on_screen(const CanvasView& view, const QPointF& scene_point) {
+QPointF view_on_screen(const CanvasView& view, const QPointF& scene_point) {
   return view.viewportTransform().map(scene_point);
 }
 
@@ -105,7 +105,7 @@ TEST(CanvasView, FitNowWidensByEightPercentPlusTwenty) {
     const double s = fitted_scale(fc.fitted, c.viewport()->size());
     EXPECT_NEAR(t.m11(), s, 1e-12);
     EXPECT_NEAR(t.m22(), s, 1e-12);
-    const QPointF center_point = on_screen(c.view, fc.fitted.center());
+    const QPointF center_point = view_on_screen(c.view, fc.fitted.center());
     EXPECT_NEAR(center_point.x(), c.viewport()->width() / 2.0, 1.0);
     EXPECT_NEAR(center_point.y(), c.viewport()->height() / 2.0, 1.0);
   }
@@ -185,16 +185,16 @@ TEST(CanvasView, DeepPileIsFittedAndPannedToItsTip) {
   const double m = pile.height() * 0.08 + 20;
   const QRectF fitted = pile.adjusted(-m, -m, m, m);
   EXPECT_NEAR(c.view.transform().m22(), fitted_scale(fitted, c.viewport()->size()), 1e-12);
-  const QPointF center_point = on_screen(c.view, fitted.center());
+  const QPointF center_point = view_on_screen(c.view, fitted.center());
   EXPECT_NEAR(center_point.x(), c.viewport()->width() / 2.0, 1.0);
   EXPECT_NEAR(center_point.y(), c.viewport()->height() / 2.0, 1.0)
       << "not held back at 8,000 units";
-  EXPECT_TRUE(QRectF(c.viewport()->rect()).contains(on_screen(c.view, tip)));
+  EXPECT_TRUE(QRectF(c.viewport()->rect()).contains(view_on_screen(c.view, tip)));
 
   // Zoomed in on the tip, which the least area would have left out of reach.
   c.view.setTransform(QTransform());
   c.view.centerOn(tip);
-  const QPointF at = on_screen(c.view, tip);
+  const QPointF at = view_on_screen(c.view, tip);
   EXPECT_NEAR(at.x(), c.viewport()->width() / 2.0, 1.0);
   EXPECT_NEAR(at.y(), c.viewport()->height() / 2.0, 1.0);
 
@@ -251,7 +251,7 @@ TEST(CanvasView, HomeView) {
     c.view.scale(0.5, 0.5);
     c.view.home_view();
     EXPECT_TRUE(is_identity(c.view.transform()));
-    const QPointF at = on_screen(c.view, k.centered);
+    const QPointF at = view_on_screen(c.view, k.centered);
     EXPECT_NEAR(at.x(), c.viewport()->width() / 2.0, 1.0);
     EXPECT_NEAR(at.y(), c.viewport()->height() / 2.0, 1.0);
   }

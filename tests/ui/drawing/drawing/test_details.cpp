@@ -17,7 +17,7 @@
 namespace tarvex::ui {
 namespace {
 
-struct Fixture : testing::SceneFixture {
+struct DetailScene : testing::SceneFixture {
   // Moves the pointer (no button held) to pos, as the view passes it on.
   void move_to(const QPointF& pos) {
     QGraphicsSceneMouseEvent move(QEvent::GraphicsSceneMouseMove);
@@ -28,7 +28,7 @@ struct Fixture : testing::SceneFixture {
 };
 
 TEST(NotClickable, SameItemNoButtonHoverKept) {
-  Fixture f;
+  DetailScene f;
   QGraphicsRectItem* item = f.scene.addRect(0, 0, 10, 10);
   item->setAcceptHoverEvents(true);
   item->setCursor(Qt::CrossCursor);
@@ -55,7 +55,7 @@ void expect_lit(const QAbstractGraphicsShapeItem& item, const char* what) {
 }
 
 template <class Section>
-void check_hover_cycle(Section* section, Fixture& f, const char* what) {
+void check_hover_cycle(Section* section, DetailScene& f, const char* what) {
   const QBrush brush = pile_brush(-3, 3, true);
   const QPen pen = edge_pen();
   section->setPen(pen);
@@ -80,13 +80,13 @@ void check_hover_cycle(Section* section, Fixture& f, const char* what) {
 
 TEST(SectionItems, HoverLightsAndLeaveRestores) {
   {
-    Fixture f;
+    DetailScene f;
     auto* rect = new SectionRect(QRectF(-3, 0, 6, 20));
     f.scene.addItem(rect);
     check_hover_cycle(rect, f, "rectangle");
   }
   {
-    Fixture f;
+    DetailScene f;
     auto* poly = new SectionPoly(
         QPolygonF({QPointF(-3, 0), QPointF(3, 0), QPointF(2, 20), QPointF(-2, 20)}));
     f.scene.addItem(poly);
@@ -95,7 +95,7 @@ TEST(SectionItems, HoverLightsAndLeaveRestores) {
 }
 
 TEST(SectionItems, UnarmedItemDoesNotLight) {
-  Fixture f;
+  DetailScene f;
   auto* rect = new SectionRect(QRectF(-3, 0, 6, 20));
   rect->setBrush(Qt::gray);
   f.scene.addItem(rect);
@@ -105,7 +105,7 @@ TEST(SectionItems, UnarmedItemDoesNotLight) {
 }
 
 TEST(SectionItems, LightsUnderAnInertDecoration) {
-  Fixture f;
+  DetailScene f;
   auto* rect = new SectionRect(QRectF(-3, 0, 6, 20));
   f.scene.addItem(rect);
   rect->highlight(0, QBrush(Qt::gray), edge_pen());
@@ -122,7 +122,7 @@ TEST(SectionItems, GroupedSectionsLightOnlyWithoutChildEventHandling) {
   };
   const Case cases[] = {{true, false}, {false, true}};
   for (const Case& c : cases) {
-    Fixture f;
+    DetailScene f;
     auto* rect = new SectionRect(QRectF(-3, 0, 6, 20));
     rect->highlight(1, QBrush(Qt::gray), edge_pen());
     rect->setBrush(Qt::gray);
@@ -137,7 +137,7 @@ TEST(SectionItems, GroupedSectionsLightOnlyWithoutChildEventHandling) {
 }
 
 TEST(MarkAnnotation, ItemAndDirectChildrenOnly) {
-  Fixture f;
+  DetailScene f;
   QGraphicsRectItem* item = f.scene.addRect(0, 0, 10, 10);
   auto* child = new QGraphicsRectItem(0, 0, 5, 5, item);
   auto* second_child = new QGraphicsRectItem(0, 0, 5, 5, item);
@@ -150,7 +150,7 @@ TEST(MarkAnnotation, ItemAndDirectChildrenOnly) {
 }
 
 TEST(HaloText, LabelAndPlate) {
-  Fixture f;
+  DetailScene f;
   QFont font;
   font.setPointSize(9);
   QGraphicsSimpleTextItem* label = halo_text(f.scene, "Clay", font, "#4386A2", 30.5, -12);
@@ -199,7 +199,7 @@ TEST(HaloText, LabelAndPlate) {
 }
 
 TEST(HaloText, MarkupShowsLiterally) {
-  Fixture f;
+  DetailScene f;
   const QString names[] = {"<b>Clay</b>", "Sand & <i>gravel</i>", "a < b > c"};
   for (const QString& name : names) {
     // A simple text item never reads markup.
@@ -209,7 +209,7 @@ TEST(HaloText, MarkupShowsLiterally) {
 }
 
 TEST(WaterSymbol, ThreeItemsOfFixedSize) {
-  Fixture f;
+  DetailScene f;
   f.scene.addRect(-100, -100, 10, 10);  // an item of the drawing already there
   water_symbol(f.scene, 40, 96);
   QList<QGraphicsItem*> items = f.scene.items(Qt::AscendingOrder);

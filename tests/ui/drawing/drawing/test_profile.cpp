@@ -37,7 +37,7 @@ Json record(std::vector<Json> all) {
   return Json{{"label", "Axial force (kN)"}, {"series", s}};
 }
 
-struct Fixture : testing::SceneFixture {
+struct ProfileScene : testing::SceneFixture {
   QList<QGraphicsItem*> items() const { return scene.items(Qt::AscendingOrder); }
   void draw(const Json& selection, double width = 72, double length = 20) {
     draw_profile(scene, selection, along_2d, width, length);
@@ -56,14 +56,14 @@ std::vector<QPointF> vertices(const QGraphicsPathItem* item) {
 TEST(DrawProfile, NothingWithoutSeries) {
   const Json nothing[] = {Json(), Json::object(), Json{{"label", "x"}, {"series", Json::array()}}};
   for (const Json& selection : nothing) {
-    Fixture f;
+    ProfileScene f;
     f.draw(selection);
     EXPECT_TRUE(f.scene.items().isEmpty()) << selection.dump();
   }
 }
 
 TEST(DrawProfile, OneSeriesItemsInOrder) {
-  Fixture f;
+  ProfileScene f;
   const Json one = series("LC 1", {{0, 0}, {10, 50}, {20, -100}});
   f.draw(record({one}));
   const QList<QGraphicsItem*> items = f.items();
@@ -121,7 +121,7 @@ TEST(DrawProfile, MarkersThinned) {
   };
   const Case cases[] = {{1, 1, 1}, {35, 35, 1}, {36, 18, 2}, {40, 20, 2}, {53, 27, 2}, {54, 18, 3}};
   for (const Case& c : cases) {
-    Fixture f;
+    ProfileScene f;
     std::vector<std::pair<double, double>> points;
     for (int i = 0; i < c.n; ++i) points.emplace_back(i * 0.5, 10.0 + i);
     f.draw(record({series("S", points)}));
@@ -135,7 +135,7 @@ TEST(DrawProfile, MarkersThinned) {
 }
 
 TEST(DrawProfile, InfiniteDistanceMidSeries) {
-  Fixture f;
+  ProfileScene f;
   const Json one = series("LC 1", {{0, 10}, {INF, -200}, {20, 100}});
   f.draw(record({one}));
   const QList<QGraphicsItem*> items = f.items();
@@ -165,7 +165,7 @@ TEST(DrawProfile, SeriesColorsCountSkippedSeries) {
        "the seventh takes the first colour"},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    ProfileScene f;
     f.draw(record(c.series));
     std::vector<QColor> curves;
     for (QGraphicsItem* item : f.items())
@@ -183,7 +183,7 @@ TEST(DrawProfile, ASeriesLookGivesItsColorAndLine) {
   shaft.push_back(Json{{"color", "#30343B"}, {"line", "dash"}});
   Json odd = series("Odd", {{0, 1}, {10, 3}});
   odd.push_back(Json{{"color", "not a colour"}, {"line", "zigzag"}});
-  Fixture f;
+  ProfileScene f;
   f.draw(record({shaft, odd}));
   std::vector<QPen> curves, glows;
   for (QGraphicsItem* item : f.items()) {
@@ -203,7 +203,7 @@ TEST(DrawProfile, ASeriesLookGivesItsColorAndLine) {
 }
 
 TEST(DrawProfile, AllZerosLieOnTheBaseline) {
-  Fixture f;
+  ProfileScene f;
   f.draw(record({series("Z", {{0, 0}, {5, 0}, {20, 0}})}));
   for (QGraphicsItem* item : f.items()) {
     if (role(item) == "marker") {
@@ -216,7 +216,7 @@ TEST(DrawProfile, AllZerosLieOnTheBaseline) {
 }
 
 TEST(DrawProfile, OnePointAndZeroLength) {
-  Fixture f;
+  ProfileScene f;
   f.draw(record({series("Tip", {{20, 5}})}), 72, 0);
   const QList<QGraphicsItem*> items = f.items();
   ASSERT_EQ(items.size(), 4);
@@ -230,7 +230,7 @@ TEST(DrawProfile, OnePointAndZeroLength) {
 TEST(DrawProfile, NonFiniteValuesLeftOutOfThePeak) {
   // A NaN or infinite value is neither drawn nor counted: the peak stays 50.
   for (double odd : {NA_N, INF, -INF}) {
-    Fixture f;
+    ProfileScene f;
     f.draw(record({series("A", {{0, 25}, {10, odd}, {20, -50}})}));
     const QList<QGraphicsItem*> items = f.items();
     ASSERT_GE(items.size(), 3);
@@ -254,7 +254,7 @@ TEST(DrawProfile, MalformedRecordsFail) {
        false},
   };
   for (const Case& c : cases) {
-    Fixture f;
+    ProfileScene f;
     if (c.lookup) EXPECT_THROW(f.draw(c.selection), LookupError) << c.selection.dump();
     else EXPECT_THROW(f.draw(c.selection), TypeError) << c.selection.dump();
   }

@@ -105,7 +105,7 @@ Json loaded(Json p, const char* control, const char* direction, double load, dou
   return p;
 }
 
-struct Case {
+struct PileCase {
   const char* name;
   std::function<void(Json&)> edit;
   std::set<std::string> kinds;
@@ -119,7 +119,7 @@ const std::set<std::string> TIP = {"section-rect", "rect", "line", "text"};
 
 TEST(PileDrawing, EdgeCases) {
   const double boost = 10.0 / 6.0;
-  const Case cases[] = {
+  const PileCase cases[] = {
       {"0.5 m alone: boosted to 10 px",
        [](Json& p) { p["sections"] = Json::array({section("Circular", 10, 0.5)}); },
        BODIES,
@@ -292,7 +292,7 @@ TEST(PileDrawing, EdgeCases) {
        {"arrow"},
        {}},
   };
-  for (const Case& c : cases) {
+  for (const PileCase& c : cases) {
     SCOPED_TRACE(c.name);
     ModelTab tab(c.step);
     Json p = testing::bare_project();

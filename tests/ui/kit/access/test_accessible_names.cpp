@@ -83,16 +83,16 @@ std::function<void(QWidget&)> label_and_field(const QString& text, QRect label_a
 
 enum class Window { dialog, plain, main_window };
 
-struct Case {
+struct NameCase {
   const char* what;
   std::function<void(QWidget&)> build;  // the control under test is named "target"
   QString name;                         // its accessible name afterwards, "" unnamed
   Window window = Window::dialog;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
 
-const Case CASES[] = {
+const NameCase NAME_CASES[] = {
     // Label on the left.
     {"a label on the left", label_and_field("Name:", {20, 50, 60, 20}), "Name"},
     {"the nearer of two left labels",
@@ -445,13 +445,13 @@ std::unique_ptr<QWidget> make_window(Window kind) {
   return w;
 }
 
-class AccessibleNames : public ::testing::TestWithParam<Case> {
+class AccessibleNames : public ::testing::TestWithParam<NameCase> {
  protected:
   void SetUp() override { testing::qt_app(); }
 };
 
 TEST_P(AccessibleNames, NamesTheControl) {
-  const Case& c = GetParam();
+  const NameCase& c = GetParam();
   std::unique_ptr<QWidget> window = make_window(c.window);
   window->resize(600, 400);
   c.build(*window);
@@ -474,7 +474,7 @@ TEST_P(AccessibleNames, NamesTheControl) {
   EXPECT_EQ(name_widgets(window.get()), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AccessibleNames, ::testing::ValuesIn(CASES));
+INSTANTIATE_TEST_SUITE_P(Cases, AccessibleNames, ::testing::ValuesIn(NAME_CASES));
 
 TEST(AccessibleNamesWindow, NullGivesZero) { EXPECT_EQ(name_widgets(nullptr), 0); }
 

@@ -24,14 +24,14 @@ using testing::with_point;
 
 std::string clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
 
-std::vector<Column> depth_load() {
+std::vector<Column> copy_depth_load() {
   return {Column{.header = "Depth", .attr = "z", .unit = "length"},
           Column{.header = "Load", .attr = "q", .unit = "force"}};
 }
 
 TEST(InputTableCopyLocale, TheWorkedTableInThisRunsDecimalPoint) {
   Json rows = Json::array({Json{{"z", 1.5}, {"q", 100.0}}, Json{{"z", 3.0}, {"q", 250.25}}});
-  InputTable table(depth_load(), rows, new_point());
+  InputTable table(copy_depth_load(), rows, new_point());
   table.copy_data();
   if (comma_run()) {
     EXPECT_EQ(clipboard(), "Depth\tLoad\r\n1,5\t100,0\r\n3,0\t250,25\r\n");
@@ -82,7 +82,7 @@ TEST(InputTableCopy, ValuesAreWrittenAtFullPrecisionAndQuotedWhereNeeded) {
 
 TEST(InputTableCopy, AnEmptyTableCopiesItsHeaderLineAndALoneEmptyFieldIsQuoted) {
   Json rows = Json::array();
-  InputTable table(depth_load(), rows, new_point());
+  InputTable table(copy_depth_load(), rows, new_point());
   table.copy_data();
   EXPECT_EQ(clipboard(), "Depth\tLoad\r\n");
 
@@ -151,7 +151,7 @@ TEST(InputTableCopyLocale, EveryCopyPastesBackBitForBit) {
   for (std::size_t i = 0; i + 1 < values.size(); i += 2)
     rows.push_back(Json{{"z", values[i]}, {"q", values[i + 1]}});
   const Json before = rows;
-  InputTable table(depth_load(), rows, new_point());
+  InputTable table(copy_depth_load(), rows, new_point());
   table.copy_data();
   const std::string copy = clipboard();
   EXPECT_EQ(table.append_text(copy, true), int(before.size()));

@@ -25,7 +25,7 @@ using testing::BoxLog;
 using testing::ScratchFolder;
 using testing::write_bytes;
 
-RowFactory factory() {
+RowFactory import_factory() {
   return [] { return Json::object(); };
 }
 
@@ -66,7 +66,7 @@ TEST(InputTableImport, DataFilesInTheirEncodingsAreAppended) {
     write_bytes(dir / "points.csv", c.bytes);
     Json rows = Json::array({Json{{"n", "old"}, {"z", 0.0}}});
     int changes = 0;
-    InputTable table(name_depth(), rows, factory(), "SI", [&] { ++changes; });
+    InputTable table(name_depth(), rows, import_factory(), "SI", [&] { ++changes; });
     BoxLog boxes;
     table.import_path(dir / "points.csv");
     EXPECT_TRUE(boxes.boxes.empty());
@@ -103,7 +103,7 @@ TEST(InputTableImport, AFileThatCannotBeReadShowsABoxAndChangesNothing) {
     SCOPED_TRACE(c.file);
     Json rows = Json::array({Json{{"n", "old"}, {"z", 0.0}}});
     int changes = 0;
-    InputTable table(name_depth(), rows, factory(), "SI", [&] { ++changes; });
+    InputTable table(name_depth(), rows, import_factory(), "SI", [&] { ++changes; });
     table.t->item(0, 1)->setText("x");  // a mark that must survive
     BoxLog boxes;
     table.import_path(dir / c.file);
@@ -146,7 +146,7 @@ TEST(InputTableImport, TheFileDialogOpensAFileOrIsCancelled) {
   write_bytes(dir / "points.txt", "Name\tDepth\nA\t1\n");
   Json rows = Json::array();
   int changes = 0;
-  InputTable table(name_depth(), rows, factory(), "SI", [&] { ++changes; });
+  InputTable table(name_depth(), rows, import_factory(), "SI", [&] { ++changes; });
   BoxLog boxes;
 
   QString title;

@@ -61,7 +61,7 @@ std::vector<Column> columns(Set set) {
   return {};
 }
 
-struct Case {
+struct PasteCase {
   const char* what;
   Set set;
   std::string text;
@@ -73,9 +73,9 @@ std::string columns_message(int row) {
   return "Row " + std::to_string(row) + ": expected 2 columns in the displayed order.";
 }
 
-std::vector<Case> cases() {
+std::vector<PasteCase> paste_cases() {
   using R = std::vector<std::vector<Json>>;
-  std::vector<Case> out = {
+  std::vector<PasteCase> out = {
       {"a copy drops its header line", Set::depth_load,
        with_point("Depth\tLoad\r\n1.5\t100.0\r\n3.0\t250.25\r\n"), R{{1.5, 100.0}, {3.0, 250.25}}},
       {"headers folded and stripped", Set::depth_load, " DEPTH \tload\n1\t2", R{{1.0, 2.0}}},
@@ -199,7 +199,7 @@ std::vector<Case> cases() {
 }
 
 TEST(InputTablePasteLocale, TextIsReadWhollyOrRefusedWithTheFirstFault) {
-  for (const Case& c : cases()) {
+  for (const PasteCase& c : paste_cases()) {
     SCOPED_TRACE(c.what);
     Json rows = Json::array({Json{{"id", "kept"}}});
     int changes = 0;
@@ -234,7 +234,7 @@ TEST(InputTablePasteLocale, TextIsReadWhollyOrRefusedWithTheFirstFault) {
   }
 }
 
-Json rows_of(std::size_t n) {
+Json pasted_rows(std::size_t n) {
   Json rows = Json::array();
   for (std::size_t i = 0; i < n; ++i) rows.push_back(Json{{"z", double(i)}, {"q", 1.0}});
   return rows;
@@ -248,7 +248,7 @@ std::string lines(int n) {
 
 TEST(InputTablePaste, ATableHoldsAtMostTenThousandRows) {
   const std::string limit = "A table can contain at most 10000 rows.";
-  Json rows = rows_of(9990);
+  Json rows = pasted_rows(9990);
   InputTable table(columns(Set::depth_load), rows, factory());
   try {
     table.append_text(lines(11));

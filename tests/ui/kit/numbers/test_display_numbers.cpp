@@ -42,7 +42,7 @@ bool comma() { return process_locale().display_point == ","; }
 
 using Value = std::variant<double, long long, std::uint64_t, std::string>;
 
-struct Row {
+struct DisplayRow {
   Value value;
   const char* spec;
   const char* with_comma;
@@ -65,7 +65,7 @@ TEST(DisplayNumbers, SystemLocaleIsTheProcessLocale) {
 }
 
 TEST(DisplayNumbers, Table) {
-  const Row rows[] = {
+  const DisplayRow rows[] = {
       // The worked table.
       {0.5, "g", "0,5", "0.5"},
       {1234567.891, "g", "1234567,891", "1234567.891"},
@@ -147,7 +147,7 @@ TEST(DisplayNumbers, Table) {
       {std::string("2.5"), "d", "2.5", "2.5"},
   };
   const bool with_comma = comma();
-  for (const Row& row : rows) {
+  for (const DisplayRow& row : rows) {
     const std::string expected = with_comma ? row.with_comma : row.with_point;
     EXPECT_EQ(shown(row.value, row.spec), expected)
         << "spec \"" << row.spec << "\", value index " << row.value.index();

@@ -28,7 +28,7 @@ using tarvex::testing::DefaultLocale;
 
 namespace {
 
-bool marked(const QLineEdit& le) { return le.property("invalid") == QVariant(true); }
+bool is_marked(const QLineEdit& le) { return le.property("invalid") == QVariant(true); }
 
 const std::map<std::string, std::string> COLORS = {{"error_bg", "#FAE8E6"}, {"error", "#B3261E"}};
 
@@ -60,7 +60,7 @@ TEST(MarkField, RepolishesOncePerChange) {
   style.polished = 0;
   mark_field(&fresh, false);
   mark_field(&fresh, false);
-  EXPECT_TRUE(marked(fresh));
+  EXPECT_TRUE(is_marked(fresh));
   EXPECT_EQ(style.polished, 1);
 }
 
@@ -111,7 +111,7 @@ TEST(FloatValidation, CheckAndTooltip) {
     const auto check = attach_float_validation(&le, row.lo, row.hi, row.allow_blank);
     EXPECT_FALSE(le.property("invalid").isValid()) << "nothing is checked when attaching";
     EXPECT_EQ(check(), row.acceptable) << row.text;
-    EXPECT_EQ(marked(le), !row.acceptable) << row.text;
+    EXPECT_EQ(is_marked(le), !row.acceptable) << row.text;
     EXPECT_EQ(le.toolTip(), row.tooltip) << row.text;
   }
 }
@@ -123,25 +123,25 @@ TEST(FloatValidation, MarkedFieldClearsAtOnceValidFieldWaitsForTheEnd) {
   attach_float_validation(&le, 0, 10);
 
   QTest::keyClicks(&le, "12");
-  EXPECT_FALSE(marked(le));
+  EXPECT_FALSE(is_marked(le));
   QTest::keyClick(&le, Qt::Key_Return);
-  EXPECT_TRUE(marked(le));
+  EXPECT_TRUE(is_marked(le));
   EXPECT_EQ(le.toolTip(), "Value must be between 0 and 10.  Current: 12");
 
   le.selectAll();
   QTest::keyClicks(&le, "5");
-  EXPECT_FALSE(marked(le)) << "cleared before editing finishes";
+  EXPECT_FALSE(is_marked(le)) << "cleared before editing finishes";
   EXPECT_EQ(le.toolTip(), "");
 
   // Valid now: typing 12 leaves it unmarked until editing finishes.
   le.selectAll();
   QTest::keyClick(&le, Qt::Key_Backspace);
   QTest::keyClicks(&le, "1");
-  EXPECT_FALSE(marked(le));
+  EXPECT_FALSE(is_marked(le));
   QTest::keyClicks(&le, "2");
-  EXPECT_FALSE(marked(le));
+  EXPECT_FALSE(is_marked(le));
   QTest::keyClick(&le, Qt::Key_Return);
-  EXPECT_TRUE(marked(le));
+  EXPECT_TRUE(is_marked(le));
 }
 
 TEST(FloatValidation, OnChangeOncePerTextChange) {
@@ -157,7 +157,7 @@ TEST(FloatValidation, OnChangeOncePerTextChange) {
   EXPECT_EQ(calls, 3);
   QTest::keyClick(&le, Qt::Key_Return);  // editing finished is no change
   EXPECT_EQ(calls, 3);
-  EXPECT_TRUE(marked(le));
+  EXPECT_TRUE(is_marked(le));
   le.setText("");
   EXPECT_EQ(calls, 4);
 }

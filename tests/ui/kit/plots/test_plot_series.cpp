@@ -24,7 +24,7 @@ QVector<QPointF> line(int n, double slope = 1.0) {
 
 QCPCurve* curve(QCustomPlot* pw, int i) { return qobject_cast<QCPCurve*>(pw->plottable(i)); }
 
-QVector<double> keys(QCPCurve* c) {
+QVector<double> series_keys(QCPCurve* c) {
   QVector<double> out;
   for (auto it = c->data()->constBegin(); it != c->data()->constEnd(); ++it) out << it->key;
   return out;
@@ -107,7 +107,7 @@ TEST(PlotSeries, MarkerThinning) {
     EXPECT_EQ(marks->dataCount(), c.markers) << c.n;
     EXPECT_EQ(marks->lineStyle(), QCPCurve::lsNone);
     EXPECT_EQ(marks->name(), "");
-    const QVector<double> at = keys(marks);
+    const QVector<double> at = series_keys(marks);
     const int step = c.n / MARKER_TARGET;
     for (qsizetype i = 0; i < at.size(); ++i) EXPECT_EQ(at[i], double(i * step)) << c.n;
     EXPECT_EQ(legend_rows(p.pw), QStringList({"s"})) << c.n;
@@ -151,7 +151,7 @@ TEST(PlotSeries, PointsDrawnInTheOrderGiven) {
   // A load test loops back: x rises, then falls.
   const QVector<QPointF> loop = {{0, 0}, {5, 1}, {10, 2}, {4, 3}, {0, 4}};
   redraw_series(p.pw, {{"loop", "", loop}});
-  EXPECT_EQ(keys(curve(p.pw, 0)), QVector<double>({0, 5, 10, 4, 0}));
+  EXPECT_EQ(series_keys(curve(p.pw, 0)), QVector<double>({0, 5, 10, 4, 0}));
 }
 
 TEST(PlotSeries, NamesShownAsTyped) {

@@ -205,7 +205,7 @@ TEST(ResultExports, WithoutAResultNothingIsAskedAndTheBoxSaysWhy) {
 }
 
 int fail_with = 0;
-ssize_t failing_write(int, const void*, size_t) {
+ssize_t failing_export_write(int, const void*, size_t) {
   errno = fail_with;
   return -1;
 }
@@ -232,7 +232,7 @@ TEST(ResultExports, EachSystemFailureIsOneSentenceAndThePreviousFileStays) {
       {"disk full at write",
        [](const fs::path&) {
          fail_with = ENOSPC;
-         system_calls().write = failing_write;
+         system_calls().write = failing_export_write;
        },
        [](const ScratchFolder&) {
          return std::string(

@@ -45,7 +45,8 @@ QString text(double v, const std::string& system, const char* unit) {
   return QString::fromStdString(fmt_num(model::shown(v, system, unit), ".5g"));
 }
 
-std::vector<QStringList> expected_rows(const engine::NeutralPlane& np, const std::string& system) {
+std::vector<QStringList> plane_expected_rows(const engine::NeutralPlane& np,
+                                             const std::string& system) {
   std::vector<QStringList> out;
   for (const engine::NeutralRow& row : np.rows) {
     EXPECT_EQ(row.status, "found") << "the example should cross every curve";
@@ -57,7 +58,7 @@ std::vector<QStringList> expected_rows(const engine::NeutralPlane& np, const std
   return out;
 }
 
-std::vector<QStringList> cells(const QTableWidget* table) {
+std::vector<QStringList> plane_cells(const QTableWidget* table) {
   std::vector<QStringList> out;
   for (int r = 0; r < table->rowCount(); ++r) {
     QStringList row;
@@ -69,7 +70,7 @@ std::vector<QStringList> cells(const QTableWidget* table) {
   return out;
 }
 
-QStringList headers(const QTableWidget* table) {
+QStringList plane_headers(const QTableWidget* table) {
   QStringList out;
   for (int c = 0; c < table->columnCount(); ++c) out << table->horizontalHeaderItem(c)->text();
   return out;
@@ -127,7 +128,7 @@ TEST_F(NeutralPlanePage, FirstShowComputesOnceASecondVisitNothing) {
 
   go(NEUTRAL_PLANE_PAGE);
   EXPECT_GT(calls, 0);
-  const auto shown = cells(neutral_plane_table(*view));
+  const auto shown = plane_cells(neutral_plane_table(*view));
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0][0], "100 %");
   EXPECT_EQ(shown[1][0], "50 %");
@@ -137,12 +138,12 @@ TEST_F(NeutralPlanePage, FirstShowComputesOnceASecondVisitNothing) {
   go(SUMMARY_PAGE);
   go(NEUTRAL_PLANE_PAGE);
   EXPECT_EQ(calls, first);
-  EXPECT_EQ(cells(neutral_plane_table(*view)), shown);
+  EXPECT_EQ(plane_cells(neutral_plane_table(*view)), shown);
 
   // A new permanent load needs no new capacity rows.
   enter(load(), "500");
   EXPECT_EQ(calls, first);
-  EXPECT_NE(cells(neutral_plane_table(*view)), shown);
+  EXPECT_NE(plane_cells(neutral_plane_table(*view)), shown);
 }
 
 TEST_F(NeutralPlanePage, TableAndCurvesAreTheEnginesOutcome) {
@@ -150,8 +151,8 @@ TEST_F(NeutralPlanePage, TableAndCurvesAreTheEnginesOutcome) {
   go(NEUTRAL_PLANE_PAGE);
   enter(load(), "300");
   const engine::NeutralPlane np = reference(0.0, 300.0);
-  EXPECT_EQ(cells(neutral_plane_table(*view)), expected_rows(np, "SI"));
-  EXPECT_EQ(headers(neutral_plane_table(*view)),
+  EXPECT_EQ(plane_cells(neutral_plane_table(*view)), plane_expected_rows(np, "SI"));
+  EXPECT_EQ(plane_headers(neutral_plane_table(*view)),
             QStringList({"Toe mobilised", "Neutral plane penetration (m)", "Axial load (kN)",
                          "Drag force (kN)"}));
 
@@ -184,17 +185,17 @@ TEST_F(NeutralPlanePage, TableAndCurvesAreTheEnginesOutcome) {
 TEST_F(NeutralPlanePage, BlankIsZeroAndArithmeticCounts) {
   make();
   go(NEUTRAL_PLANE_PAGE);
-  const auto at_tip = cells(neutral_plane_table(*view));
+  const auto at_tip = plane_cells(neutral_plane_table(*view));
   enter(toe(), "");
   enter(load(), "  ");
-  EXPECT_EQ(cells(neutral_plane_table(*view)), at_tip);
+  EXPECT_EQ(plane_cells(neutral_plane_table(*view)), at_tip);
 
   enter(toe(), "6");
-  const auto at_six = cells(neutral_plane_table(*view));
-  EXPECT_EQ(at_six, expected_rows(reference(6.0, 0.0), "SI"));
+  const auto at_six = plane_cells(neutral_plane_table(*view));
+  EXPECT_EQ(at_six, plane_expected_rows(reference(6.0, 0.0), "SI"));
   enter(toe(), "2*3");
   EXPECT_FALSE(toe()->property("invalid").toBool());
-  EXPECT_EQ(cells(neutral_plane_table(*view)), at_six);
+  EXPECT_EQ(plane_cells(neutral_plane_table(*view)), at_six);
 }
 
 TEST_F(NeutralPlanePage, AFieldRefusedMarksItAndEmptiesThePage) {
@@ -214,7 +215,8 @@ TEST_F(NeutralPlanePage, AFieldRefusedMarksItAndEmptiesThePage) {
 
   enter(toe(), "0");
   EXPECT_FALSE(toe()->property("invalid").toBool());
-  EXPECT_EQ(cells(neutral_plane_table(*view)), expected_rows(reference(0.0, 100.0), "SI"));
+  EXPECT_EQ(plane_cells(neutral_plane_table(*view)),
+            plane_expected_rows(reference(0.0, 100.0), "SI"));
   EXPECT_EQ(testing::named_curves(plot()).size(), 4u);
   EXPECT_TRUE(neutral_plane_plot(*view)->note->isHidden());
 }
@@ -253,7 +255,7 @@ TEST_F(NeutralPlanePage, RowsWithoutASingleCrossing) {
     return row;
   };
   go(NEUTRAL_PLANE_PAGE);
-  const auto shown = cells(neutral_plane_table(*view));
+  const auto shown = plane_cells(neutral_plane_table(*view));
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0], QStringList({"100 %", "No intersection", "\u2014", "\u2014"}));
   EXPECT_EQ(shown[1][0], "50 %");
@@ -265,7 +267,7 @@ TEST_F(NeutralPlanePage, RowsWithoutASingleCrossing) {
 
 TEST_F(NeutralPlanePage, UsUnitsReachTheEngineInSi) {
   make("US");
-  EXPECT_EQ(headers(neutral_plane_table(*view)),
+  EXPECT_EQ(plane_headers(neutral_plane_table(*view)),
             QStringList({"Toe mobilised", "Neutral plane penetration (ft)", "Axial load (kip)",
                          "Drag force (kip)"}));
   go(NEUTRAL_PLANE_PAGE);
@@ -274,7 +276,8 @@ TEST_F(NeutralPlanePage, UsUnitsReachTheEngineInSi) {
   enter(toe(), "30");
   ASSERT_FALSE(lengths.empty());
   EXPECT_EQ(*std::max_element(lengths.begin(), lengths.end()), 30 / FT);
-  EXPECT_EQ(cells(neutral_plane_table(*view)), expected_rows(reference(30 / FT, 50 / KIP), "US"));
+  EXPECT_EQ(plane_cells(neutral_plane_table(*view)),
+            plane_expected_rows(reference(30 / FT, 50 / KIP), "US"));
   EXPECT_EQ(plot()->xAxis2->label(), "Load and resistance (kip)");
   EXPECT_EQ(plot()->yAxis->label(), "Pile penetration (ft)");
   const auto curves = testing::named_curves(plot());
@@ -285,7 +288,8 @@ TEST_F(NeutralPlanePage, UsUnitsReachTheEngineInSi) {
 TEST_F(NeutralPlanePage, ElevationsStillShowPenetrations) {
   make("SI", true);
   go(NEUTRAL_PLANE_PAGE);
-  EXPECT_EQ(cells(neutral_plane_table(*view)), expected_rows(reference(0.0, 0.0), "SI"));
+  EXPECT_EQ(plane_cells(neutral_plane_table(*view)),
+            plane_expected_rows(reference(0.0, 0.0), "SI"));
   EXPECT_EQ(plot()->yAxis->label(), "Pile penetration (m)");
   EXPECT_TRUE(plot()->yAxis->rangeReversed());
   const auto curves = testing::named_curves(plot());

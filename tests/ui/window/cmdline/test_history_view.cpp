@@ -32,8 +32,8 @@ using base::Json;
 using testing::Color;
 using testing::Entry;
 using testing::LogLine;
-constexpr Color N = Color::normal;
-constexpr Color R = Color::red;
+constexpr Color PLAIN = Color::normal;
+constexpr Color RED = Color::red;
 namespace history = script::history;
 
 const QString READY = QString("Tarvex ") + QString::fromUtf8(VERSION_TEXT.data()) +
@@ -71,11 +71,11 @@ class HistoryView : public testing::PanelTest {
 
 TEST_F(HistoryView, ConstructionWithoutHistoryShowsTheReadyLineOnly) {
   auto w = open_window();
-  EXPECT_EQ(testing::log_lines(*command_log(panel_of(*w))), (std::vector<LogLine>{{READY, N}}));
+  EXPECT_EQ(testing::log_lines(*command_log(panel_of(*w))), (std::vector<LogLine>{{READY, PLAIN}}));
   // Read from the start: the first entry written later is shown.
   append_entry(other(), "cli", "later");
   EXPECT_EQ(poll(panel_of(*w)),
-            (std::vector<LogLine>{{"[CLI 10:11:12" + from_other() + "] later", N}}));
+            (std::vector<LogLine>{{"[CLI 10:11:12" + from_other() + "] later", PLAIN}}));
 }
 
 TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
@@ -85,12 +85,12 @@ TEST_F(HistoryView, ConstructionShowsTheTwentyNewestEntries) {
   auto w = open_window();
   const auto lines = testing::log_lines(*command_log(panel_of(*w)));
   ASSERT_EQ(lines.size(), 22u);
-  EXPECT_EQ(lines[0], (LogLine{READY, N}));
+  EXPECT_EQ(lines[0], (LogLine{READY, PLAIN}));
   EXPECT_EQ(
       lines[1].text,
       "\u2014 recent commands (type 'history' for numbers, 'replay a-b' to run again) \u2014");
   EXPECT_EQ(lines[2].text, "[MCP 10:11:12] cmd 6");  // own entries too, no output lines
-  EXPECT_EQ(lines[21], (LogLine{"[TYPED 10:11:12" + from_other() + "] cmd 25  (failed)", N}));
+  EXPECT_EQ(lines[21], (LogLine{"[TYPED 10:11:12" + from_other() + "] cmd 25  (failed)", PLAIN}));
   // Read up to the end: a poll shows none of them again.
   EXPECT_TRUE(poll(panel_of(*w)).empty());
 }
@@ -125,7 +125,7 @@ TEST_F(HistoryView, PollShowsOthersAndSkipsWhatThePanelShowedItself) {
     return s;
   };
   std::vector<LogLine> eight;
-  for (int i = 1; i <= 8; ++i) eight.push_back({QString("    line %1").arg(i), N});
+  for (int i = 1; i <= 8; ++i) eight.push_back({QString("    line %1").arg(i), PLAIN});
   struct Case {
     const char* name;
     long long pid;
@@ -146,45 +146,45 @@ TEST_F(HistoryView, PollShowsOthersAndSkipsWhatThePanelShowedItself) {
        "undo",
        "Undone.",
        true,
-       {{"[GUI 10:11:12] undo", N}}},
+       {{"[GUI 10:11:12] undo", PLAIN}}},
       {"other mcp with output",
        other(),
        "mcp",
        "info",
        "a\nb",
        true,
-       {{"[MCP 10:11:12" + from_other() + "] info", N}, {"    a", N}, {"    b", N}}},
+       {{"[MCP 10:11:12" + from_other() + "] info", PLAIN}, {"    a", PLAIN}, {"    b", PLAIN}}},
       {"other typed, failed",
        other(),
        "typed",
        "bad",
        "Unknown.",
        false,
-       {{"[TYPED 10:11:12" + from_other() + "] bad  (failed)", N}, {"    Unknown.", N}}},
+       {{"[TYPED 10:11:12" + from_other() + "] bad  (failed)", PLAIN}, {"    Unknown.", PLAIN}}},
       {"other gui: no output",
        other(),
        "gui",
        "run",
        "Analysis complete.",
        true,
-       {{"[GUI 10:11:12" + from_other() + "] run", N}}},
+       {{"[GUI 10:11:12" + from_other() + "] run", PLAIN}}},
       {"8 lines", other(), "cli", "c8", lines(8), true,
-       with({{"[CLI 10:11:12" + from_other() + "] c8", N}}, eight)},
+       with({{"[CLI 10:11:12" + from_other() + "] c8", PLAIN}}, eight)},
       {"9 lines", other(), "cli", "c9", lines(9) + "\n", true,
-       with(with({{"[CLI 10:11:12" + from_other() + "] c9", N}}, eight),
-            {{"    \u2026 (1 more lines)", N}})},
+       with(with({{"[CLI 10:11:12" + from_other() + "] c9", PLAIN}}, eight),
+            {{"    \u2026 (1 more lines)", PLAIN}})},
       {"20 lines", other(), "cli", "c20", lines(20), true,
-       with(with({{"[CLI 10:11:12" + from_other() + "] c20", N}}, eight),
-            {{"    \u2026 (12 more lines)", N}})},
+       with(with({{"[CLI 10:11:12" + from_other() + "] c20", PLAIN}}, eight),
+            {{"    \u2026 (12 more lines)", PLAIN}})},
       {"Error red, its indented line not",
        other(),
        "cli",
        "run",
        "Error: bad\n  detail",
        false,
-       {{"[CLI 10:11:12" + from_other() + "] run  (failed)", N},
-        {"    Error: bad", R},
-        {"      detail", N}}},
+       {{"[CLI 10:11:12" + from_other() + "] run  (failed)", PLAIN},
+        {"    Error: bad", RED},
+        {"      detail", PLAIN}}},
   };
   for (const Case& c : cases) {
     append_entry(c.pid, c.src, c.cmd, c.ok, c.out);
@@ -252,7 +252,7 @@ TEST_F(HistoryView, APollWithNothingNewKeepsTheScrollAndAnUnfinishedLineWaits) {
   append_raw(line.substr(0, 20));
   EXPECT_TRUE(poll(p).empty());
   append_raw(line.substr(20) + "\n");
-  EXPECT_EQ(poll(p), (std::vector<LogLine>{{"[CLI 10:11:12" + from_other() + "] late", N}}));
+  EXPECT_EQ(poll(p), (std::vector<LogLine>{{"[CLI 10:11:12" + from_other() + "] late", PLAIN}}));
   EXPECT_EQ(command_log(p)->verticalScrollBar()->value(),
             command_log(p)->verticalScrollBar()->maximum());
   EXPECT_EQ(command_log(p)->horizontalScrollBar()->value(), 0);
@@ -279,8 +279,8 @@ TEST_F(HistoryView, AHistoryFileCreatedLaterIsShownWhole) {
   EXPECT_TRUE(poll(p).empty());
   append_entry(other(), "cli", "a");
   append_entry(other(), "cli", "b");
-  EXPECT_EQ(poll(p), (std::vector<LogLine>{{"[CLI 10:11:12" + from_other() + "] a", N},
-                                           {"[CLI 10:11:12" + from_other() + "] b", N}}));
+  EXPECT_EQ(poll(p), (std::vector<LogLine>{{"[CLI 10:11:12" + from_other() + "] a", PLAIN},
+                                           {"[CLI 10:11:12" + from_other() + "] b", PLAIN}}));
 }
 
 TEST_F(HistoryView, ReadReportsANewIdentityAfterATrim) {
@@ -373,12 +373,12 @@ TEST_F(HistoryView, ReplayInThePanel) {
   const std::size_t n = history().size();  // ... 6 edit, 7 open, 8 new
   const Json before = w->project();
   type(p, QString("replay %1-%2").arg(n - 2).arg(n - 1));
-  EXPECT_EQ(
-      testing::last_lines(*command_log(p), 4),
-      (std::vector<LogLine>{{"! " + QString("%1> edit loads 1 load=700").arg(n - 2), R},
-                            {"Changed loads row 1.", R},
-                            {"'open' cannot be replayed in the Command Line; type it instead.", R},
-                            {"Stopped at entry " + QString::number(n - 1) + ".", R}}));
+  EXPECT_EQ(testing::last_lines(*command_log(p), 4),
+            (std::vector<LogLine>{
+                {"! " + QString("%1> edit loads 1 load=700").arg(n - 2), RED},
+                {"Changed loads row 1.", RED},
+                {"'open' cannot be replayed in the Command Line; type it instead.", RED},
+                {"Stopped at entry " + QString::number(n - 1) + ".", RED}}));
   EXPECT_FALSE(w->current_file());
   EXPECT_EQ(w->project()["loads"][0]["load"], 700.0);  // the entry before open still ran
   EXPECT_EQ(w->document().undo_stack().size(), 1u);
@@ -401,7 +401,8 @@ TEST_F(HistoryView, AHistoryThatIsANamedPipeIsSaidOnceAndCommandsRun) {
   const QString warning =
       QString::fromStdString("Warning: command history switched off: " + history::file_path() +
                              " is a named pipe, not a regular file.");
-  EXPECT_EQ(testing::log_lines(*command_log(p)), (std::vector<LogLine>{{READY, N}, {warning, R}}));
+  EXPECT_EQ(testing::log_lines(*command_log(p)),
+            (std::vector<LogLine>{{READY, PLAIN}, {warning, RED}}));
   type(p, "set info.name Pier");
   type(p, "undo");
   EXPECT_EQ(poll(p), (std::vector<LogLine>{}));
@@ -474,8 +475,8 @@ TEST_F(HistoryView, TheLogKeepsThisWindowsLinesAfter600CommandsOfAnotherProcess)
   check("a");
 
   type(p, "set info.name Wharf");
-  own.push_back({"> set info.name Wharf", N});
-  own.push_back({"info.name = Wharf", N});
+  own.push_back({"> set info.name Wharf", PLAIN});
+  own.push_back({"info.name = Wharf", PLAIN});
   ASSERT_TRUE(run_script("b"));
   p.show_history();
   // The first run's lines are history now as well: the second run pushed them out.

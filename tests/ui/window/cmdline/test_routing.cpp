@@ -33,8 +33,8 @@ using base::Json;
 using testing::Color;
 using testing::Entry;
 using testing::LogLine;
-constexpr Color N = Color::normal;
-constexpr Color R = Color::red;
+constexpr Color PLAIN_LINE = Color::normal;
+constexpr Color RED_LINE = Color::red;
 namespace fs = std::filesystem;
 
 class Routing : public testing::PanelTest {
@@ -52,7 +52,8 @@ std::vector<LogLine> session_reply(const Json& doc, const std::string& line) {
   script::Session s(doc);
   const script::Reply r = s.command(line);
   std::vector<LogLine> out;
-  for (const QString& l : QString::fromStdString(r.text).split('\n')) out.push_back({l, N});
+  for (const QString& l : QString::fromStdString(r.text).split('\n'))
+    out.push_back({l, PLAIN_LINE});
   return out;
 }
 
@@ -96,7 +97,7 @@ std::vector<Row> rows() {
       {"capital UNDO",
        change,
        [](Routing&) { return fixed("UNDO"); },
-       {{"Undone.", N}},
+       {{"Undone.", PLAIN_LINE}},
        nullptr,
        0,
        1,
@@ -109,7 +110,7 @@ std::vector<Row> rows() {
       {"undo with more words",
        change,
        [](Routing&) { return fixed("UNDO x"); },
-       {{"! undo takes no words. Usage: undo", R}},
+       {{"! undo takes no words. Usage: undo", RED_LINE}},
        nullptr,
        1,
        0,
@@ -118,7 +119,7 @@ std::vector<Row> rows() {
       {"undo with an empty stack",
        nullptr,
        [](Routing&) { return fixed("undo"); },
-       {{"! Nothing to undo.", R}},
+       {{"! Nothing to undo.", RED_LINE}},
        nullptr,
        0,
        0,
@@ -132,7 +133,7 @@ std::vector<Row> rows() {
          Routing::type(p, "edit loads 1 load=900");
        },
        [](Routing&) { return fixed("redo"); },
-       {{"! Nothing to redo.", R}},
+       {{"! Nothing to redo.", RED_LINE}},
        nullptr,
        1,
        0,
@@ -149,8 +150,8 @@ std::vector<Row> rows() {
        {},
        [](Routing&, const Json& before) {
          const auto f = engine::analysis_issues(before);
-         return std::vector<LogLine>{{QString::fromStdString("! " + f[0].message), R},
-                                     {QString::fromStdString(f[1].message), R}};
+         return std::vector<LogLine>{{QString::fromStdString("! " + f[0].message), RED_LINE},
+                                     {QString::fromStdString(f[1].message), RED_LINE}};
        },
        0,
        0,
@@ -199,7 +200,8 @@ std::vector<Row> rows() {
        {},
        [](Routing& t, const Json&) {
          return std::vector<LogLine>{
-             {QString::fromStdString("Saved " + (t.files / "a b/x.tvxp").string() + "."), N}};
+             {QString::fromStdString("Saved " + (t.files / "a b/x.tvxp").string() + "."),
+              PLAIN_LINE}};
        },
        0,
        0,
@@ -218,7 +220,7 @@ std::vector<Row> rows() {
        },
        [](Routing&) { return fixed("save k=v"); },
        {{"! 'k=v' is not a word of save; quote a value that holds \"=\". Usage: save [file.tvxp]",
-         R}},
+         RED_LINE}},
        nullptr,
        0,
        0,
@@ -268,7 +270,7 @@ std::vector<Row> rows() {
          t.answers.push_back(QMessageBox::Cancel);
        },
        [](Routing&) { return fixed("new blank"); },
-       {{"! Cancelled.", R}},
+       {{"! Cancelled.", RED_LINE}},
        nullptr,
        1,
        0,
@@ -313,7 +315,7 @@ std::vector<Row> rows() {
       {"a failing command",
        nullptr,
        [](Routing&) { return fixed("frobnicate"); },
-       {{"! Unknown command 'frobnicate'. Type 'help'.", R}},
+       {{"! Unknown command 'frobnicate'. Type 'help'.", RED_LINE}},
        nullptr,
        0,
        0,
@@ -339,7 +341,7 @@ TEST_F(Routing, EachKindOfLine) {
 
     EXPECT_FALSE(w->history_quiet());
     EXPECT_TRUE(command_input(p)->text().isEmpty());
-    std::vector<LogLine> expected{{"> " + line, N}};
+    std::vector<LogLine> expected{{"> " + line, PLAIN_LINE}};
     const std::vector<LogLine> reply = row.reply ? row.reply(*this, before) : row.written;
     expected.insert(expected.end(), reply.begin(), reply.end());
     const std::vector<LogLine> all = testing::log_lines(*command_log(p));
@@ -359,16 +361,17 @@ TEST_F(Routing, RunAnswersAtOnceAndItsOutcomeFollowsOnce) {
   const std::size_t entries_before = history().size();
   type(p, "run");
   EXPECT_EQ(testing::last_lines(*command_log(p), 2),
-            (std::vector<LogLine>{{"> run", N},
-                                  {"Running the analysis (progress window). Then: results", N}}));
+            (std::vector<LogLine>{
+                {"> run", PLAIN_LINE},
+                {"Running the analysis (progress window). Then: results", PLAIN_LINE}}));
   ASSERT_TRUE(QTest::qWaitFor([&] { return w->current_results() != nullptr; }, 20000));
   EXPECT_EQ(entries_since(entries_before),
             (std::vector<Entry>{{"typed", "run", true, "Analysis complete."}}));
-  EXPECT_EQ(testing::last_lines(*command_log(p), 3),
-            (std::vector<LogLine>{{"> run", N},
-                                  {"Running the analysis (progress window). Then: results", N},
-                                  {"Analysis complete.", N}}));
-
+  EXPECT_EQ(
+      testing::last_lines(*command_log(p), 3),
+      (std::vector<LogLine>{{"> run", PLAIN_LINE},
+                            {"Running the analysis (progress window). Then: results", PLAIN_LINE},
+                            {"Analysis complete.", PLAIN_LINE}}));
 }
 
 // A tool call of an assistant through the window is marked with its source
@@ -407,9 +410,9 @@ TEST_F(Routing, ARedReplyInAFullLogIsRedInAllItsLines) {
   type(p, "run");
   const auto f = engine::analysis_issues(d);
   EXPECT_EQ(testing::last_lines(*command_log(p), 3),
-            (std::vector<LogLine>{{"> run", N},
-                                  {QString::fromStdString("! " + f[0].message), R},
-                                  {QString::fromStdString(f[1].message), R}}));
+            (std::vector<LogLine>{{"> run", PLAIN_LINE},
+                                  {QString::fromStdString("! " + f[0].message), RED_LINE},
+                                  {QString::fromStdString(f[1].message), RED_LINE}}));
 }
 
 // A reply longer than the panel is wide wraps at the panel's edge: every

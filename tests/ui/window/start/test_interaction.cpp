@@ -34,7 +34,7 @@ QString g_first_style;
 
 // An application that starts on the "Windows" style, as under a desktop's
 // QT_STYLE_OVERRIDE, then set up by the window start's create_app.
-QApplication& started_app() {
+QApplication& interaction_app() {
   static QApplication& app = []() -> QApplication& {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_STYLE_OVERRIDE", "Windows");
@@ -98,7 +98,7 @@ struct WheelForm {
 };
 
 TEST(WheelFocus, UnfocusedBoxesKeepTheirValuesFocusedOnesChange) {
-  started_app();
+  interaction_app();
   WheelForm f;
   struct Case {
     const char* name;
@@ -127,7 +127,7 @@ TEST(WheelFocus, UnfocusedBoxesKeepTheirValuesFocusedOnesChange) {
 }
 
 TEST(WheelFocus, OtherWidgetsReceiveTheWheelUnchanged) {
-  started_app();
+  interaction_app();
   WheelForm f;
   f.focus(f.parking);
   // A date edit is a spin box kind the rule leaves alone: the wheel reaches it
@@ -152,7 +152,7 @@ TEST(WheelFocus, OtherWidgetsReceiveTheWheelUnchanged) {
 }
 
 TEST(WheelFocus, AWheelSentToAnUnfocusedBoxItselfIsConsumedToo) {
-  started_app();
+  interaction_app();
   WheelForm f;
   f.focus(f.parking);
   const QPointF local(f.spin->width() / 2.0, f.spin->height() / 2.0);
@@ -184,7 +184,7 @@ void press_alt(QWidget* target) {
 }
 
 TEST(Mnemonics, FirstAltTurnsUnderlinesOnAndRepaintsOnce) {
-  QApplication& app = started_app();
+  QApplication& app = interaction_app();
   ASSERT_NE(installed_mnemonic_style(), nullptr);
   QMainWindow first;
   first.menuBar()->addMenu("&File");
@@ -221,7 +221,7 @@ TEST(Mnemonics, FirstAltTurnsUnderlinesOnAndRepaintsOnce) {
 }
 
 TEST(Mnemonics, TheStyleWrapsTheLooksStyleNotTheDesktops) {
-  QApplication& app = started_app();
+  QApplication& app = interaction_app();
   // The application started on the overriding style; the look replaced it by
   // Fusion before the proxy wrapped it.
   ASSERT_EQ(g_first_style.toLower(), "windows");
@@ -240,7 +240,7 @@ TEST(Mnemonics, BeforeTheApplicationExistsNothingIsInstalled) {
   if (QCoreApplication::instance()) GTEST_SKIP() << "needs a process of its own (ctest runs one)";
   install_mnemonic_style();
   EXPECT_EQ(installed_mnemonic_style(), nullptr);
-  started_app();  // a later call still installs
+  interaction_app();  // a later call still installs
   EXPECT_NE(installed_mnemonic_style(), nullptr);
 }
 
@@ -259,7 +259,7 @@ std::vector<QWidget*> g_title_bar_calls;
 void record_title_bar(QWidget* w) noexcept { g_title_bar_calls.push_back(w); }
 
 TEST(TitleBar, EveryShowingOfAWindowNoneForAChild) {
-  started_app();
+  interaction_app();
   set_title_bar_step_for_test(&record_title_bar);
   g_title_bar_calls.clear();
   QWidget parent;
@@ -279,7 +279,7 @@ TEST(TitleBar, EveryShowingOfAWindowNoneForAChild) {
 }
 
 TEST(WheelFilter, InstalledOnceAsAChildOfTheApplication) {
-  QApplication& app = started_app();
+  QApplication& app = interaction_app();
   auto* filter = app.property(app::WHEEL_FILTER_PROPERTY).value<QObject*>();
   ASSERT_NE(filter, nullptr);
   EXPECT_EQ(filter->parent(), &app);

@@ -45,7 +45,7 @@ using testing::step_button;
 using testing::view_2d;
 using testing::view_3d;
 
-Json named(Json doc, const std::string& name) {
+Json menu_named(Json doc, const std::string& name) {
   doc["info"]["name"] = name;
   return doc;
 }
@@ -54,7 +54,7 @@ TEST_F(Menus, CtrlZAndCtrlYUndoAndRedo) {
   MainWindow w(model::example_project("driven"));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.apply_project(named(w.project(), "A"));
+  w.apply_project(menu_named(w.project(), "A"));
   QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(w.project()["info"]["name"], model::example_project("driven")["info"]["name"]);
   EXPECT_FALSE(action(w, "undo_action")->isEnabled());
@@ -69,7 +69,7 @@ TEST_F(Menus, CtrlNStartsANewProject) {
   MainWindow w(model::example_project("driven"));
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.apply_project(named(w.project(), "A"));
+  w.apply_project(menu_named(w.project(), "A"));
   answers = {QMessageBox::Cancel};
   QTest::keyClick(&w, Qt::Key_N, Qt::ControlModifier);
   ASSERT_EQ(asked.size(), 1u);
@@ -188,7 +188,7 @@ TEST_F(Menus, ExitWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
   MainWindow w;
   w.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-  w.apply_project(named(w.project(), "A"));
+  w.apply_project(menu_named(w.project(), "A"));
   answers = {QMessageBox::Cancel};
   menu_entry(w, "&File", "Exit")->trigger();
   ASSERT_EQ(asked.size(), 1u);
@@ -259,7 +259,7 @@ QDialog* fake_dialog(MainWindow& w, const std::string& key) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   layout->addWidget(buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, d, [&w, d] {
-    w.apply_project(named(w.project(), "from " + d->objectName().toStdString()));
+    w.apply_project(menu_named(w.project(), "from " + d->objectName().toStdString()));
     d->accept();
   });
   QObject::connect(buttons, &QDialogButtonBox::rejected, d, &QDialog::reject);

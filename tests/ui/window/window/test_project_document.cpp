@@ -18,7 +18,7 @@ namespace {
 
 using base::Json;
 
-Json named(Json doc, const std::string& name) {
+Json document_named(Json doc, const std::string& name) {
   doc["info"]["name"] = name;
   return doc;
 }
@@ -44,7 +44,7 @@ TEST(ProjectDocumentAlone, StartsSavedOnTheGivenProjectOrABlankOne) {
 TEST(ProjectDocumentAlone, ApplyIsOneUndoEntryAndAnEqualDocumentIsNone) {
   const Json example = model::example_project("driven");
   ProjectDocument d(example);
-  EXPECT_TRUE(d.apply(named(d.project(), "A")));
+  EXPECT_TRUE(d.apply(document_named(d.project(), "A")));
   EXPECT_EQ(d.undo_stack().size(), 1u);
   EXPECT_TRUE(d.modified());
   EXPECT_EQ(name_of(d), "A");
@@ -63,7 +63,8 @@ TEST(ProjectDocumentAlone, ApplyIsOneUndoEntryAndAnEqualDocumentIsNone) {
 
 TEST(ProjectDocumentAlone, FiftyOneAppliesKeepTheNewestFifty) {
   ProjectDocument d(model::example_project("driven"));
-  for (int i = 1; i <= 51; ++i) ASSERT_TRUE(d.apply(named(d.project(), "n" + std::to_string(i))));
+  for (int i = 1; i <= 51; ++i)
+    ASSERT_TRUE(d.apply(document_named(d.project(), "n" + std::to_string(i))));
   EXPECT_EQ(d.undo_stack().size(), script::MAX_UNDO);
   EXPECT_EQ(d.undo_stack().size(), 50u);
   for (int i = 0; i < 50; ++i) ASSERT_TRUE(d.undo());
@@ -78,8 +79,8 @@ TEST(ProjectDocumentAlone, UndoAndRedoMoveOneEntryAndAChangeEmptiesRedo) {
   ProjectDocument d(model::example_project("driven"));
   EXPECT_FALSE(d.undo());
   EXPECT_FALSE(d.redo());
-  d.apply(named(d.project(), "A"));
-  d.apply(named(d.project(), "B"));
+  d.apply(document_named(d.project(), "A"));
+  d.apply(document_named(d.project(), "B"));
   ASSERT_TRUE(d.undo());
   EXPECT_EQ(name_of(d), "A");
   EXPECT_EQ(d.undo_stack().size(), 1u);
@@ -88,7 +89,7 @@ TEST(ProjectDocumentAlone, UndoAndRedoMoveOneEntryAndAChangeEmptiesRedo) {
   EXPECT_EQ(name_of(d), "B");
   EXPECT_TRUE(d.redo_stack().empty());
   ASSERT_TRUE(d.undo());
-  d.apply(named(d.project(), "C"));
+  d.apply(document_named(d.project(), "C"));
   EXPECT_TRUE(d.redo_stack().empty());
   EXPECT_FALSE(d.redo());
   EXPECT_EQ(name_of(d), "C");
@@ -98,8 +99,8 @@ TEST(ProjectDocumentAlone, ReplaceClearsBothStacksAndTheResult) {
   const auto tmp = std::filesystem::temp_directory_path() / "tarvex-project-document-test.tvxp";
   std::ofstream(tmp) << "{}";
   ProjectDocument d(model::example_project("driven"));
-  d.apply(named(d.project(), "A"));
-  d.apply(named(d.project(), "B"));
+  d.apply(document_named(d.project(), "A"));
+  d.apply(document_named(d.project(), "B"));
   d.undo();
   d.set_result(std::make_shared<const Json>(Json{{"input_hash", "x"}}));
 
@@ -125,7 +126,7 @@ TEST(ProjectDocumentAlone, MarkSavedTakesTheFileAndTheState) {
   const auto tmp = std::filesystem::temp_directory_path() / "tarvex-project-document-saved.tvxp";
   std::ofstream(tmp) << "{}";
   ProjectDocument d(model::example_project("driven"));
-  d.apply(named(d.project(), "A"));
+  d.apply(document_named(d.project(), "A"));
   ASSERT_TRUE(d.modified());
   d.mark_saved(tmp.string());
   EXPECT_FALSE(d.modified());
@@ -143,11 +144,11 @@ TEST(ProjectDocumentAlone, MarkSavedTakesTheFileAndTheState) {
 TEST(ProjectDocumentAlone, AmendGathersEditsIntoOneEntry) {
   const Json example = model::example_project("driven");
   ProjectDocument d(example);
-  d.apply(named(d.project(), "A"));
+  d.apply(document_named(d.project(), "A"));
   d.undo();
   ASSERT_EQ(d.redo_stack().size(), 1u);
-  d.amend(named(d.project(), "r1"), true);
-  d.amend(named(d.project(), "r2"), false);
+  d.amend(document_named(d.project(), "r1"), true);
+  d.amend(document_named(d.project(), "r2"), false);
   EXPECT_EQ(d.undo_stack().size(), 1u);
   EXPECT_TRUE(d.redo_stack().empty());
   ASSERT_TRUE(d.undo());
@@ -160,7 +161,7 @@ TEST(ProjectDocumentAlone, TheResultIsCurrentOnlyForItsInput) {
       std::make_shared<const Json>(Json{{"input_hash", engine::fingerprint(d.project())}});
   d.set_result(result);
   EXPECT_EQ(d.current_result(), result);
-  d.apply(named(d.project(), "only the name"));  // outside the fingerprint
+  d.apply(document_named(d.project(), "only the name"));  // outside the fingerprint
   EXPECT_EQ(d.current_result(), result);
   Json longer = d.project();
   longer["sections"][0]["length"] = longer["sections"][0]["length"].get<double>() + 1.0;
