@@ -79,7 +79,7 @@ void BM_ReadOverLimit(benchmark::State& state) {
   for (auto _ : state) {
     try {
       benchmark::DoNotOptimize(read(text).rows.data());
-    } catch (const tarvex::ValueError&) {
+    } catch (const tarvex::InputError&) {
       ++failures;
     }
   }

@@ -70,7 +70,7 @@ void CptRefusal(benchmark::State& state) {
     try {
       equivalent_commands(old_doc, new_doc);
       state.SkipWithError("not refused");
-    } catch (const tarvex::ValueError&) {
+    } catch (const tarvex::InputError&) {
     }
   }
 }

@@ -136,7 +136,7 @@ void BM_RefuseTwoHundredThousandLines(benchmark::State& state) {
     try {
       table.append_text(text, true);
       state.SkipWithError("the paste was taken");
-    } catch (const tarvex::ValueError&) {
+    } catch (const tarvex::InputError&) {
     }
   }
 }

@@ -1,6 +1,6 @@
 // Fuzzing harness: a CPT file's bytes, decoded as an imported data file is,
 // then read with settings taken from the input's first bytes. Every input
-// gives readings in ascending depth or a ValueError with a sentence.
+// gives readings in ascending depth or a InputError with a sentence.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   tarvex::cpt::ReadResult result;
   try {
     result = tarvex::cpt::read(text, settings);
-  } catch (const tarvex::ValueError& e) {
+  } catch (const tarvex::InputError& e) {
     if (*e.what() == '\0') std::abort();
     return 0;
   }

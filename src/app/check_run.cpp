@@ -99,9 +99,9 @@ int run_checked(const std::vector<std::string>& args) {
   std::optional<engine::Result> result;
   try {
     result.emplace(analyzed(project_path));
-  } catch (const ValueError& e) {  // AnalysisError, ContentError and other value errors
+  } catch (const InputError& e) {  // AnalysisError, ContentError and other value errors
     return fail(3, e.what());
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     return fail(3, e.what());
   } catch (const std::bad_alloc&) {
     return fail(3, NOT_ENOUGH_MEMORY);

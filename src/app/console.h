@@ -54,7 +54,7 @@ Console standard_console();
 // Runs the command file of args.script when it is not empty, else the shell;
 // first opens args.project when it is given and not empty (a failure there
 // returns 1 before the file is read or the shell starts). Returns the exit
-// code. Output that cannot be written throws OSError.
+// code. Output that cannot be written throws SystemError.
 int commands(const Options& args);
 int commands(const Options& args, const Console& console);
 

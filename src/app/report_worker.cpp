@@ -68,7 +68,7 @@ void write_html(report::DocumentSource& source, const std::string& target) {
       std::string pending;
       auto flush = [&] {
         if (base::utf8_error_offset(pending))
-          throw ValueError(
+          throw InputError(
               "The report holds a lone UTF-16 surrogate, which UTF-8 text cannot carry.");
         base::write_all(fd, pending);
         pending.clear();
@@ -229,7 +229,7 @@ void write_error_file_at(const std::string& path, std::string_view line) noexcep
 
 void main(const std::vector<std::string>& args) {
   if (args.size() != 3)
-    throw ValueError(
+    throw InputError(
         "The report worker takes three arguments (the snapshot, the output file and the "
         "extension), not " +
         std::to_string(args.size()) + ".");
@@ -259,17 +259,17 @@ void main(const std::vector<std::string>& args) {
       return;
     }
   }
-  throw LookupError("There is no report writer for '" + extension + "'.");
+  throw NotFoundError("There is no report writer for '" + extension + "'.");
 }
 
 std::string error_line(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     if (e.error_number() == ENOSPC) return std::string(DISK_FULL);
     if (e.error_number() == ENOMEM) return std::string(report::NOT_ENOUGH_MEMORY);
     return std::string(NOT_WRITTEN) + e.what();
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     // A damaged snapshot or a bad value: the sentence says it.
     return std::string(NOT_WRITTEN) + e.what();
   } catch (const std::bad_alloc&) {

@@ -137,13 +137,13 @@ QApplication& create_app() {
 OpenFailureText open_failure_text(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     return {QString::fromStdString(e.what()), false};
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     return {QString::fromStdString(e.what()), false};
-  } catch (const TypeError& e) {
+  } catch (const WrongTypeError& e) {
     return {QString::fromStdString(e.what()), false};
-  } catch (const LookupError& e) {
+  } catch (const NotFoundError& e) {
     return {QString::fromStdString(e.what()), false};
   } catch (...) {
     const base::FailureText t = base::describe_failure(failure);

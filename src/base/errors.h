@@ -1,7 +1,9 @@
 #pragma once
 // The failure families of the program. Every failure carries one sentence
 // written for the user (what()). kind() is the family name shown where a reply
-// reads "<kind>: <message>"; sub-kinds report their family's name.
+// reads "<kind>: <message>"; sub-kinds report their family's name. The kind
+// names are the ones replies have always carried, which scripts match on, so
+// they stay although the classes are named for what they mean here.
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -21,9 +23,9 @@ class Error : public std::runtime_error {
 };
 
 // File and system failures.
-class OSError : public Error {
+class SystemError : public Error {
  public:
-  explicit OSError(const std::string& message, int error_number = 0,
+  explicit SystemError(const std::string& message, int error_number = 0,
                    std::exception_ptr cause = nullptr)
       : Error(message, std::move(cause)), error_number_(error_number) {}
   const char* kind() const noexcept override { return "OSError"; }
@@ -35,49 +37,49 @@ class OSError : public Error {
 };
 
 // The operating system refused a read or a write of a user's file.
-class FileError : public OSError {
+class FileError : public SystemError {
  public:
   enum class Reason { other, folder_not_found, permission_denied };
   explicit FileError(const std::string& message, Reason reason = Reason::other,
                      int error_number = 0, std::exception_ptr cause = nullptr)
-      : OSError(message, error_number, std::move(cause)), reason_(reason) {}
+      : SystemError(message, error_number, std::move(cause)), reason_(reason) {}
   Reason reason() const noexcept { return reason_; }
 
  private:
   Reason reason_;
 };
 
-class ValueError : public Error {
+class InputError : public Error {
  public:
   using Error::Error;
   const char* kind() const noexcept override { return "ValueError"; }
 };
 
 // Bad content of a project, a file or a field.
-class ContentError : public ValueError {
+class ContentError : public InputError {
  public:
-  using ValueError::ValueError;
+  using InputError::InputError;
 };
 
 // The engine's failure: its message is written for the user.
-class AnalysisError : public ValueError {
+class AnalysisError : public InputError {
  public:
-  using ValueError::ValueError;
+  using InputError::InputError;
 };
 
-class TypeError : public Error {
+class WrongTypeError : public Error {
  public:
   using Error::Error;
   const char* kind() const noexcept override { return "TypeError"; }
 };
 
-class LookupError : public Error {
+class NotFoundError : public Error {
  public:
   using Error::Error;
   const char* kind() const noexcept override { return "LookupError"; }
 };
 
-class ArithmeticError : public Error {
+class NumericError : public Error {
  public:
   using Error::Error;
   const char* kind() const noexcept override { return "ArithmeticError"; }
@@ -91,7 +93,7 @@ class CommandError : public Error {
 };
 
 // The user cancelled a running analysis; outside the families above so that
-// catching ValueError never swallows a cancellation.
+// catching InputError never swallows a cancellation.
 class AnalysisCancelled : public Error {
  public:
   explicit AnalysisCancelled(const std::string& message = "Analysis cancelled") : Error(message) {}

@@ -206,7 +206,7 @@ SystemCalls& system_calls() {
 const SystemCalls& real_system_calls() { return REAL; }
 
 SystemCallError::SystemCallError(int error_number)
-    : OSError(std::error_code(error_number, std::generic_category()).message(), error_number) {}
+    : SystemError(std::error_code(error_number, std::generic_category()).message(), error_number) {}
 
 std::string file_name_of(const fs::path& path) {
   return fs::path(strip_trailing_separators(path.native())).filename().native();
@@ -679,9 +679,9 @@ void write_atomic(const fs::path& path, const std::function<void(std::ostream&)>
   // This system's line separator is a line feed.
   const std::string_view separator = newline ? (newline->empty() ? "\n" : *newline) : "\n";
   if (separator != "\n" && separator != "\r\n" && separator != "\r")
-    throw ValueError("Unknown line end for a text file.");
+    throw InputError("Unknown line end for a text file.");
   if (encoding != "utf-8" && encoding != "utf-8-sig")
-    throw ValueError("Unknown text encoding: " + std::string(encoding) + ".");
+    throw InputError("Unknown text encoding: " + std::string(encoding) + ".");
 
   write_through_temporary(path, EXPORT_PREFIX, ".tmp", [&](int fd) {
     // Heap-allocated: the buffer is too large for a small stack.

@@ -44,7 +44,7 @@ const SystemCalls& real_system_calls();
 
 // A failed system call as the system reports it: what() is the system's reason
 // ("No space left on device"), error_number() the errno value.
-class SystemCallError : public OSError {
+class SystemCallError : public SystemError {
  public:
   explicit SystemCallError(int error_number);
 };
@@ -281,7 +281,7 @@ inline constexpr std::string_view EXPORT_PREFIX = ".tarvex-export-";
 // and "\n" write line ends as given; "\r\n" and "\r" replace each "\n".
 // encoding: "utf-8" writes the text as given (it must be UTF-8 already),
 // "utf-8-sig" puts the byte-order mark EF BB BF before it. Any other newline
-// or encoding is a ValueError before anything is made.
+// or encoding is a InputError before anything is made.
 // Failures of the system while writing, flushing or swapping are worded by
 // write_error (the first failure kept as the cause) where it can; failures to
 // make the temporary file come with temporary_beside's sentences; every other

@@ -16,7 +16,7 @@
 namespace tarvex::base {
 
 JsonReadError::JsonReadError(Kind kind, int line, int column, std::string reason)
-    : ValueError(reason + ": line " + std::to_string(line) + " column " + std::to_string(column)),
+    : InputError(reason + ": line " + std::to_string(line) + " column " + std::to_string(column)),
       kind_(kind),
       line_(line),
       column_(column),
@@ -559,7 +559,7 @@ struct Dialect {
   const char* key_separator;
   bool ascii;  // non-ASCII as \uXXXX
   bool sort_keys;
-  bool allow_non_finite;  // NaN / Infinity / -Infinity, else ValueError
+  bool allow_non_finite;  // NaN / Infinity / -Infinity, else InputError
   // Bytes that are not UTF-8 (surrogates included) as \udc80 to \udcff, one
   // escape per byte, so the text is UTF-8 whatever it holds; else raw.
   bool bytes_escaped = false;
@@ -749,7 +749,7 @@ class Writer {
       case Json::value_t::discarded:
         break;
     }
-    throw TypeError("Object of type " + std::string(v.type_name()) + " is not JSON serializable");
+    throw WrongTypeError("Object of type " + std::string(v.type_name()) + " is not JSON serializable");
   }
 
   void write_float(double x) {
@@ -758,7 +758,7 @@ class Writer {
       out_.append(buf, shortest_chars(x, buf));
       return;
     }
-    if (!d_.allow_non_finite) throw ValueError("Out of range float values are not JSON compliant");
+    if (!d_.allow_non_finite) throw InputError("Out of range float values are not JSON compliant");
     out_ += std::isnan(x) ? "NaN" : (x > 0 ? "Infinity" : "-Infinity");
   }
 

@@ -20,7 +20,7 @@ using Json = nlohmann::ordered_json;
 
 // Why a text could not be read as JSON. line and column count from 1; the
 // column counts characters (code points) since the last line feed.
-class JsonReadError : public ValueError {
+class JsonReadError : public InputError {
  public:
   enum class Kind {
     syntax,            // reason: a short description, e.g. "Expecting value"
@@ -67,12 +67,12 @@ Json read_json(std::string_view text, int max_depth = JSON_MAX_DEPTH,
 Json read_message_json(std::string_view text);
 
 // Project file: indent 2, keys in document order, non-ASCII as UTF-8, LF line
-// ends, no final line end. Throws ValueError on NaN or infinity.
+// ends, no final line end. Throws InputError on NaN or infinity.
 std::string write_project_text(const Json& value);
 
 // Fingerprint: compact ("," and ":"), keys sorted by code point at every level,
 // non-ASCII as \uXXXX (lower-case hex, astral characters as surrogate pairs).
-// Throws ValueError on NaN or infinity.
+// Throws InputError on NaN or infinity.
 std::string write_fingerprint_text(const Json& value);
 
 // One-line result / export JSON: ", " and ": " separators, document order,

@@ -27,7 +27,7 @@ const RowArrays::Kept& RowArrays::kept_at(const Json& placeholder) const {
       if (index < arrays_.size()) return *arrays_[index];
     }
   }
-  throw TypeError("Object of type " + std::string(placeholder.type_name()) +
+  throw WrongTypeError("Object of type " + std::string(placeholder.type_name()) +
                   " is not JSON serializable");
 }
 

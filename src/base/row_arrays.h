@@ -30,7 +30,7 @@ class RowArrays {
   bool empty() const noexcept { return arrays_.empty(); }
   // The number of row arrays kept.
   std::size_t size() const noexcept { return arrays_.size(); }
-  // The rows a placeholder of keep() stands for. Throws TypeError for any
+  // The rows a placeholder of keep() stands for. Throws WrongTypeError for any
   // other value.
   const DeferredItems& at(const Json& placeholder) const;
   // Builds the rows of every placeholder below value into it, in place.

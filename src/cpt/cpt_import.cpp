@@ -16,7 +16,7 @@ namespace tarvex::cpt {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& message) { throw ValueError(message); }
+[[noreturn]] void fail(const std::string& message) { throw InputError(message); }
 
 // Refuses a line or column number below 1. The settings are typed, so a
 // fraction, a truth value or a text cannot arrive here.

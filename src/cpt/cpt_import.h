@@ -79,7 +79,7 @@ struct ReadResult {
   std::optional<NumberedLine> first_skipped_data;
 };
 
-// The readings of the chosen lines of text. Throws ValueError with a sentence
+// The readings of the chosen lines of text. Throws InputError with a sentence
 // for the user for a bad setting (checked before any line is read) and for
 // more readings than a project table holds. A line that gives no reading is
 // only counted.

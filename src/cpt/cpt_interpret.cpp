@@ -87,13 +87,13 @@ ExponentIteration iterate_exponent(double net, double effective_stress, double f
 std::vector<Interpreted> interpret(std::span<const Reading> rows,
                                    const InterpretSettings& settings) {
   const std::optional<PhiMethod> known = model::choice_of<PhiMethod>(settings.phi_method);
-  if (!known) throw ValueError("Unknown CPT friction angle method.");
+  if (!known) throw InputError("Unknown CPT friction angle method.");
   const PhiMethod method = *known;
   const double a = settings.net_area_ratio;
   if (!(std::isfinite(a) && a >= 0 && a <= 1))
-    throw ValueError("Net area ratio must be between 0 and 1.");
+    throw InputError("Net area ratio must be between 0 and 1.");
   if (settings.nkt && !(std::isfinite(*settings.nkt) && *settings.nkt > 0))
-    throw ValueError("Nkt must be positive.");
+    throw InputError("Nkt must be positive.");
 
   std::vector<std::size_t> order(rows.size());
   std::iota(order.begin(), order.end(), std::size_t{0});

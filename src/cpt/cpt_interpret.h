@@ -104,7 +104,7 @@ ExponentIteration iterate_exponent(double net, double effective_stress, double f
 
 // One interpreted reading per input reading (qc in kPa), in ascending depth;
 // readings at equal depth keep their order and those whose depth is not a
-// finite number come last (invalid). Throws ValueError before any reading is
+// finite number come last (invalid). Throws InputError before any reading is
 // looked at when phi_method is not an entry of PHI_METHODS, a is not finite or
 // outside 0 to 1, or a given nkt is not finite or not above 0.
 std::vector<Interpreted> interpret(std::span<const Reading> rows,

@@ -19,7 +19,7 @@ namespace {
 
 using base::Json;
 
-[[noreturn]] void fail(const char* message) { throw ValueError(message); }
+[[noreturn]] void fail(const char* message) { throw InputError(message); }
 
 struct Member {
   std::string_view key;
@@ -77,7 +77,7 @@ std::optional<double> cell_number(const Json* cell) {
 double row_number(const Json& row, std::size_t index, std::string_view key) {
   const std::optional<double> value = cell_number(base::find_member(row, key));
   if (!value)
-    throw ValueError("CPT row " + std::to_string(index + 1) + " has no number in " +
+    throw InputError("CPT row " + std::to_string(index + 1) + " has no number in " +
                      std::string(key) + ".");
   return *value;
 }
@@ -323,7 +323,7 @@ LayerFill fill_layers(const Json& project, std::span<const Interpreted> rows,
     try {
       bounds = layer_bounds(rows, top, bottom);
       values = layer_values(rows, bounds, top, bottom);
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       fill.notes.push_back(prefix + e.what());
       continue;
     }

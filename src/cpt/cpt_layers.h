@@ -65,7 +65,7 @@ struct LayerBounds {
 // The values at top and bottom of the line through the two bounding readings
 // (layer_bounds). A value under zero reads as 0. Skips a quantity that either
 // bounding reading lacks or, except qc, that either cannot give because it is
-// not valid. layer_bounds and so layer_values throw ValueError:
+// not valid. layer_bounds and so layer_values throw InputError:
 //   "Invalid layer depths."  (top + bottom not finite, top < 0, top >= bottom)
 //   "CPT depths must not decrease."  (no readings, or a depth above the one before)
 //   "CPT readings do not reach the layer bottom."
@@ -82,7 +82,7 @@ LayerValues layer_values(std::span<const Interpreted> rows, LayerBounds bounds, 
 // The readings of the project's cpt table interpreted with its cpt_options
 // and, when its water table is enabled, the water depth; qc goes in as kPa.
 // A stored nkt of 0 asks for the automatic factor. No table gives no rows.
-// Throws ValueError "CPT row <n> has no number in <key>." (n from 1) for a
+// Throws InputError "CPT row <n> has no number in <key>." (n from 1) for a
 // row without a number in depth, qc or fs (a missing u2 is 0), and the
 // interpretation's own sentences for bad options.
 std::vector<Interpreted> interpreted_rows(const base::Json& project);

@@ -217,7 +217,7 @@ std::optional<Json> client_call(const std::string& tool, const Json& args,
   }
   ::close(fd);
   if (only_white(got)) return failed("The window closed before it answered.");
-  if (base::utf8_error_offset(got)) throw ValueError("The window's reply is not UTF-8 text.");
+  if (base::utf8_error_offset(got)) throw InputError("The window's reply is not UTF-8 text.");
   return base::read_json(got, base::JSON_MAX_DEPTH, true);
 }
 

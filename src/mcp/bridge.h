@@ -55,7 +55,7 @@ std::string request_line(const std::string& tool, const base::Json& args);
 
 // Offers one call to the window. None when no window listens; the window's
 // reply otherwise; {"ok": false, "error": "The window closed before it
-// answered."} when nothing but white space came back. ValueError for a reply
+// answered."} when nothing but white space came back. InputError for a reply
 // that is cut short or is not UTF-8 JSON. While it waits, cancel is asked
 // every CANCEL_LOOK seconds: once it answers true the connection is closed,
 // which stops the window's call (see LiveServer), and the reply is
@@ -65,7 +65,7 @@ std::optional<base::Json> client_call(const std::string& tool, const base::Json&
                                       const std::function<bool()>& cancel = {});
 
 // The arguments completed with the tool's defaults, in declaration order; a
-// missing required one is left out. TypeError for a name the tool lacks.
+// missing required one is left out. WrongTypeError for a name the tool lacks.
 base::Json bound_args(const Tool& tool, const base::Json& args);
 
 // The action keyword of a call: the action of a *_project call, "run" for

@@ -31,7 +31,7 @@ Json guarded_call(State& state, const Tool& tool, const Json& args) {
     std::optional<Json> answer;
     try {
       answer = state.window(tool.name, bound_args(tool, args));
-    } catch (const TypeError& e) {
+    } catch (const WrongTypeError& e) {
       return failed(e.what());
     }
     if (answer) return *answer;

@@ -52,12 +52,12 @@ Json args_of(const Json* v) {
     Json out = Json::object();
     for (const Json& pair : *v) {
       if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string())
-        throw ValueError("The arguments are neither an object nor a list of name and value pairs.");
+        throw InputError("The arguments are neither an object nor a list of name and value pairs.");
       out[pair[0].get<std::string>()] = pair[1];
     }
     return out;
   }
-  throw ValueError("The arguments are neither an object nor a list of name and value pairs.");
+  throw InputError("The arguments are neither an object nor a list of name and value pairs.");
 }
 
 long long pid_of(const Json* v) {
@@ -66,7 +66,7 @@ long long pid_of(const Json* v) {
   if (v->is_number_integer()) return v->get<long long>();
   if (v->is_number_float()) {
     const double d = std::trunc(v->get<double>());
-    if (!(std::fabs(d) < 9.2e18)) throw ValueError("The process id is not a whole number.");
+    if (!(std::fabs(d) < 9.2e18)) throw InputError("The process id is not a whole number.");
     return static_cast<long long>(d);
   }
   if (v->is_string()) {
@@ -78,7 +78,7 @@ long long pid_of(const Json* v) {
     } catch (const std::exception&) {
     }
   }
-  throw ValueError("The process id is not a whole number.");
+  throw InputError("The process id is not a whole number.");
 }
 
 std::string tool_of(const Json* v) {
@@ -257,9 +257,9 @@ Json LiveServer::answer(const QByteArray& line) {
   try {
     const std::string_view bytes(line.constData(), static_cast<std::size_t>(line.size()));
     if (const auto bad = base::utf8_error_offset(bytes))
-      throw ValueError("The request is not UTF-8 (byte " + std::to_string(*bad) + ").");
+      throw InputError("The request is not UTF-8 (byte " + std::to_string(*bad) + ").");
     const Json request = base::read_json(bytes, base::JSON_MAX_DEPTH, true);
-    if (!request.is_object()) throw ValueError("The request is not a JSON object.");
+    if (!request.is_object()) throw InputError("The request is not a JSON object.");
     const std::string tool = tool_of(base::find_member(request, "tool"));
     const Json args = args_of(base::find_member(request, "args"));
     const long long pid = pid_of(base::find_member(request, "pid"));

@@ -66,7 +66,7 @@ Json model_body(Session& s, const Json& a) {
         throw CommandError("'" + name + "' has no value (null): give one or leave the field out.");
     }
   } else if (!values.is_null()) {
-    throw TypeError("Argument 'values' of tarvex_model must be an object or null.");
+    throw WrongTypeError("Argument 'values' of tarvex_model must be an object or null.");
   }
   if (action == "list" || action == "fields" || action == "show") {
     return reply_object(call_handler(action, s, {target}));
@@ -295,13 +295,13 @@ const std::string& instructions() {
 
 Json bind(const Tool& tool, const Json& args, bool require_all) {
   if (!args.is_null() && !args.is_object()) {
-    throw TypeError("The arguments of " + tool.name + " must be an object.");
+    throw WrongTypeError("The arguments of " + tool.name + " must be an object.");
   }
   if (args.is_object()) {
     for (const auto& [name, v] : args.items()) {
       bool known = false;
       for (const Param& p : tool.params) known = known || p.name == name;
-      if (!known) throw TypeError("Unexpected argument '" + name + "' for " + tool.name + ".");
+      if (!known) throw WrongTypeError("Unexpected argument '" + name + "' for " + tool.name + ".");
     }
   }
   Json out = Json::object();
@@ -312,7 +312,7 @@ Json bind(const Tool& tool, const Json& args, bool require_all) {
     } else if (p.fallback) {
       out[p.name] = *p.fallback;
     } else if (require_all) {
-      throw TypeError("Missing argument '" + p.name + "' for " + tool.name + ".");
+      throw WrongTypeError("Missing argument '" + p.name + "' for " + tool.name + ".");
     }
   }
   return out;

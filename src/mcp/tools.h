@@ -61,7 +61,7 @@ const Tool* find_tool(std::string_view name);
 const std::string& instructions();
 
 // The call's arguments in declaration order, completed with the defaults.
-// TypeError "Unexpected argument '<name>' for <tool>." for a name the tool
+// WrongTypeError "Unexpected argument '<name>' for <tool>." for a name the tool
 // does not declare; with require_all, "Missing argument '<name>' for <tool>."
 // for a required one not given (otherwise it is left out).
 base::Json bind(const Tool& tool, const base::Json& args, bool require_all);

@@ -42,14 +42,14 @@ const std::vector<FieldUnit>& converted(std::string_view prefix) {
 // with a full stop.
 Json& as_object(Json& value, std::string_view what) {
   if (!value.is_object())
-    throw TypeError(what.ends_with('.') ? std::string(what)
+    throw WrongTypeError(what.ends_with('.') ? std::string(what)
                                         : std::string(what) + " is not an object.");
   return value;
 }
 
 Json& member(Json& obj, std::string_view key) {
   auto it = obj.find(key);
-  if (it == obj.end()) throw LookupError(std::string(key));
+  if (it == obj.end()) throw NotFoundError(std::string(key));
   return *it;
 }
 
@@ -57,7 +57,7 @@ Json& block(Json& obj, std::string_view key) { return as_object(member(obj, key)
 
 Json& table(Json& obj, std::string_view key) {
   Json& t = member(obj, key);
-  if (!t.is_array()) throw TypeError(std::string(key) + " is not a table.");
+  if (!t.is_array()) throw WrongTypeError(std::string(key) + " is not a table.");
   return t;
 }
 
@@ -275,8 +275,8 @@ Json canonical_draft(const Json& draft, std::string_view system, const Json& bas
   Json before;  // null: the baseline cannot be shown
   try {
     before = convert(baseline, system, true, elevation(draft, true, system));
-  } catch (const LookupError&) {
-  } catch (const TypeError&) {
+  } catch (const NotFoundError&) {
+  } catch (const WrongTypeError&) {
   }
   Json value = convert(draft, system, false);
   restore(value, draft, before, baseline);
@@ -286,7 +286,7 @@ Json canonical_draft(const Json& draft, std::string_view system, const Json& bas
 Json reconverted_draft(const Json& draft, std::string_view system, const Json& baseline) {
   // The options of baseline as its draft showed them, surface in display units.
   const auto stored = baseline.is_object() ? baseline.find("options") : baseline.end();
-  if (!baseline.is_object() || stored == baseline.end()) throw LookupError("options");
+  if (!baseline.is_object() || stored == baseline.end()) throw NotFoundError("options");
   Json shown_options = *stored;
   Converter(system, true).fields(shown_options, "options", "options");
 

@@ -20,7 +20,7 @@ inline constexpr std::array<std::string_view, 4> ELEVATION_ROWS{"settlement", "m
 // to_display true: stored SI document -> Display draft in system; false: the
 // way back. elevation_setting (use, surface in m) overrides the document's own
 // setting, for reconversion after that setting changed. project is not changed.
-// Fails with LookupError when a converted block or table is missing, TypeError
+// Fails with NotFoundError when a converted block or table is missing, WrongTypeError
 // when a table is not an array, a block or row is not an object, or a converted
 // field holds something other than a number.
 Json convert(const Json& project, std::string_view system, bool to_display = true,

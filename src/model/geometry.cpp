@@ -16,9 +16,9 @@ namespace {
 
 const Json& field(const Json& row, const char* key) {
   if (!row.is_object())
-    throw TypeError(std::string("Not an object where ") + key + " was looked up.");
+    throw WrongTypeError(std::string("Not an object where ") + key + " was looked up.");
   auto it = row.find(key);
-  if (it == row.end()) throw LookupError(key);
+  if (it == row.end()) throw NotFoundError(key);
   return *it;
 }
 
@@ -26,7 +26,7 @@ const Json& field(const Json& row, const char* key) {
 double number(const Json& value, const char* key) {
   if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
   if (value.is_number()) return value.get<double>();
-  throw TypeError(std::string("Not a number: ") + key);
+  throw WrongTypeError(std::string("Not a number: ") + key);
 }
 
 double required(const Json& row, const char* key) { return number(field(row, key), key); }
@@ -34,7 +34,7 @@ double required(const Json& row, const char* key) { return number(field(row, key
 // A field that a row may lack; a missing one counts as 0.
 double optional_zero(const Json& row, const char* key) {
   if (!row.is_object())
-    throw TypeError(std::string("Not an object where ") + key + " was looked up.");
+    throw WrongTypeError(std::string("Not an object where ") + key + " was looked up.");
   auto it = row.find(key);
   return it == row.end() ? 0.0 : number(*it, key);
 }

@@ -60,7 +60,7 @@ std::string message_number(double value, std::string_view spec) {
     const auto* last = rest.data() + rest.size();
     auto [end, ec] = std::from_chars(first, last, precision);
     if (ec != std::errc() || precision < 0 || end == first || precision > 1000)
-      throw ValueError("Format specifier missing precision");
+      throw InputError("Format specifier missing precision");
     rest.remove_prefix(static_cast<std::size_t>(end - first));
   }
   // Adding +0.0 turns -0.0 into 0.0: no message shows "-0".
@@ -73,7 +73,7 @@ std::string message_number(double value, std::string_view spec) {
   } else if (rest == "e") {
     text = base::format_e(x, precision);
   } else {
-    throw ValueError("Unknown format code for a message number");
+    throw InputError("Unknown format code for a message number");
   }
   return with_point(std::move(text), decimal_point());
 }

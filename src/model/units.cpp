@@ -32,7 +32,7 @@ std::string u(std::string_view system, std::string_view key) {
 
 double factor(std::string_view system, std::string_view key) {
   const Unit* unit = find_unit(key);
-  if (!unit) throw LookupError(std::string(key));
+  if (!unit) throw NotFoundError(std::string(key));
   return is_us(system) ? unit->us_factor : unit->si_factor;
 }
 
@@ -47,7 +47,7 @@ double shown(const Json& value, std::string_view system, std::string_view key) {
 
 double detail::number_value(const Json& value, std::string_view what) {
   if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
-  if (!value.is_number()) throw TypeError("Not a number: " + std::string(what) + ".");
+  if (!value.is_number()) throw WrongTypeError("Not a number: " + std::string(what) + ".");
   return value.get<double>();
 }
 
@@ -58,11 +58,11 @@ double to_display(std::string_view, std::string_view, double value) { return val
 double from_display(std::string_view, std::string_view, double value) { return value; }
 
 ElevationSetting elevation(const Json& project, bool display, std::string_view system) {
-  if (!project.is_object()) throw TypeError("A project must be an object.");
+  if (!project.is_object()) throw WrongTypeError("A project must be an object.");
   auto options_it = project.find("options");
-  if (options_it == project.end()) throw LookupError("options");
+  if (options_it == project.end()) throw NotFoundError("options");
   const Json& options = *options_it;
-  if (!options.is_object()) throw TypeError("The options block must be an object.");
+  if (!options.is_object()) throw WrongTypeError("The options block must be an object.");
 
   ElevationSetting setting;
   auto surface_it = options.find("surface_elevation");

@@ -37,12 +37,12 @@ inline constexpr std::array<Unit, 9> UNITS{{
 // so a literal unit text ("%", a degree sign) may stand in for a key.
 std::string u(std::string_view system, std::string_view key);
 
-// The factor of key in system. LookupError for a key outside the table.
+// The factor of key in system. NotFoundError for a key outside the table.
 double factor(std::string_view system, std::string_view key);
 
-// value x factor(system, key), unrounded. LookupError for an unknown key.
+// value x factor(system, key), unrounded. NotFoundError for an unknown key.
 double shown(double value, std::string_view system, std::string_view key);
-// The same for a document value: TypeError when it is not a number (true and
+// The same for a document value: WrongTypeError when it is not a number (true and
 // false count as 1 and 0).
 double shown(const Json& value, std::string_view system, std::string_view key);
 
@@ -59,7 +59,7 @@ struct ElevationSetting {
 };
 
 // display is set when project is a Display draft, whose surface elevation is
-// in display length units. LookupError when options is missing; TypeError when
+// in display length units. NotFoundError when options is missing; WrongTypeError when
 // the surface elevation is present but not a number.
 ElevationSetting elevation(const Json& project, bool display = false,
                            std::string_view system = "SI");
@@ -68,7 +68,7 @@ namespace detail {
 // The truth of options.use_elevation: false when missing, null, false, zero or
 // empty; true otherwise. options must be an object.
 bool elevation_use(const Json& options);
-// A document value as a number: true and false count as 1 and 0; TypeError
+// A document value as a number: true and false count as 1 and 0; WrongTypeError
 // naming what for any other kind.
 double number_value(const Json& value, std::string_view what);
 }  // namespace detail

@@ -9,10 +9,10 @@
 namespace tarvex::model {
 
 // The upgrade needs a field the document lacks; key() names it.
-class UpgradeMissingField : public LookupError {
+class UpgradeMissingField : public NotFoundError {
  public:
   explicit UpgradeMissingField(std::string key)
-      : LookupError("missing " + key), key_(std::move(key)) {}
+      : NotFoundError("missing " + key), key_(std::move(key)) {}
   const std::string& key() const noexcept { return key_; }
 
  private:
@@ -20,9 +20,9 @@ class UpgradeMissingField : public LookupError {
 };
 
 // The upgrade met a value of another kind than it needs; what() describes it.
-class UpgradeWrongKind : public TypeError {
+class UpgradeWrongKind : public WrongTypeError {
  public:
-  using TypeError::TypeError;
+  using WrongTypeError::WrongTypeError;
 };
 
 // Adds, in place, every field added after version 1 that p lacks, at the end

@@ -33,7 +33,7 @@ const Json& block(const Json& p, std::string_view key) {
   static const Json empty = Json::object();
   const Json* v = member(p, key);
   if (v == nullptr) return empty;
-  if (!v->is_object()) throw TypeError("The project's " + std::string(key) + " is not a block.");
+  if (!v->is_object()) throw WrongTypeError("The project's " + std::string(key) + " is not a block.");
   return *v;
 }
 
@@ -41,12 +41,12 @@ const Json& table(const Json& p, std::string_view key) {
   static const Json empty = Json::array();
   const Json* v = member(p, key);
   if (v == nullptr) return empty;
-  if (!v->is_array()) throw TypeError("The project's " + std::string(key) + " is not a table.");
+  if (!v->is_array()) throw WrongTypeError("The project's " + std::string(key) + " is not a table.");
   return *v;
 }
 
 const Json& row(const Json& r) {
-  if (!r.is_object()) throw TypeError("A table row is not an object.");
+  if (!r.is_object()) throw WrongTypeError("A table row is not an object.");
   return r;
 }
 
@@ -67,7 +67,7 @@ std::string four_decimals_down(double shown) {
 }  // namespace
 
 Findings geometry_issues(const Json& p) {
-  if (!p.is_object()) throw TypeError("The project is not a block.");
+  if (!p.is_object()) throw WrongTypeError("The project is not a block.");
   const Json& options = block(p, "options");
   const std::string system = text_field(options, "options.units");
   // A limit in the display unit of its own field: a diameter's in mm or
@@ -140,7 +140,7 @@ std::string geometry_issue(const Json& p) {
   try {
     Findings found = geometry_issues(p);
     return found.empty() ? std::string() : found.front().message;
-  } catch (const TypeError&) {
+  } catch (const WrongTypeError&) {
     return {};
   }
 }

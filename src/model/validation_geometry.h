@@ -12,7 +12,7 @@ namespace tarvex::model {
 using base::Json;
 
 // Every geometry value beyond the model's limits, worded in display units.
-// A missing block or field reads as empty or 0; throws TypeError when a block
+// A missing block or field reads as empty or 0; throws WrongTypeError when a block
 // or row is not an object or a table is not an array.
 Findings geometry_issues(const Json& p);
 

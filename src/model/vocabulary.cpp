@@ -630,7 +630,7 @@ const std::string& FieldRecord::reported_label() const {
 const std::string& FieldRecord::blank_words(std::string_view rule) const {
   for (const BlankRule& b : blank)
     if (b.rule == rule) return b.words;
-  throw LookupError(pattern + " has no blank rule " + std::string(rule) + ".");
+  throw NotFoundError(pattern + " has no blank rule " + std::string(rule) + ".");
 }
 
 bool FieldRecord::converts() const {
@@ -647,7 +647,7 @@ const FieldRecord* find_field(std::string_view pattern) {
 
 const FieldRecord& field(std::string_view pattern) {
   const FieldRecord* record = find_field(pattern);
-  if (record == nullptr) throw LookupError("No field " + std::string(pattern) + ".");
+  if (record == nullptr) throw NotFoundError("No field " + std::string(pattern) + ".");
   return *record;
 }
 
@@ -729,7 +729,7 @@ std::string text_field(const Json& block, std::string_view pattern) {
 
 const std::string& default_text(std::string_view pattern) {
   const FieldRecord& r = field(pattern);
-  if (!r.fallback.is_string()) throw TypeError(std::string(pattern) + " has no default text.");
+  if (!r.fallback.is_string()) throw WrongTypeError(std::string(pattern) + " has no default text.");
   return r.fallback.get_ref<const std::string&>();
 }
 

@@ -110,7 +110,7 @@ struct FieldRecord {
   const std::string& reported_label() const;
   // Whether unit names a quantity of the unit table (which the display converts).
   bool converts() const;
-  // The words of a blank rule; LookupError for a rule the record lacks.
+  // The words of a blank rule; NotFoundError for a rule the record lacks.
   const std::string& blank_words(std::string_view rule) const;
 };
 
@@ -119,7 +119,7 @@ const std::vector<FieldRecord>& vocabulary();
 
 // The record of pattern, or nullptr.
 const FieldRecord* find_field(std::string_view pattern);
-// The record of pattern; LookupError when there is none.
+// The record of pattern; NotFoundError when there is none.
 const FieldRecord& field(std::string_view pattern);
 // The records of the fields right inside the block or row at prefix ("" for
 // the top of the document), in document order.

@@ -37,7 +37,7 @@ using ReportFileWriter = std::function<void(const std::string& path)>;
 //    folder X does not exist.", "The folder X cannot be written. Choose
 //    another folder.") and nothing is left behind;
 // 2. calls write with the temporary file's absolute path;
-// 3. refuses an empty file: OSError "The report was not written.";
+// 3. refuses an empty file: SystemError "The report was not written.";
 // 4. publishes the file over target (base::publish, through the temporary's
 //    own descriptor): target's permissions, or 0666 less the umask for a new
 //    target; flushed to the disk (a flush that lost data fails the call); a

@@ -178,7 +178,7 @@ ReportColumn report_column(const ResultTable& t, std::size_t c, const std::strin
       const double to_shown = unit.empty() ? 1.0 : model::factor(system, unit);
       auto add = [&](const Json& item) {
         if (!item.is_number())
-          throw TypeError("Expected a number in a result table, not " +
+          throw WrongTypeError("Expected a number in a result table, not " +
                           std::string(item.type_name()) + ".");
         values.push_back(t.shown_number(c, item.get<double>(), unit, system));
         floors.push_back(noise.at(r, unit) * std::fabs(to_shown));

@@ -71,7 +71,7 @@ namespace {
 void require_finite(const Cell& cell) {
   const auto* num = std::get_if<Num>(&cell);
   if (num && !std::isfinite(num->value()))
-    throw ValueError("The report contains a non-finite number; run the analysis again.");
+    throw InputError("The report contains a non-finite number; run the analysis again.");
 }
 
 }  // namespace

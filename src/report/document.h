@@ -113,7 +113,7 @@ inline constexpr std::string_view NAME_KEYS[] = {"name", "method", "control"};
 inline constexpr int PREVIEW_TABLES = 20;
 
 // Raised by report assembly when its cancel check answers yes. No message of
-// its own; outside the ValueError family so that no handler of bad input
+// its own; outside the InputError family so that no handler of bad input
 // swallows a cancellation.
 class ReportCancelled : public Error {
  public:
@@ -122,7 +122,7 @@ class ReportCancelled : public Error {
 };
 
 // The check made before a report leaves its process: every numeric cell of
-// every table (and of named values) must hold a finite number, else ValueError "The report contains
+// every table (and of named values) must hold a finite number, else InputError "The report contains
 // a non-finite number; run the analysis again.". Plain cells pass. Returns the
 // report unchanged.
 const Document& require_finite(const Document& report);

@@ -12,7 +12,7 @@ void DocumentCollector::section(std::string key, std::string title) {
 }
 
 void DocumentCollector::block(Block block) {
-  if (document.empty()) throw ValueError("A report block came before any section.");
+  if (document.empty()) throw InputError("A report block came before any section.");
   document.back().blocks.push_back(std::move(block));
 }
 

@@ -49,7 +49,7 @@ void write_docx(const Document& report, const std::string& path,
                 std::string_view title = DEFAULT_TITLE);
 
 // The bytes of the .docx package write_docx writes, made in memory. Fails
-// with ValueError on a picture whose PNG header is cut off, or a logo file
+// with InputError on a picture whose PNG header is cut off, or a logo file
 // that cannot be read.
 std::string docx_package(const Document& report, std::string_view title = DEFAULT_TITLE);
 

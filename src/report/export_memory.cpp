@@ -147,12 +147,12 @@ void rethrow_export_failure(const std::exception_ptr& failure, const ReportSize&
     std::rethrow_exception(failure);
   } catch (const std::bad_alloc&) {
     memory = true;
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     memory = e.what() == NOT_ENOUGH_MEMORY;
   } catch (...) {
   }
   if (!memory) std::rethrow_exception(failure);
-  throw OSError(ran_out_text(size, format_of(target), base::available_memory()), ENOMEM);
+  throw SystemError(ran_out_text(size, format_of(target), base::available_memory()), ENOMEM);
 }
 
 std::uint64_t admit_export(const ReportSize& size, const std::filesystem::path& target) {
@@ -161,7 +161,7 @@ std::uint64_t admit_export(const ReportSize& size, const std::filesystem::path& 
   const base::MemoryRoom room = base::memory_room();
   const std::uint64_t available = room.bytes;
   if (memory.total() > available)
-    throw OSError(oversized_report_text(size, format, memory.total(), available, room.bound),
+    throw SystemError(oversized_report_text(size, format, memory.total(), available, room.bound),
                   ENOMEM);
   return std::max(available - memory.program, memory.worker);
 }

@@ -59,14 +59,14 @@ std::string ran_out_text(const ReportSize& size, std::string_view format, std::u
 
 // Raises failure as it was, unless it is memory running out in an export of
 // a report of size to target (the program's std::bad_alloc, the report
-// worker's NOT_ENOUGH_MEMORY): then OSError(ran_out_text) with ENOMEM, the
+// worker's NOT_ENOUGH_MEMORY): then SystemError(ran_out_text) with ENOMEM, the
 // memory free now named.
 [[noreturn]] void rethrow_export_failure(const std::exception_ptr& failure, const ReportSize& size,
                                          const std::filesystem::path& target);
 
 // Refuses, before anything is made, an export to target (its extension
 // gives the format) that needs more than base::available_memory() gives
-// now: OSError(oversized_report_text) with ENOMEM. Otherwise returns the
+// now: SystemError(oversized_report_text) with ENOMEM. Otherwise returns the
 // bytes the worker may take: what is available less the program's share,
 // and never less than the worker's share.
 std::uint64_t admit_export(const ReportSize& size, const std::filesystem::path& target);

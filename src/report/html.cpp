@@ -28,7 +28,7 @@ std::optional<std::string> logo_bytes() {
   if (!std::filesystem::exists(path, ec)) return std::nullopt;
   base::FileBytes file = base::read_file_capped(path, LOGO_CAP);
   if (file.size > LOGO_CAP)
-    throw ValueError(base::file_name_of(path) + " is too large to be the report logo.");
+    throw InputError(base::file_name_of(path) + " is too large to be the report logo.");
   return std::move(file.bytes);
 }
 

@@ -43,9 +43,9 @@ const model::FieldRecord* named_record(std::string_view key) {
 }
 
 const Json& need(const Json& object, std::string_view key) {
-  if (!object.is_object()) throw TypeError("A report input is not a block of fields.");
+  if (!object.is_object()) throw WrongTypeError("A report input is not a block of fields.");
   const auto it = object.find(std::string(key));
-  if (it == object.end()) throw LookupError(std::string(key));
+  if (it == object.end()) throw NotFoundError(std::string(key));
   return *it;
 }
 
@@ -53,7 +53,7 @@ const Json& need(const Json& object, std::string_view key) {
 // stays a number (printed by the table's column), a text stays a text.
 const Json& quantity(const Json& v) {
   if ((v.is_number() && !v.is_boolean()) || v.is_string()) return v;
-  throw TypeError("A report quantity is not a number.");
+  throw WrongTypeError("A report quantity is not a number.");
 }
 
 // A quantity inside a text (a title): a number as the window shows it.
@@ -288,7 +288,7 @@ void write_analysis_settings(const ReportContext& c, DocumentOutput& out) {
   const std::string mode = text_of(options, "mode");
   const auto entry = std::find_if(model::MODES.begin(), model::MODES.end(),
                                   [&](const auto& m) { return m.key == mode; });
-  if (entry == model::MODES.end()) throw LookupError(mode);
+  if (entry == model::MODES.end()) throw NotFoundError(mode);
   std::vector<NamedValue> settings{{"Analysis", Json(std::string(entry->label))},
                                    {"Installation", need(options, "installation")}};
   if (c.steps["capacity"]) {

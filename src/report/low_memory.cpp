@@ -75,7 +75,7 @@ void cap_address_space(std::uint64_t bytes) {
   ::setrlimit(RLIMIT_AS, &limit);
 }
 
-void fail_for_memory() { throw OSError(std::string(NOT_ENOUGH_MEMORY), ENOMEM); }
+void fail_for_memory() { throw SystemError(std::string(NOT_ENOUGH_MEMORY), ENOMEM); }
 
 void require_memory(std::size_t bytes) {
   void* trial = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE,

@@ -38,7 +38,7 @@ inline constexpr std::uint64_t ADDRESS_SPACE_SLACK = std::uint64_t(64) << 20;
 // the system runs out of memory and ends a process.
 void cap_address_space(std::uint64_t bytes);
 
-// Throws OSError(NOT_ENOUGH_MEMORY) with ENOMEM.
+// Throws SystemError(NOT_ENOUGH_MEMORY) with ENOMEM.
 [[noreturn]] void fail_for_memory();
 
 // Fails for memory unless bytes of address space can be had now. They are

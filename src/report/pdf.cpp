@@ -447,7 +447,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
           outline_at < navigation.outline.size() ? &navigation.outline[outline_at++] : nullptr;
       if (!entry || entry->page != slices.front().page ||
           std::abs(entry->top - frame.at(0, slices.front().y).y()) > EPSILON)
-        throw ValueError(CHANGED);
+        throw InputError(CHANGED);
     }
     std::vector<std::pair<double, double>> bands;  // of the contents
     if (number == contents && entry_headings)
@@ -484,7 +484,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   PagePlacer placer(page_height, paint);
   auto add = [&](HtmlPiece piece, std::unique_ptr<QTextDocument> layout,
                  std::optional<TableGeometry> geometry) {
-    if (geometry && !(piece.table && fits(*geometry, *piece.table))) throw ValueError(CHANGED);
+    if (geometry && !(piece.table && fits(*geometry, *piece.table))) throw InputError(CHANGED);
     made.push_back({std::move(piece), {std::move(layout), std::move(geometry)}});
     PieceMeasure m = measured(made.back().piece, layouts, tables, made.back().laid_out);
     placer.add(std::move(m));
@@ -496,13 +496,13 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   std::size_t count = 0;
   while (std::optional<DocumentPiece> piece = source.next()) {
     for (HtmlPiece& p : maker.take(std::move(*piece))) {
-      if (count == body_count) throw ValueError(CHANGED);
+      if (count == body_count) throw InputError(CHANGED);
       add(std::move(p), kept.take_layout(count), kept.take_table(count));
       ++count;
     }
   }
   placer.finish();
-  if (count != body_count || placer.pages() != pages) throw ValueError(CHANGED);
+  if (count != body_count || placer.pages() != pages) throw InputError(CHANGED);
   if (page > 0) footer.paint(painter, page + 1, pages);
   report_progress("pages", page + 1);
   painter.end();

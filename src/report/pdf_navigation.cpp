@@ -138,7 +138,7 @@ void add_navigation(int pdf, const Navigation& navigation) {
   if (out.failure) std::rethrow_exception(out.failure);
   if (result == TARVEX_OUTLINE_NO_MEMORY) throw std::bad_alloc();
   if (result != TARVEX_OUTLINE_DONE)
-    throw ValueError(std::string("The PDF could not be written: ") + error);
+    throw InputError(std::string("The PDF could not be written: ") + error);
 }
 
 }  // namespace tarvex::report

@@ -41,7 +41,7 @@ struct Navigation {
 // the file opens; the bytes before stay as they were. Nothing is added
 // without outline entries. A read or write that fails raises
 // base::SystemCallError with the system's error number; a PDF that qpdf
-// cannot read raises ValueError "The PDF could not be written: " and qpdf's
+// cannot read raises InputError "The PDF could not be written: " and qpdf's
 // reason; memory running out, std::bad_alloc. Without the module the file
 // stays as Qt made it, and the report log says why. pdf stays open.
 void add_navigation(int pdf, const Navigation& navigation);

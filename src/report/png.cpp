@@ -21,7 +21,7 @@ std::uint32_t big_endian(std::string_view data, std::size_t at) {
 std::pair<std::uint32_t, std::uint32_t> png_size(std::string_view data) {
   if (data.substr(0, SIGNATURE.size()) != SIGNATURE) return {0, 0};
   if (data.size() < 24)
-    throw ValueError("The PNG picture is cut short: its header needs 24 bytes, it has " +
+    throw InputError("The PNG picture is cut short: its header needs 24 bytes, it has " +
                      std::to_string(data.size()) + ".");
   return {big_endian(data, 16), big_endian(data, 20)};
 }

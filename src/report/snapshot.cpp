@@ -39,7 +39,7 @@ struct Place {
   add("block", at.block);
   add("row", at.row);
   add("cell", at.cell);
-  throw ValueError(where + ": " + what);
+  throw InputError(where + ": " + what);
 }
 
 // A JSON integer as a 64-bit integer, or nothing when it lies beyond: the
@@ -79,7 +79,7 @@ Cell read_cell(const Json& value, const Place& at) {
       std::variant<Num, Bytes, Json> decoded;
       try {
         decoded = decode(value);
-      } catch (const ValueError& e) {
+      } catch (const InputError& e) {
         fault(at, e.what());
       }
       if (auto* num = std::get_if<Num>(&decoded)) return std::move(*num);
@@ -179,7 +179,7 @@ Image read_image(const Json& block, const Place& at) {
     std::variant<Num, Bytes, Json> decoded;
     try {
       decoded = decode(png);
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       fault(at, e.what());
     }
     if (auto* bytes = std::get_if<Bytes>(&decoded)) {
@@ -298,21 +298,21 @@ std::variant<Num, Bytes, Json> decode(const Json& object) {
     const Json* text = base::find_member(object, "text");
     const char* const shape =
         "a numeric cell must be {\"$number\": a finite number, \"text\": a text}.";
-    if (!raw->is_number() || !text || !text->is_string()) throw ValueError(shape);
+    if (!raw->is_number() || !text || !text->is_string()) throw InputError(shape);
     if (raw->is_number_float()) {
       const double x = raw->get<double>();
-      if (!std::isfinite(x)) throw ValueError(shape);
+      if (!std::isfinite(x)) throw InputError(shape);
       return Num{x, text->get<std::string>()};
     }
     const auto i = integer_of(*raw);
-    if (!i) throw ValueError(TOO_LARGE);
+    if (!i) throw InputError(TOO_LARGE);
     return Num{*i, text->get<std::string>()};
   }
   if (const Json* png = base::find_member(object, "$png")) {
     std::optional<std::string> bytes;
     if (png->is_string()) bytes = base::base64_decode(png->get_ref<const std::string&>());
     if (!bytes)
-      throw ValueError("the picture's \"$png\" must be Base64 text (standard alphabet, padded).");
+      throw InputError("the picture's \"$png\" must be Base64 text (standard alphabet, padded).");
     return Bytes{std::move(*bytes)};
   }
   return object;
@@ -349,9 +349,9 @@ Snapshot read_snapshot(const std::filesystem::path& path) {
   base::FileBytes file = base::read_file_capped(path, SNAPSHOT_CAP);
   const std::string name = base::file_name_of(path);
   if (file.size > SNAPSHOT_CAP)
-    throw ValueError(name + " is larger than 1 GiB, too large for a report snapshot.");
+    throw InputError(name + " is larger than 1 GiB, too large for a report snapshot.");
   if (const auto bad = base::utf8_error_offset(file.bytes))
-    throw ValueError(name + " is not UTF-8 text (byte " + std::to_string(*bad + 1) + ").");
+    throw InputError(name + " is not UTF-8 text (byte " + std::to_string(*bad + 1) + ").");
   return parse_snapshot(file.bytes);
 }
 
@@ -467,7 +467,7 @@ class SnapshotStream : public DocumentSource {
         Json value;
         try {
           value = base::read_json(text);
-        } catch (const ValueError& e) {
+        } catch (const InputError& e) {
           fault(here(), e.what());
         }
         return value;
@@ -485,7 +485,7 @@ class SnapshotStream : public DocumentSource {
       } while (got < 0 && errno == EINTR);
       if (got < 0) throw base::SystemCallError(errno);
       buffer_.resize(had + std::size_t(got));
-      if (got == 0) throw ValueError("The report snapshot was cut short.");
+      if (got == 0) throw InputError("The report snapshot was cut short.");
     }
   }
 

@@ -45,7 +45,7 @@ base::Json encode(const Bytes& bytes);
 // What one JSON object just read stands for: an object with "$number" is a
 // numeric cell (from "$number", a finite number, and "text", a text; other
 // members ignored), else one with "$png" is bytes (from strict Base64 text),
-// else the object itself. ValueError for a "$number" or "$png" object whose
+// else the object itself. InputError for a "$number" or "$png" object whose
 // members do not hold that.
 std::variant<Num, Bytes, base::Json> decode(const base::Json& object);
 
@@ -59,7 +59,7 @@ std::string snapshot_text(const Document& report, std::string_view title);
 // (the same, with two headers and rows of a text label and a cell), at least
 // three for "image" (text caption, bytes or null); cells null, text, number,
 // true, false or numeric. Blocks of other kinds are kept unchecked. Integers
-// beyond 64 bits are refused. A fault is a ValueError naming its section,
+// beyond 64 bits are refused. A fault is a InputError naming its section,
 // block, row and cell, counted from 1.
 Snapshot parse_snapshot(std::string_view text);
 
@@ -110,7 +110,7 @@ inline constexpr std::size_t STREAM_CHUNK = std::size_t(1) << 16;
 
 // The snapshot file at path, in whichever form it holds: a stream (a pipe,
 // or a file that begins with STREAM_START) is read as it comes, pass by
-// pass, each line checked as the whole form is, with ValueError "The report
+// pass, each line checked as the whole form is, with InputError "The report
 // snapshot is damaged at line N: ..." for a fault and "The report snapshot
 // was cut short." when it ends inside a pass or before its last pass; a
 // whole snapshot is read whole (read_snapshot). The title is known once it

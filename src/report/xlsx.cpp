@@ -907,7 +907,7 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
                        for (;;) {
                          std::optional<DocumentPiece> piece = source.next();
                          if (!piece)
-                           throw ValueError(
+                           throw InputError(
                                "The report changed between the passes of its spreadsheet writer.");
                          const DocumentPiece clean = xml_safe(*piece);
                          const auto* block = std::get_if<Block>(&clean);

@@ -40,7 +40,7 @@ int export_xlsx(const Document& report, const std::filesystem::path& target,
                 std::string_view title = DEFAULT_TITLE);
 
 // The writer export_xlsx wraps: writes path itself. A failure to save is an
-// OSError carrying the system's error number when there is one (a full disk
+// SystemError carrying the system's error number when there is one (a full disk
 // says so).
 int write_xlsx(DocumentSource& source, const std::string& path);
 int write_xlsx(const Document& report, const std::string& path,

@@ -18,7 +18,7 @@ namespace {
 
 [[noreturn]] void fail(zip_error_t* error) {
   const std::string reason = zip_error_strerror(error);
-  throw ValueError("The report package could not be made: " + reason + ".");
+  throw InputError("The report package could not be made: " + reason + ".");
 }
 
 struct SourceFree {

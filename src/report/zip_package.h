@@ -18,7 +18,7 @@ struct PackagePart {
   std::function<std::string()> produce = {};
 };
 
-// The zip archive of parts, in their order. Fails with ValueError naming
+// The zip archive of parts, in their order. Fails with InputError naming
 // libzip's reason (out of memory, in practice); a failure of a part's
 // produce passes through as it was raised.
 std::string zip_package(std::vector<PackagePart>& parts);

@@ -19,11 +19,11 @@ bool is_lambda(const Json& method) { return model::spells(method, model::Method:
 
 const Json& entry(const Json& record, const char* name, std::string_view what) {
   if (!record.is_object()) {
-    throw TypeError("Incomplete analysis result: " + std::string(what) + " is not a record.");
+    throw WrongTypeError("Incomplete analysis result: " + std::string(what) + " is not a record.");
   }
   const auto found = record.find(name);
   if (found == record.end()) {
-    throw LookupError("Incomplete analysis result: " + std::string(what) + " has no \"" + name +
+    throw NotFoundError("Incomplete analysis result: " + std::string(what) + " has no \"" + name +
                       "\" entry.");
   }
   return *found;
@@ -38,7 +38,7 @@ const Json& optional_entry(const Json& result, const char* name) {
 const std::string& text_entry(const Json& record, const char* name, std::string_view what) {
   const Json& value = entry(record, name, what);
   if (!value.is_string()) {
-    throw TypeError("Incomplete analysis result: \"" + std::string(name) + "\" of " +
+    throw WrongTypeError("Incomplete analysis result: \"" + std::string(name) + "\" of " +
                     std::string(what) + " is not a text.");
   }
   return value.get_ref<const std::string&>();
@@ -47,7 +47,7 @@ const std::string& text_entry(const Json& record, const char* name, std::string_
 // A list of records (or null for none).
 const Json& record_list(const Json& value, std::string_view what) {
   if (!value.is_null() && !value.is_array()) {
-    throw TypeError("Incomplete analysis result: " + std::string(what) + " is not a list.");
+    throw WrongTypeError("Incomplete analysis result: " + std::string(what) + " is not a list.");
   }
   return value;
 }
@@ -122,7 +122,7 @@ class Builder {
     const Json& view = *rows;
     if (!view.is_array() || view.empty()) {
       if (!view.is_null() && !view.is_array()) {
-        throw TypeError("Incomplete analysis result: the rows of table " + key +
+        throw WrongTypeError("Incomplete analysis result: the rows of table " + key +
                         " are not a list.");
       }
       return;
@@ -178,7 +178,7 @@ void add_curves(Builder& builder, const Json& records, const char* prefix, const
     const std::string& model = text_entry(record, keys::MODEL, "a transfer curve");
     const Json& points = entry(record, keys::POINTS, "a transfer curve");
     if (!depth.is_number()) {
-      throw TypeError("Incomplete analysis result: the depth of a transfer curve is not a number.");
+      throw WrongTypeError("Incomplete analysis result: the depth of a transfer curve is not a number.");
     }
     builder.add(prefix + std::to_string(i), category,
                 std::string(title_start) + " \u00b7 {where} \u00b7 " + braced(model), TZ_CURVE,
@@ -199,9 +199,9 @@ std::vector<ResultTable> result_tables(const Json& result, std::optional<double>
 
 std::vector<ResultTable> result_tables(std::shared_ptr<const Json> record,
                                        std::optional<double> surface) {
-  if (!record) throw TypeError("An analysis result must be a record.");
+  if (!record) throw WrongTypeError("An analysis result must be a record.");
   const Json& result = *record;
-  if (!result.is_object()) throw TypeError("An analysis result must be a record.");
+  if (!result.is_object()) throw WrongTypeError("An analysis result must be a record.");
   const Json& capacity = record_list(entry(result, keys::CAPACITY, "the result"), keys::CAPACITY);
   const Json& cases = record_list(entry(result, keys::CASES, "the result"), keys::CASES);
   const Json& load_settlement = entry(result, keys::LOAD_SETTLEMENT, "the result");
@@ -225,11 +225,11 @@ std::vector<ResultTable> result_tables(std::shared_ptr<const Json> record,
       entry(record, keys::ROWS, "a capacity record");
       const Json& tip = entry(record, keys::TIP, "a capacity record");
       if (!tip.is_object()) {
-        throw TypeError("Incomplete analysis result: the tip row of " + method +
+        throw WrongTypeError("Incomplete analysis result: the tip row of " + method +
                         " is not a record.");
       }
       if (tip.contains(keys::METHOD)) {
-        throw ValueError("The tip row of " + method + " holds a method entry of its own.");
+        throw InputError("The tip row of " + method + " holds a method entry of its own.");
       }
       Json row = Json::object();
       row[keys::METHOD] = method;
@@ -262,7 +262,7 @@ std::vector<ResultTable> result_tables(std::shared_ptr<const Json> record,
   if (tip_model.is_string()) {
     qw_title += tip_model.get_ref<const std::string&>();
   } else if (!tip_model.is_null()) {
-    throw TypeError("Incomplete analysis result: tip_model is not a text.");
+    throw WrongTypeError("Incomplete analysis result: tip_model is not a text.");
   }
   builder.add("qw", "transfer", std::move(qw_title), QW_CURVE, tip_curve);
   add_curves(builder, generated, "auto-tz-", "generated_transfer", "Layer t-z");
@@ -272,7 +272,7 @@ std::vector<ResultTable> result_tables(std::shared_ptr<const Json> record,
 }
 
 std::vector<std::pair<std::string, Json>> metadata_rows(const Json& result) {
-  if (!result.is_object()) throw TypeError("An analysis result must be a record.");
+  if (!result.is_object()) throw WrongTypeError("An analysis result must be a record.");
   std::vector<std::pair<std::string, Json>> rows;
   rows.emplace_back("Engine version", entry(result, keys::ENGINE_VERSION, "the result"));
   rows.emplace_back("Created UTC", entry(result, keys::CREATED_UTC, "the result"));
@@ -284,7 +284,7 @@ std::vector<std::pair<std::string, Json>> metadata_rows(const Json& result) {
   const Json& settings = optional_entry(result, keys::SETTINGS);
   if (settings.is_null()) return rows;
   if (!settings.is_object())
-    throw TypeError("Incomplete analysis result: settings is not a record.");
+    throw WrongTypeError("Incomplete analysis result: settings is not a record.");
 
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> FIXED{{
       {"units", "Display units at run"},

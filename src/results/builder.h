@@ -25,8 +25,8 @@ inline constexpr char LAMBDA_UNIT_SHAFT[] =
 // rows is left out, and so is a column that no row holds. Every table shares
 // the record, so it stays valid after every other copy of the result is
 // gone. surface: the ground surface elevation (m) when depths are to be shown
-// as elevations. An incomplete result record fails with LookupError or
-// TypeError.
+// as elevations. An incomplete result record fails with NotFoundError or
+// WrongTypeError.
 std::vector<ResultTable> result_tables(const engine::Result& result,
                                        std::optional<double> surface = std::nullopt);
 // The same over a shared record.

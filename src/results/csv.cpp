@@ -41,7 +41,7 @@ class CsvWriter {
     std::string line;
     base::append_delimited(line, fields, ',');
     stream_.write(line.data(), static_cast<std::streamsize>(line.size()));
-    if (!stream_) throw OSError("Could not write the results CSV.");
+    if (!stream_) throw SystemError("Could not write the results CSV.");
   }
 
  private:
@@ -55,7 +55,7 @@ void write_csv(const Json& result, std::ostream& stream) {
   const auto metadata = metadata_rows(result);
   const auto warnings = result.find(keys::WARNINGS);
   if (warnings == result.end() || !warnings->is_array()) {
-    throw LookupError("Incomplete analysis result: the result has no \"warnings\" entry.");
+    throw NotFoundError("Incomplete analysis result: the result has no \"warnings\" entry.");
   }
   const std::vector<ResultTable> tables = result_tables(detail::within_call(result));
 

@@ -11,7 +11,7 @@ using base::Json;
 
 // Writes the CSV text (UTF-8, CR LF after every row) to stream, row by row.
 // The caller opens the sink and owns it (and adds a byte-order mark if it
-// wants one). Throws OSError as soon as the stream fails, with the rows
+// wants one). Throws SystemError as soon as the stream fails, with the rows
 // written so far left in it.
 void write_csv(const Json& result, std::ostream& stream);
 

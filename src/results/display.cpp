@@ -38,7 +38,7 @@ std::string table_number(double x, std::string_view point) {
 
 std::string table_number(const Json& x, std::string_view point) {
   if (!x.is_number()) {
-    throw TypeError("A table number must be a number, not " + detail::json_type_name(x) + ".");
+    throw WrongTypeError("A table number must be a number, not " + detail::json_type_name(x) + ".");
   }
   return table_number(x.get<double>(), point);
 }
@@ -61,8 +61,8 @@ std::string quantity_text(double value, std::string_view kind, std::string_view 
 namespace {
 
 // Fills the positional fields "{0}", "{1}" ... of a note template; "{{" and
-// "}}" stand for single braces. Throws ValueError on a malformed template and
-// LookupError for a field without a value.
+// "}}" stand for single braces. Throws InputError on a malformed template and
+// NotFoundError for a field without a value.
 std::string fill_positional(const std::string& tmpl, const std::vector<std::string>& values) {
   std::string out;
   out.reserve(tmpl.size() + 16);
@@ -75,14 +75,14 @@ std::string fill_positional(const std::string& tmpl, const std::vector<std::stri
         continue;
       }
       const std::size_t close = tmpl.find('}', i + 1);
-      if (close == std::string::npos) throw ValueError("Single '{' in a note template.");
+      if (close == std::string::npos) throw InputError("Single '{' in a note template.");
       const std::string_view field(tmpl.data() + i + 1, close - i - 1);
       std::size_t index = 0;
       const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), index);
       if (field.empty() || ec != std::errc() || end != field.data() + field.size()) {
-        throw ValueError("Unsupported field in a note template.");
+        throw InputError("Unsupported field in a note template.");
       }
-      if (index >= values.size()) throw LookupError("Note template field without a value.");
+      if (index >= values.size()) throw NotFoundError("Note template field without a value.");
       out += values[index];
       i = close;
     } else if (c == '}') {
@@ -91,7 +91,7 @@ std::string fill_positional(const std::string& tmpl, const std::vector<std::stri
         ++i;
         continue;
       }
-      throw ValueError("Single '}' in a note template.");
+      throw InputError("Single '}' in a note template.");
     } else {
       out += c;
     }
@@ -104,14 +104,14 @@ std::string filled_note(const Json& record, std::string_view system,
                         std::optional<double> surface) {
   const Json& tmpl = record.at(keys::TEMPLATE);
   const Json& values = record.at(keys::VALUES);
-  if (!tmpl.is_string() || !values.is_array()) throw TypeError("Malformed note record.");
+  if (!tmpl.is_string() || !values.is_array()) throw WrongTypeError("Malformed note record.");
   std::vector<std::string> texts;
   texts.reserve(values.size());
   for (const Json& pair : values) {
-    if (!pair.is_array() || pair.size() != 2) throw ValueError("A note value is not a pair.");
+    if (!pair.is_array() || pair.size() != 2) throw InputError("A note value is not a pair.");
     const Json& number = pair[0];
     const Json& kind = pair[1];
-    if (!number.is_number() || !kind.is_string()) throw TypeError("Malformed note value.");
+    if (!number.is_number() || !kind.is_string()) throw WrongTypeError("Malformed note value.");
     texts.push_back(
         quantity_text(number.get<double>(), kind.get_ref<const std::string&>(), system, surface));
   }
@@ -124,7 +124,7 @@ std::vector<std::string> shown_warnings(const Json& result, std::string_view sys
                                         std::optional<double> surface) {
   const auto warnings_it = result.find(keys::WARNINGS);
   if (warnings_it == result.end() || !warnings_it->is_array()) {
-    throw LookupError("The analysis result has no warnings list.");
+    throw NotFoundError("The analysis result has no warnings list.");
   }
   static const Json no_records = Json::object();
   const auto records_it = result.find(keys::NOTE_QUANTITIES);
@@ -134,7 +134,7 @@ std::vector<std::string> shown_warnings(const Json& result, std::string_view sys
   std::vector<std::string> shown;
   shown.reserve(warnings_it->size());
   for (const Json& warning : *warnings_it) {
-    if (!warning.is_string()) throw TypeError("A warning of the analysis result is not a text.");
+    if (!warning.is_string()) throw WrongTypeError("A warning of the analysis result is not a text.");
     const std::string& text = warning.get_ref<const std::string&>();
     const auto record = records.find(text);
     if (record == records.end() || !record->is_object() || record->empty()) {

@@ -29,7 +29,7 @@ std::string fill_where(const std::string& tmpl, const std::string& where) {
       out += where;
       i += FIELD.size() - 1;
     } else if (c == '{' || c == '}') {
-      throw ValueError("Table title \"" + tmpl + "\" is not a valid template.");
+      throw InputError("Table title \"" + tmpl + "\" is not a valid template.");
     } else {
       out += c;
     }
@@ -39,7 +39,7 @@ std::string fill_where(const std::string& tmpl, const std::string& where) {
 
 double number_of(const Json& value) {
   if (!value.is_number()) {
-    throw TypeError("Expected a number in a result table, not " + detail::json_type_name(value) +
+    throw WrongTypeError("Expected a number in a result table, not " + detail::json_type_name(value) +
                     ".");
   }
   return value.get<double>();
@@ -121,7 +121,7 @@ std::string ResultTable::unit_of(std::size_t r, std::size_t c) const {
   if (column.unit != "control") return column.unit;
   const Json& row = rows_->at(r);
   const auto control = row.find(keys::CONTROL);
-  if (control == row.end()) throw LookupError("Row of table " + key + " has no control entry.");
+  if (control == row.end()) throw NotFoundError("Row of table " + key + " has no control entry.");
   return model::spells(*control, model::LoadControl::head_load) ? "force" : "movement";
 }
 
@@ -143,7 +143,7 @@ std::string ResultTable::cell(std::size_t r, std::size_t c, std::string_view sys
     if (value.empty()) return MISSING;
     // A list holds quantities: a column without a unit has none.
     if (column.unit.empty())
-      throw LookupError("Column " + column.key + " of table " + key +
+      throw NotFoundError("Column " + column.key + " of table " + key +
                         " holds a list without a unit.");
     const std::string_view separator = point == "," ? "; " : ", ";
     std::string joined;

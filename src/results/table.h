@@ -74,7 +74,7 @@ class ResultTable {
 
   // The unit kind of the cell at (row, column): the column's, or for a
   // "control" column "force" in a row under head-load control, else
-  // "movement". LookupError for a control column's row without a control.
+  // "movement". NotFoundError for a control column's row without a control.
   std::string unit_of(std::size_t row, std::size_t column) const;
   // A stored number of a column as shown: a depth as an elevation when the
   // table has a surface, converted to system's unit of unit (a unit kind;

@@ -186,10 +186,10 @@ void analyze_into(SummaryRow& row, const engine::CancelFn& cancel, MemoryShare* 
   Json project;
   try {
     project = model::load_project(row.path);
-  } catch (const OSError&) {
+  } catch (const SystemError&) {
     row.status = "Cannot open: " + first_line(open_failure(row.path));
     return;
-  } catch (const ValueError&) {
+  } catch (const InputError&) {
     row.status = "Cannot open: " + first_line(open_failure(row.path));
     return;
   } catch (const std::system_error&) {
@@ -285,7 +285,7 @@ std::vector<std::string> read_list(std::string_view raw) {
   // Binary files, and UTF-16 without a mark (its zero bytes), end here.
   for (const char c : text) {
     const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 && c != '\t' && c != '\r' && c != '\n') throw ValueError(std::string(BAD_LIST));
+    if (b < 0x20 && c != '\t' && c != '\r' && c != '\n') throw InputError(std::string(BAD_LIST));
   }
   std::vector<std::string> paths;
   for (std::string_view line : base::split_unicode_lines(text)) {
@@ -296,7 +296,7 @@ std::vector<std::string> read_list(std::string_view raw) {
     if (line.size() >= 2 && line.front() == '"' && line.back() == '"')
       line = base::trim_space(line.substr(1, line.size() - 2));
     if (line.empty()) continue;
-    if (paths.size() == MAX_BATCH_FILES) throw ValueError(std::string(TOO_MANY_FILES));
+    if (paths.size() == MAX_BATCH_FILES) throw InputError(std::string(TOO_MANY_FILES));
     paths.emplace_back(line);
   }
   return paths;

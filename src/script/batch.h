@@ -16,13 +16,13 @@
 
 namespace tarvex::script {
 
-// The refusal of read_list, raised as a ValueError.
+// The refusal of read_list, raised as a InputError.
 inline constexpr std::string_view BAD_LIST =
     "The file is not a file list (a text file with one project path per line).";
 
 // The most files one batch analyses: as many as a table holds.
 inline constexpr std::size_t MAX_BATCH_FILES = 10000;
-// The refusal of a batch or a file list naming more, raised as a ValueError
+// The refusal of a batch or a file list naming more, raised as a InputError
 // by read_list.
 inline constexpr std::string_view TOO_MANY_FILES =
     "A batch analyses at most 10,000 files at a time; split the list into smaller ones.";
@@ -74,9 +74,9 @@ base::Json row_record(const SummaryRow& row);
 // dropped), else Windows-1252. A "#" note ends a line as in a command file
 // (at its start or after white space, outside quotes: "a.tvxp # old" names
 // a.tvxp, "Pile#3.tvxp" and "\"Pile #3.tvxp\"" keep theirs); lines are
-// trimmed; blank lines are skipped; a line wrapped in double quotes loses them. ValueError
+// trimmed; blank lines are skipped; a line wrapped in double quotes loses them. InputError
 // BAD_LIST when the text holds a control character other than tab, CR, LF;
-// ValueError TOO_MANY_FILES when it names more than MAX_BATCH_FILES paths
+// InputError TOO_MANY_FILES when it names more than MAX_BATCH_FILES paths
 // (found without keeping the rest).
 std::vector<std::string> read_list(std::string_view raw);
 

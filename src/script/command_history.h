@@ -120,7 +120,7 @@ std::string label(const base::Json& rec);
 // Only the kept tail of the file is read. Line ends become LF and bytes that
 // are not UTF-8 become U+FFFD. A file whose kept tail holds no whole line
 // (one line longer than KEPT_BYTES, or no line end at all) is left as it is.
-// Throws OSError; called by record with both locks held.
+// Throws SystemError; called by record with both locks held.
 void trim(const std::string& p);
 
 // Removes the trim temporaries "<history file name>.<pid>.tmp" beside the

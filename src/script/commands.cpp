@@ -48,7 +48,7 @@ const Command* find_command(std::string_view word) {
 void set_handler(std::string_view word, Handler handler) {
   const Command* command = find_command(word);
   if (command == nullptr) {
-    throw LookupError("No command '" + std::string(word) + "' to take a handler.");
+    throw NotFoundError("No command '" + std::string(word) + "' to take a handler.");
   }
   handlers[index_of(command)].store(handler);
 }

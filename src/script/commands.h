@@ -116,7 +116,7 @@ const Command* find_command(std::string_view word);
 
 // The registration point of the handlers: each command's handler is plugged
 // in once by the code that implements the word (tests plug in their own).
-// set_handler replaces the handler of word, a word of COMMANDS (LookupError
+// set_handler replaces the handler of word, a word of COMMANDS (NotFoundError
 // otherwise); handler_of gives the handler plugged in for word, or nullptr
 // when there is none or word is no command. Both may be called from any
 // thread.

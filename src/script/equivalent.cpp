@@ -321,7 +321,7 @@ EquivalentResult equivalent_commands(const Json& old_doc, const Json& new_doc) {
   // Tidying the numbers spells them differently but finds the same
   // differences, so a change too large is refused before that work.
   if (commands.size() > MAX_EQUIVALENT_LINES)
-    throw ValueError("The change is too large to record as commands.");
+    throw InputError("The change is too large to record as commands.");
   if (!commands.empty()) {
     display_before = tidied(std::move(display_before), before_shown, system);
     display_after = tidied(std::move(display_after), new_doc, system);

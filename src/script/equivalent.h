@@ -53,7 +53,7 @@ struct EquivalentResult {
 // that still reads back as the stored value), and whether replaying them on a scratch session
 // holding old_doc gives new_doc up to row ids (the walk order, then table lines
 // first, then table lines last are tried). Scratch sessions record nothing
-// in the shared history. ValueError "The change is too large to record as
+// in the shared history. InputError "The change is too large to record as
 // commands." when the walk gives more than MAX_EQUIVALENT_LINES lines; a
 // conversion failure on a malformed document passes through.
 EquivalentResult equivalent_commands(const base::Json& old_doc, const base::Json& new_doc);

@@ -45,15 +45,15 @@ Family family_of(const std::exception_ptr& failure) {
     return Family{"AnalysisCancelled", e.what()};
   } catch (const std::bad_alloc&) {
     return Family{"MemoryError", NOT_ENOUGH_MEMORY_FOR_COMMAND};
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     return Family{"OSError", e.what()};
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     return Family{"ValueError", e.what()};
-  } catch (const TypeError& e) {
+  } catch (const WrongTypeError& e) {
     return Family{"TypeError", e.what()};
-  } catch (const LookupError& e) {
+  } catch (const NotFoundError& e) {
     return Family{"LookupError", e.what()};
-  } catch (const ArithmeticError& e) {
+  } catch (const NumericError& e) {
     return Family{"ArithmeticError", e.what()};
   } catch (const std::system_error& e) {
     return library("OSError", e);

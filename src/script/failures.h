@@ -15,7 +15,7 @@ inline constexpr std::string_view STOPPED = "Stopped.";
 
 // The failed reply for failure, never with a failure kind in front:
 // - a CommandError's sentence, and the message of our own families
-//   (OSError, ValueError, TypeError, LookupError, ArithmeticError of
+//   (SystemError, InputError, WrongTypeError, NotFoundError, NumericError of
 //   base/errors.h), unchanged;
 // - NOT_ENOUGH_MEMORY_FOR_COMMAND for memory running out;
 // - STOPPED for AnalysisCancelled;

@@ -68,7 +68,7 @@ std::string read_list_bytes(const std::string& list) {
   base::FileBytes file;
   try {
     file = base::read_file_capped(list, MAX_LIST_BYTES);
-  } catch (const OSError&) {
+  } catch (const SystemError&) {
     throw CommandError("Cannot read " + base::shown_name(list) + ": " + read_reason(list));
   } catch (const std::system_error&) {
     throw CommandError("Cannot read " + base::shown_name(list) + ": " + read_reason(list));
@@ -102,7 +102,7 @@ std::vector<std::string> collect_paths(const std::vector<std::string>& pos, cons
     std::vector<std::string> listed;
     try {
       listed = read_list(raw);
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       throw CommandError(e.what());  // BAD_LIST or TOO_MANY_FILES
     }
     check_count(paths.size() + listed.size());

@@ -25,7 +25,7 @@ std::vector<std::string> pattern_matches(const std::string& pattern);
 // the status column." before that text and the rows still as its data.
 // CommandError for a pattern without a match, a list that cannot be read or
 // is not a list, and no path at all; a csv= file that cannot be written fails
-// as OSError. cancel (see run_many) answering true before every file was
+// as SystemError. cancel (see run_many) answering true before every file was
 // analysed throws AnalysisCancelled, and no CSV is written.
 Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, unsigned workers,
                   const engine::CancelFn& cancel = {});

@@ -50,12 +50,12 @@ constexpr std::pair<std::string_view, std::string_view> SHOWN_IF_MEANT[] = {
     {"N60", "n60"}, {"phi", "phi"},
     {"su", "su"},   {"type", "ic_type"}};
 
-// The whole number of an option, or ValueError "<name> must be a whole
+// The whole number of an option, or InputError "<name> must be a whole
 // number, not '<raw>'.".
 long long option_number(std::string_view name, std::string_view raw) {
   const std::optional<long long> value = whole_number(raw);
   if (!value)
-    throw ValueError(std::string(name) + " must be a whole number, not '" + std::string(raw) +
+    throw InputError(std::string(name) + " must be a whole number, not '" + std::string(raw) +
                      "'.");
   return *value;
 }
@@ -176,11 +176,11 @@ Sounding read_sounding(const std::string& file, const KeywordArgs& kv) {
       out.form = settle_number_form(text, kv, settings);
     out.read = cpt::read(text, settings);
     return out;
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     throw CommandError(e.what());
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     throw CommandError(e.what());
-  } catch (const LookupError& e) {
+  } catch (const NotFoundError& e) {
     throw CommandError(e.what());
   } catch (const std::system_error& e) {
     throw CommandError(e.what());
@@ -279,9 +279,9 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
 std::vector<cpt::Interpreted> interpreted(const Session& s) {
   try {
     return cpt::interpreted_rows(s.project);
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     throw CommandError(e.what());
-  } catch (const ArithmeticError& e) {
+  } catch (const NumericError& e) {
     throw CommandError(e.what());
   }
 }

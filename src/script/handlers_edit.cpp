@@ -144,7 +144,7 @@ Json default_row(const Session& s, const Json& d, std::string_view name, std::si
   }
   if (name == "tip_points") return model::default_fields("transfer.tip_points");
   Json row = model::default_fields(name);
-  if (row.empty()) throw LookupError("'" + std::string(name) + "'");
+  if (row.empty()) throw NotFoundError("'" + std::string(name) + "'");
   if (name == "loads") row["name"] = "LC " + number;
   if (name == "layers") {
     const Json& materials = base::child(d, "materials");

@@ -154,9 +154,9 @@ Reply c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordAr
   try {
     base::prepare_target(target);
     engine::grlweap::write(target, engine::grlweap::entries(project, setup));
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     throw CommandError(e.what());
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     throw CommandError(e.what());
   }
   return Reply{true, "GRLWEAP data written to " + base::shown_name(target.native()) +

@@ -35,7 +35,7 @@ constexpr std::string_view FIELDS_USAGE = "fields <table|block>";
 const InputTable& input_table(std::string_view name) {
   for (const InputTable& t : TABLES)
     if (t.name == name) return t;
-  throw LookupError("'" + std::string(name) + "'");
+  throw NotFoundError("'" + std::string(name) + "'");
 }
 
 // Where the first row of table sits in a project.

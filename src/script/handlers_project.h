@@ -18,7 +18,7 @@ Reply c_new(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
 
 // "open <file.tvxp>": the session's open on the first word; "Opened <path>."
 // with the project's info record as data. The reader's failures pass through
-// (OSError, ValueError) and leave the session as it was.
+// (SystemError, InputError) and leave the session as it was.
 Reply c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "save [file.tvxp]": the session's save on the first word (none or "": the

@@ -13,14 +13,14 @@ namespace {
 template <class J>
 J& entry(J& parent, const Step& step) {
   if (const std::string* key = std::get_if<std::string>(&step)) {
-    if (!parent.is_object()) throw TypeError("'" + *key + "' is read from a value without fields.");
+    if (!parent.is_object()) throw WrongTypeError("'" + *key + "' is read from a value without fields.");
     const auto it = parent.find(*key);
-    if (it == parent.end()) throw LookupError("'" + *key + "'");
+    if (it == parent.end()) throw NotFoundError("'" + *key + "'");
     return *it;
   }
   const std::size_t row = std::get<std::size_t>(step);
-  if (!parent.is_array()) throw TypeError("A row is read from a value without rows.");
-  if (row >= parent.size()) throw LookupError("list index out of range");
+  if (!parent.is_array()) throw WrongTypeError("A row is read from a value without rows.");
+  if (row >= parent.size()) throw NotFoundError("list index out of range");
   return parent[row];
 }
 

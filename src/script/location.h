@@ -25,8 +25,8 @@ std::string shown_location(const Location& location);
 // keys with the row positions left out; null for a place no record names.
 const model::FieldRecord* record_at(const Location& location);
 
-// The value at location inside doc. LookupError when a key or row is not
-// there, TypeError when a step meets a value of the wrong kind.
+// The value at location inside doc. NotFoundError when a key or row is not
+// there, WrongTypeError when a step meets a value of the wrong kind.
 const base::Json& value_at(const base::Json& doc, const Location& location);
 base::Json& value_at(base::Json& doc, const Location& location);
 

@@ -159,7 +159,7 @@ std::string Session::commit_draft(const Json& draft, std::string label) {
     // stored depth moves.
     checked = model::canonical_draft(model::reconverted_draft(draft, system(), project), system(),
                                      project);
-  } catch (const TypeError& e) {
+  } catch (const WrongTypeError& e) {
     // A value of the wrong shape given to a command: its sentence says what
     // to give instead.
     throw CommandError(e.what());
@@ -211,7 +211,7 @@ std::string Session::commit(Json next, std::string label, bool refuse_new_findin
     throw CommandError(*refused);
   try {
     model::checked_project(next);
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     throw CommandError(e.what());
   }
   // A row's own bounds hold whether or not an option reads its table yet.

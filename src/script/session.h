@@ -114,7 +114,7 @@ class Session {
   Resolved resolve(base::Json& d, std::string_view text) const;
 
   // The row list of the table name (a name of TABLES, never an alias) inside
-  // d itself. LookupError for any other name.
+  // d itself. NotFoundError for any other name.
   base::Json& rows_of(base::Json& d, std::string_view name) const;
 
   // The position (from 0) of row number n, ASCII digits with blanks around
@@ -126,8 +126,8 @@ class Session {
   // The display-unit label, in system(), of the number at location in the
   // project, by its vocabulary record: "m"/"ft" for lengths and depths (also
   // where elevations are shown), "mm"/"in" for diameters and movements, "kN",
-  // "kPa" ...; "" for true/false, texts, counts and angles. LookupError or
-  // TypeError when the location is not in the project.
+  // "kPa" ...; "" for true/false, texts, counts and angles. NotFoundError or
+  // WrongTypeError when the location is not in the project.
   std::string unit_label(const Location& location) const;
 
   // The id of the soil material of d named value, else of the material with
@@ -210,7 +210,7 @@ class Session {
   // load-settlement points and the capacity at the toe (display units).
   // Missing folders are made once a result is there; the JSON and CSV are
   // written directly: a result holding NaN or an infinity is refused
-  // (ValueError) before the file is opened, and a failed write leaves no
+  // (InputError) before the file is opened, and a failed write leaves no
   // file. Returns path.
   // ".pdf", ".docx", ".xlsx" and ".html" a report through the process's
   // report service (report_service.h), to the absolute form of path, which

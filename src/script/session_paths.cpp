@@ -154,7 +154,7 @@ Resolved Session::resolve(Json& d, std::string_view text) const {
 
 Json& Session::rows_of(Json& d, std::string_view name) const {
   const InputTable* table = input_table(name);
-  if (table == nullptr) throw LookupError("'" + std::string(name) + "'");
+  if (table == nullptr) throw NotFoundError("'" + std::string(name) + "'");
   Location location;
   for (const std::string_view key : table->path()) location.emplace_back(std::string(key));
   return value_at(d, location);

@@ -51,7 +51,7 @@ const Json& member(const Json& object, const char* key) {
 std::string mode_label(const std::string& mode) {
   for (const model::ModeEntry& m : model::MODES)
     if (m.key == mode) return std::string(m.label);
-  throw LookupError("'" + mode + "'");
+  throw NotFoundError("'" + mode + "'");
 }
 
 }  // namespace

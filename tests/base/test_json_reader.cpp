@@ -234,4 +234,4 @@ TEST(ReadJson, TruncatedDocumentReportsWhereItStopped) {
   EXPECT_EQ(std::string(e.what()), "Expecting ',' delimiter: line 5 column 14");
 }
 
-TEST(ReadJson, ErrorIsAValueError) { EXPECT_THROW(read_json("[1,"), tarvex::ValueError); }
+TEST(ReadJson, ErrorIsAValueError) { EXPECT_THROW(read_json("[1,"), tarvex::InputError); }

@@ -85,8 +85,8 @@ TEST(JsonWriters, NonFiniteNumbers) {
   EXPECT_EQ(write_history_line(doc), R"({"x": [NaN, Infinity, -Infinity, 1.0]})");
   for (double bad : {NA_N, INF, -INF}) {
     const Json one = {{"deep", {{"x", bad}}}};
-    EXPECT_THROW(write_project_text(one), tarvex::ValueError);
-    EXPECT_THROW(write_fingerprint_text(one), tarvex::ValueError);
+    EXPECT_THROW(write_project_text(one), tarvex::InputError);
+    EXPECT_THROW(write_fingerprint_text(one), tarvex::InputError);
   }
 }
 

@@ -74,7 +74,7 @@ TEST(RowArrays, AnythingButItsPlaceholdersIsRefused) {
   const Json second = two.keep(points(1), &point_json, &point_non_finite);  // index 1: beyond kept's one array
   const Json foreign[] = {Json::binary({1, 2, 3}), Json::binary({0, 0, 0, 0, 0, 0, 0, 0}, 7),
                           Json::binary({0, 0, 0, 0, 0, 0, 0, 0}), Json::array(), second};
-  for (const Json& value : foreign) EXPECT_THROW(kept.at(value), tarvex::TypeError) << value.dump();
+  for (const Json& value : foreign) EXPECT_THROW(kept.at(value), tarvex::WrongTypeError) << value.dump();
   // Without a lookup a placeholder is no JSON value, as before.
-  EXPECT_THROW(write_export_line(Json{{"rows", placeholder}}), tarvex::TypeError);
+  EXPECT_THROW(write_export_line(Json{{"rows", placeholder}}), tarvex::WrongTypeError);
 }

@@ -179,7 +179,7 @@ TEST_F(McpBridge, ACutOrUndecodableReplyIsAFailureForTheCaller) {
   for (const std::string& reply : {std::string("{\"ok\": tr"), std::string("\"\xFF\"\n")}) {
     ScriptedListener window(mcp::pipe_path());
     window.answer(reply);
-    EXPECT_THROW(mcp::client_call("tarvex_run", Json::object()), ValueError);
+    EXPECT_THROW(mcp::client_call("tarvex_run", Json::object()), InputError);
   }
 }
 

@@ -148,7 +148,7 @@ TEST(McpBridgeWords, BoundArgumentsAndCommandWords) {
   const mcp::Tool& results = *mcp::find_tool("tarvex_results");
   EXPECT_EQ(mcp::bound_args(results, Json::object()),
             Json::parse(R"({"what": "summary", "method": ""})"));
-  EXPECT_THROW(mcp::bound_args(results, Json{{"how", 1}}), TypeError);
+  EXPECT_THROW(mcp::bound_args(results, Json{{"how", 1}}), WrongTypeError);
   EXPECT_EQ(mcp::bound_args(*mcp::find_tool("tarvex_model"), Json{{"target", "x"}}),
             Json::parse(R"({"target": "x", "row": 0, "value": "", "values": null})"));
   const struct {

@@ -303,7 +303,7 @@ TEST_F(McpProtocol, WordedFailuresAreTheirSentenceAlone) {
        "The folder /proc cannot be written. Choose another folder."},
       {std::make_exception_ptr(ContentError("The project file is damaged.")),
        "The project file is damaged."},
-      {std::make_exception_ptr(LookupError("No such key.")), "No such key."},
+      {std::make_exception_ptr(NotFoundError("No such key.")), "No such key."},
   };
   for (const auto& c : cases) {
     state.window = [&](const std::string&, const Json&) -> std::optional<Json> {

@@ -159,7 +159,7 @@ TEST(ResultTables, IncompleteRecordsFail) {
   for (const char* key : {"capacity", "cases", "load_settlement", "shaft_curves", "tip_curve"}) {
     Json result = empty_result();
     result.erase(key);
-    EXPECT_THROW(result_tables(result), LookupError) << key;
+    EXPECT_THROW(result_tables(result), NotFoundError) << key;
   }
   const char* broken[] = {
       R"({"capacity": [{"method": "API", "rows": []}]})",
@@ -179,7 +179,7 @@ TEST(ResultTables, IncompleteRecordsFail) {
   Json clash = empty_result();
   clash["capacity"] =
       Json::parse(R"([{"method": "API", "rows": [], "tip": {"method": "X", "shaft": 1.0}}])");
-  EXPECT_THROW(result_tables(clash), ValueError);
+  EXPECT_THROW(result_tables(clash), InputError);
 }
 
 TEST(MetadataRows, ProvenanceThenSettingsWithLabels) {
@@ -223,7 +223,7 @@ TEST(MetadataRows, WithoutElementCountFourRowsPrecedeTheSettings) {
   for (const char* key : {"engine_version", "created_utc", "input_hash", "units"}) {
     Json incomplete = load_result("capacity_only.json");
     incomplete.erase(key);
-    EXPECT_THROW(metadata_rows(incomplete), LookupError) << key;
+    EXPECT_THROW(metadata_rows(incomplete), NotFoundError) << key;
   }
 }
 

@@ -184,7 +184,7 @@ class FullDisk : public std::streambuf {
 TEST(ResultsCsv, AFailingSinkEndsTheWriteWithAnError) {
   FullDisk disk(100);
   std::ostream stream(&disk);
-  EXPECT_THROW(write_csv(load_result("combined.json"), stream), OSError);
+  EXPECT_THROW(write_csv(load_result("combined.json"), stream), SystemError);
   EXPECT_EQ(disk.written.size(), 100u);
 }
 
@@ -192,10 +192,10 @@ TEST(ResultsCsv, AnIncompleteRecordWritesNothing) {
   Json result = load_result("combined.json");
   result.erase("warnings");
   std::ostringstream out;
-  EXPECT_THROW(write_csv(result, out), LookupError);
+  EXPECT_THROW(write_csv(result, out), NotFoundError);
   result = load_result("combined.json");
   result.erase("tip_curve");
-  EXPECT_THROW(write_csv(result, out), LookupError);
+  EXPECT_THROW(write_csv(result, out), NotFoundError);
   EXPECT_EQ(out.str(), "");
 }
 

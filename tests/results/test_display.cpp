@@ -53,9 +53,9 @@ TEST(TableNumber, JsonIntegersAndFloatsAlikeOtherValuesRefused) {
   EXPECT_EQ(table_number(Json(-7)), "-7");
   EXPECT_EQ(table_number(Json(123456789)), "123456789");
   EXPECT_EQ(table_number(Json(-0.0)), "0");
-  EXPECT_THROW(table_number(Json("5")), TypeError);
-  EXPECT_THROW(table_number(Json()), TypeError);
-  EXPECT_THROW(table_number(Json::array({1.0})), TypeError);
+  EXPECT_THROW(table_number(Json("5")), WrongTypeError);
+  EXPECT_THROW(table_number(Json()), WrongTypeError);
+  EXPECT_THROW(table_number(Json::array({1.0})), WrongTypeError);
 }
 
 TEST(DecimalPoint, FollowsTheInstalledProviderAndFallsBackToPoint) {
@@ -114,8 +114,8 @@ TEST(QuantityText, UsesTheDisplayDecimalPoint) {
 }
 
 TEST(QuantityText, UnknownKindIsALookupError) {
-  EXPECT_THROW(quantity_text(1.0, "velocity"), LookupError);
-  EXPECT_THROW(quantity_text(1.0, ""), LookupError);
+  EXPECT_THROW(quantity_text(1.0, "velocity"), NotFoundError);
+  EXPECT_THROW(quantity_text(1.0, ""), NotFoundError);
 }
 
 Json notes_result() {
@@ -176,7 +176,7 @@ TEST(ShownWarnings, UsesTheDisplayDecimalPoint) {
 }
 
 TEST(ShownWarnings, AResultWithoutWarningsFails) {
-  EXPECT_THROW(shown_warnings(Json::object()), LookupError);
+  EXPECT_THROW(shown_warnings(Json::object()), NotFoundError);
 }
 
 }  // namespace

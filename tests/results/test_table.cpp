@@ -44,7 +44,7 @@ TEST(Heading, GivenPointWinsOverTheDisplayPoint) {
 TEST(Heading, MalformedTemplateIsRefused) {
   const ResultTable table("tz-0", "transfer", "t-z {where} {bad", {}, Json::array(), std::nullopt,
                           1.0);
-  EXPECT_THROW(table.heading("SI"), ValueError);
+  EXPECT_THROW(table.heading("SI"), InputError);
 }
 
 const Json NODE_ROWS = Json::parse(R"([
@@ -142,16 +142,16 @@ TEST(Cells, FaultsOfHandMadeTablesPropagate) {
   const Columns list_without_unit{{"values", "Values", ""}};
   const ResultTable lists("x", "capacity", "X", list_without_unit,
                           Json::parse(R"([{"values": [1.0, 2.0]}])"));
-  EXPECT_THROW(lists.cells("SI"), LookupError);
+  EXPECT_THROW(lists.cells("SI"), NotFoundError);
 
   const Columns control{{"target", "Target", "control"}};
   const ResultTable no_control("x", "settlement", "X", control,
                                Json::parse(R"([{"target": 1.0}])"));
-  EXPECT_THROW(no_control.cells("SI"), LookupError);
+  EXPECT_THROW(no_control.cells("SI"), NotFoundError);
 
   const ResultTable text_depth("x", "profiles", "X", NODES, Json::parse(R"([{"depth": "deep"}])"),
                                100.0);
-  EXPECT_THROW(text_depth.cells("SI"), TypeError);
+  EXPECT_THROW(text_depth.cells("SI"), WrongTypeError);
 }
 
 TEST(ResultTableRecord, FieldByFieldEquality) {

@@ -139,7 +139,7 @@ void refuse_non_finite(const Json& record, const base::RowArrays& kept,
                        const CancelFn& cancel = {}) {
   const std::function<void()> between = [&cancel] { check_cancel(cancel); };
   if (const char* bad = base::first_non_finite(record, kept, cancel ? between : nullptr))
-    throw ValueError(std::string("Out of range float values are not JSON compliant: ") + bad);
+    throw InputError(std::string("Out of range float values are not JSON compliant: ") + bad);
 }
 
 }  // namespace

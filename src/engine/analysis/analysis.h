@@ -32,7 +32,7 @@ inline constexpr const char* RESULT_UNITS = "m, kN, kPa";
 //
 // Throws AnalysisError (the project's findings, one per line, an engine
 // failure, or the refusal of admit), AnalysisCancelled (cancel returned true)
-// and ValueError "Out of range float values are not JSON compliant: nan"
+// and InputError "Out of range float values are not JSON compliant: nan"
 // when a NaN or an infinity ended up in the record. Never changes `project`;
 // keeps nothing between calls.
 Result analyze(const base::Json& project, const CancelFn& cancel = {},
@@ -46,7 +46,7 @@ Result analyze(const base::Json& project, const CancelFn& cancel = {},
 std::shared_ptr<const base::Json> assembled(const Result& result, const CancelFn& cancel,
                                             const ProgressFn& progress = {});
 
-// Throws ValueError "Out of range float values are not JSON compliant: "
+// Throws InputError "Out of range float values are not JSON compliant: "
 // followed by nan, inf or -inf for the first non-finite number of the record
 // in the order a JSON writer meets it.
 void refuse_non_finite(const base::Json& record);

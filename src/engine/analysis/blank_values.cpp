@@ -106,7 +106,7 @@ void collect_at(LawRun& run, const model::field_use::Context& ctx,
     try {
       c.add(key, rule, value());
     } catch (const AnalysisError&) {
-    } catch (const LookupError&) {
+    } catch (const NotFoundError&) {
     }
   };
 

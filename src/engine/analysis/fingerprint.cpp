@@ -26,10 +26,10 @@ bool listed(const std::array<std::string_view, N>& keys, std::string_view key) {
 }  // namespace
 
 std::string fingerprint_text(const base::Json& project) {
-  if (!project.is_object()) throw TypeError("A project document must be a JSON object.");
+  if (!project.is_object()) throw WrongTypeError("A project document must be a JSON object.");
   const auto options = project.find("options");
-  if (options == project.end()) throw LookupError("The project document has no options.");
-  if (!options->is_object()) throw TypeError("The project options must be a JSON object.");
+  if (options == project.end()) throw NotFoundError("The project document has no options.");
+  if (!options->is_object()) throw WrongTypeError("The project options must be a JSON object.");
 
   // The writer sorts keys itself, so the copy may keep the document's order.
   base::Json kept = base::Json::object();
@@ -52,7 +52,7 @@ std::string fingerprint(const base::Json& project) {
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1 || size != 32)
-    throw ArithmeticError("The SHA-256 digest of the project could not be computed.");
+    throw NumericError("The SHA-256 digest of the project could not be computed.");
   static constexpr char HEX[] = "0123456789abcdef";
   std::string out;
   out.reserve(64);
@@ -67,7 +67,7 @@ bool computed_from(const base::Json& result, const base::Json& project) {
   std::string hash;
   try {
     hash = fingerprint(project);
-  } catch (const ValueError&) {
+  } catch (const InputError&) {
     return false;  // a number with no JSON form: no input to match
   }
   const base::Json* kept = base::find_member(result, "input_hash");

@@ -10,8 +10,8 @@ namespace tarvex::engine {
 // 64 lower-case hexadecimal characters: SHA-256 of the project's canonical
 // fingerprint text, leaving out the top-level keys _blank, info and report
 // and the options units, use_elevation and surface_elevation.
-// Throws ValueError for a NaN or an infinity in the kept part, LookupError
-// when the document has no options (TypeError when they are not a map).
+// Throws InputError for a NaN or an infinity in the kept part, NotFoundError
+// when the document has no options (WrongTypeError when they are not a map).
 // The project is not changed.
 std::string fingerprint(const base::Json& project);
 
@@ -20,8 +20,8 @@ std::string fingerprint_text(const base::Json& project);
 
 // Whether result was computed from project's input: its input_hash is
 // project's fingerprint. False for a project with a NaN or an infinity in
-// the kept part, which has no fingerprint to match; LookupError and
-// TypeError as for fingerprint().
+// the kept part, which has no fingerprint to match; NotFoundError and
+// WrongTypeError as for fingerprint().
 bool computed_from(const base::Json& result, const base::Json& project);
 
 }  // namespace tarvex::engine

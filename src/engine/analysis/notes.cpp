@@ -13,7 +13,7 @@ namespace {
 std::string_view unit_label(std::string_view kind) {
   for (const UnitLabel& u : SI_UNIT)
     if (u.kind == kind) return u.label;
-  throw ValueError("Unknown quantity kind in a note: " + std::string(kind));
+  throw InputError("Unknown quantity kind in a note: " + std::string(kind));
 }
 
 std::string shown(const Quantity& q) {
@@ -51,8 +51,8 @@ QuantityNote quantity_note(std::string_view template_text, std::span<const Quant
         ++j;
       }
       if (j == i + 1 || j >= n || template_text[j] != '}')
-        throw ValueError("Malformed placeholder in a note template.");
-      if (index >= texts.size()) throw ValueError("A note template names a missing value.");
+        throw InputError("Malformed placeholder in a note template.");
+      if (index >= texts.size()) throw InputError("A note template names a missing value.");
       text += texts[index];
       i = j + 1;
     } else if (c == '}') {
@@ -61,7 +61,7 @@ QuantityNote quantity_note(std::string_view template_text, std::span<const Quant
         i += 2;
         continue;
       }
-      throw ValueError("Single '}' in a note template.");
+      throw InputError("Single '}' in a note template.");
     } else {
       text += c;
       ++i;
@@ -97,7 +97,7 @@ const base::Json* material_row(const base::Json& p, const Material& material) {
 
 base::Json& warnings_of(base::Json& result) {
   if (!result.is_object() || !result.contains(keys::WARNINGS) || !result[keys::WARNINGS].is_array())
-    throw LookupError(keys::WARNINGS);
+    throw NotFoundError(keys::WARNINGS);
   return result[keys::WARNINGS];
 }
 

@@ -52,7 +52,7 @@ struct QuantityNote {
 // Fills template placeholders {0}, {1} ... with the values shown in SI
 // (six significant digits and the unit label), "{{" and "}}" as literal
 // braces. A lone brace, a placeholder without a value or an unknown kind is
-// a programming error (ValueError).
+// a programming error (InputError).
 QuantityNote quantity_note(std::string_view template_text, std::span<const Quantity> values);
 QuantityNote quantity_note(std::string_view template_text,
                            std::initializer_list<Quantity> values = {});
@@ -60,12 +60,12 @@ QuantityNote quantity_note(std::string_view template_text,
 // User text made safe inside a template: every brace doubled.
 std::string braced(std::string_view text);
 
-// The result's warnings list; a result without one is a LookupError.
+// The result's warnings list; a result without one is a NotFoundError.
 base::Json& warnings_of(base::Json& result);
 
 // Appends the note's text to result["warnings"] and keeps its record in
 // result["note_quantities"] (created at the first note; a record under the
-// same text is replaced). A result without a warnings list is a LookupError.
+// same text is replaced). A result without a warnings list is a NotFoundError.
 void add_note(base::Json& result, const QuantityNote& note);
 
 // The project row of a profile material, or nullptr when p has none there.

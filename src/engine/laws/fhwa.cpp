@@ -26,7 +26,7 @@ double radians(double degrees) { return degrees * (PI / 180.0); }
 const NordlundRatio& ratio_chart(std::string_view kind) {
   for (const NordlundRatio& r : NORDLUND_RATIO)
     if (r.kind == kind) return r;
-  throw LookupError("No Nordlund δ/φ chart for the pile kind " + std::string(kind) + ".");
+  throw NotFoundError("No Nordlund δ/φ chart for the pile kind " + std::string(kind) + ".");
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ double nordlund_kd(double phi, double omega, double v) {
     for (std::size_t c = 0; c < 3; ++c) kd[c] = lerp(omega, chart.omega, chart.kd[c]);
     return lerp(v, NORDLUND_V, kd);
   }
-  throw LookupError("No Nordlund Kd chart for a friction angle of " + model::message_number(phi) +
+  throw NotFoundError("No Nordlund Kd chart for a friction angle of " + model::message_number(phi) +
                     " degrees.");
 }
 

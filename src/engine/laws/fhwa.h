@@ -12,7 +12,7 @@ namespace tarvex::engine {
 // ---- Nordlund and Thurman (sand) ----
 
 // Kd of the Nordlund chart of one friction angle (25, 30, 35 or 40 degrees;
-// any other angle throws LookupError), at the taper angle `omega` (degrees)
+// any other angle throws NotFoundError), at the taper angle `omega` (degrees)
 // and the displaced volume `v` (ft³ per ft).
 double nordlund_kd(double phi, double omega, double v);
 

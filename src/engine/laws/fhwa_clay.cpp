@@ -93,7 +93,7 @@ double tomlinson_alpha(char graph, double su, double ratio) {
   const auto chart = std::find_if(TOMLINSON.begin(), TOMLINSON.end(),
                                   [&](const TomlinsonChart& c) { return c.letter == letter; });
   if (chart == TOMLINSON.end())
-    throw LookupError("No Tomlinson graph " + std::string(letter) + ".");
+    throw NotFoundError("No Tomlinson graph " + std::string(letter) + ".");
   std::array<double, 4> ratios{};
   std::array<double, 4> alphas{};
   const std::size_t n = std::min(chart->curves.size(), ratios.size());

@@ -23,7 +23,7 @@ using base::ROUND_OFF;
 using base::SAME_PLACE;
 using base::SAME_VALUE;
 // The engine's failures: AnalysisError carries a sentence for the user;
-// AnalysisCancelled is not a ValueError, so catching AnalysisError never
+// AnalysisCancelled is not a InputError, so catching AnalysisError never
 // swallows a cancellation.
 using tarvex::AnalysisCancelled;
 using tarvex::AnalysisError;

@@ -440,7 +440,7 @@ class DocumentFeeder {
 std::string report_format(const fs::path& target) {
   const std::string ext = extension_of(target);
   if (ext != "pdf" && ext != "docx" && ext != "xlsx" && ext != "html")
-    throw ValueError("Choose a PDF, Word, Excel or HTML report filename.");
+    throw InputError("Choose a PDF, Word, Excel or HTML report filename.");
   return ext;
 }
 
@@ -773,7 +773,7 @@ std::optional<ExportedReport> export_report(const DocumentMaker& make, const std
   // The maker's failure names the cause; the child only saw its pipe end.
   if (feeder.failure() && !feeder.lost_reader()) std::rethrow_exception(feeder.failure());
   if (progress.stalled())
-    throw OSError("The report was not written: the report worker made no progress for " +
+    throw SystemError("The report was not written: the report worker made no progress for " +
                   limit_words(no_progress_limit) + ".");
   std::error_code ec;
   const bool written = fs::is_regular_file(output, ec) && fs::file_size(output, ec) > 0 && !ec;
@@ -792,7 +792,7 @@ std::optional<ExportedReport> export_report(const DocumentMaker& make, const std
   // The worker failed because its folder was taken: the writers' sentence.
   if (!kept) throw base::temporary_replaced(target);
   const fs::path error_file = snapshot_path.native() + ".err";
-  throw OSError(for_the_user(child_failure_text(read_small_file(error_file), error_stream, failed),
+  throw SystemError(for_the_user(child_failure_text(read_small_file(error_file), error_stream, failed),
                              target,
                              {output.native(), snapshot_path.native(), output.filename().native(),
                               SNAPSHOT_NAME, output.parent_path().native()}));

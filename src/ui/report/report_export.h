@@ -12,8 +12,8 @@
 // own before the export (the window's figures) makes that dialog first and
 // hands it over.
 //
-// Failures reach the caller as one sentence in a ValueError (a wrong file
-// extension, a non-finite number) or an OSError (a long path, an unusable
+// Failures reach the caller as one sentence in a InputError (a wrong file
+// extension, a non-finite number) or an SystemError (a long path, an unusable
 // folder, a child that wrote no report, a target that cannot be replaced).
 // A cancel is no failure: the call returns false. SIGINT or SIGTERM while the
 // child renders stops the child, removes both folders and then ends the
@@ -72,7 +72,7 @@ void set_report_worker_program(const std::string& path);
 
 // The format of a report written to target: its extension, lower-cased,
 // without the dot ("pdf", "docx", "xlsx" or "html"); any other fails with
-// ValueError "Choose a PDF, Word, Excel or HTML report filename.".
+// InputError "Choose a PDF, Word, Excel or HTML report filename.".
 std::string report_format(const std::filesystem::path& target);
 
 // The busy dialog of one export, owned by parent and named

@@ -33,9 +33,9 @@ template <class Write>
 void showing_failures(ExportHost& host, Write&& write) {
   try {
     write();
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     message_box::warning(host.widget, EXPORT_RESULTS_TITLE, QString::fromStdString(e.what()));
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(host.widget, EXPORT_RESULTS_TITLE, QString::fromStdString(e.what()));
   }
 }

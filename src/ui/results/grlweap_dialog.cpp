@@ -192,10 +192,10 @@ void export_grlweap(ExportHost& host) {
     copy["capacity"]["reference"] = method.toStdString();
     const std::vector<engine::grlweap::Entry> rows = engine::grlweap::entries(copy, setup);
     engine::grlweap::write(std::filesystem::path(target->toStdString()), rows);
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     message_box::warning(host.widget, GRLWEAP_TITLE, QString::fromStdString(e.what()));
     return;
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(host.widget, GRLWEAP_TITLE, QString::fromStdString(e.what()));
     return;
   }

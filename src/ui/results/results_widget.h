@@ -92,8 +92,8 @@ class ResultsWidget : public QWidget {
   // window must outlive the view; draft is the host dialog's display draft,
   // read for its unit system (options.units) only. capacity_rows is where
   // the neutral plane takes its capacity rows from; empty: the engine's own.
-  // A result record that lacks what its tables need fails with LookupError
-  // or TypeError.
+  // A result record that lacks what its tables need fails with NotFoundError
+  // or WrongTypeError.
   ResultsWidget(ResultsWindow& window, const base::Json& draft, QWidget* parent = nullptr,
                 engine::CapacitySource capacity_rows = {});
   ~ResultsWidget() override;

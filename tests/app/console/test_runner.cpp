@@ -450,7 +450,7 @@ TEST_F(RunnerTest, OutputThatCannotBeWrittenFails) {
   Captured err;
   EXPECT_THROW(app::commands(script_options(command_file("run\nrun\n")),
                              app::Console{full, err.file(), -1, false}),
-               OSError);
+               SystemError);
   std::fclose(full);
   EXPECT_EQ(fake_log().runs, 0);  // the echo failed before the first command ran
 }

@@ -94,8 +94,8 @@ class HookTest : public LogTest {
 
 TEST_F(HookTest, TwoSlotFailuresInOneCycleGiveTwoRecordsAndOneBox) {
   auto application = make_application();
-  QTimer::singleShot(0, [] { throw tarvex::OSError("first"); });
-  QTimer::singleShot(0, [] { throw tarvex::ValueError("second"); });
+  QTimer::singleShot(0, [] { throw tarvex::SystemError("first"); });
+  QTimer::singleShot(0, [] { throw tarvex::InputError("second"); });
   run_event_loop_turns();
 
   EXPECT_EQ(error_records(), 2);
@@ -124,7 +124,7 @@ TEST_F(HookTest, OneBoxEveryFiveSecondsAtMost) {
   std::size_t boxes = 0;
   for (const Step& s : steps) {
     now_ = s.now;
-    hook_->hook(std::make_exception_ptr(tarvex::OSError("again")));
+    hook_->hook(std::make_exception_ptr(tarvex::SystemError("again")));
     EXPECT_EQ(boxes_.size(), boxes) << s.now;  // never inside the failing callback
     run_event_loop_turns();
     if (s.box) ++boxes;
@@ -135,7 +135,7 @@ TEST_F(HookTest, OneBoxEveryFiveSecondsAtMost) {
 
 TEST_F(HookTest, FailureBeforeTheApplicationIsLoggedAndPassedOnWithoutABox) {
   ASSERT_EQ(QCoreApplication::instance(), nullptr);
-  app::handle_unhandled_failure(std::make_exception_ptr(tarvex::OSError("too early")));
+  app::handle_unhandled_failure(std::make_exception_ptr(tarvex::SystemError("too early")));
   EXPECT_EQ(error_records(), 1);
   EXPECT_EQ(passed_on_, std::vector<std::string>{"OSError: too early"});
   auto application = make_application();
@@ -162,7 +162,7 @@ class FailingReceiver : public QObject {
   int handled = 0;
   bool event(QEvent* e) override {
     if (e->type() != QEvent::User) return QObject::event(e);
-    if (handled++ == 0) throw tarvex::LookupError("no such row");
+    if (handled++ == 0) throw tarvex::NotFoundError("no such row");
     return true;
   }
 };
@@ -185,13 +185,13 @@ TEST_F(HookTest, FailuresOfThePreviousHandlerAndTheBoxAreIgnored) {
   app::error_box() = [](QWidget*, const QString&, const QString&) {
     throw std::runtime_error("no box");
   };
-  EXPECT_NO_THROW(hook->hook(std::make_exception_ptr(tarvex::OSError("first"))));
+  EXPECT_NO_THROW(hook->hook(std::make_exception_ptr(tarvex::SystemError("first"))));
   EXPECT_NO_THROW(run_event_loop_turns());
   EXPECT_EQ(error_records(), 1);
 }
 
 TEST_F(HookTest, TheProcessEntryReachesTheInstalledHook) {
-  EXPECT_TRUE(app::pass_to_excepthook(std::make_exception_ptr(tarvex::OSError("from entry"))));
+  EXPECT_TRUE(app::pass_to_excepthook(std::make_exception_ptr(tarvex::SystemError("from entry"))));
   EXPECT_EQ(error_records(), 1);
   EXPECT_EQ(passed_on_, std::vector<std::string>{"OSError: from entry"});
 }

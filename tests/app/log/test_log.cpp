@@ -58,7 +58,7 @@ TEST_F(LogTest, FailureReportFollowsTheRecord) {
   tarvex::app::setup_logging();
   const auto failure = std::make_exception_ptr(
       tarvex::FileError("Could not save\nsecond line", tarvex::FileError::Reason::other, 0,
-                        std::make_exception_ptr(tarvex::ValueError("bad number"))));
+                        std::make_exception_ptr(tarvex::InputError("bad number"))));
   tarvex::app::log(LogLevel::error, "tarvex", "Unhandled exception in the user interface", failure);
   EXPECT_EQ(read_bytes(own_log()),
             "2025-03-01 14:02:11,094  ERROR   tarvex: Unhandled exception in the user interface\n"
@@ -81,8 +81,8 @@ TEST(FailureReport, KindsOfFailures) {
       {std::make_exception_ptr(42), "int: "},
       {std::make_exception_ptr(Odd{}), "(anonymous namespace)::Odd: "},
       {std::make_exception_ptr(
-           tarvex::OSError("outer", 0,
-                           std::make_exception_ptr(tarvex::TypeError(
+           tarvex::SystemError("outer", 0,
+                           std::make_exception_ptr(tarvex::WrongTypeError(
                                "middle", std::make_exception_ptr(std::out_of_range("inner")))))),
        "OSError: outer\nCaused by: TypeError: middle\nCaused by: std::out_of_range: inner"},
   };

@@ -241,7 +241,7 @@ TEST(ImportBadInput, MutatedSoundingsGiveSoundRowsOrASentence) {
             << "repeated depth in round " << round;
       }
       if (!r.rows.empty()) ++with_rows;
-    } catch (const tarvex::ValueError& e) {
+    } catch (const tarvex::InputError& e) {
       ASSERT_TRUE(known_sentence(e.what())) << e.what();
       ++with_sentence;
     }

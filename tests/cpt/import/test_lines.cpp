@@ -204,7 +204,7 @@ TEST(ImportLines, TableLimit) {
   try {
     read(one_more);
     ADD_FAILURE() << "10,001 readings were accepted";
-  } catch (const tarvex::ValueError& e) {
+  } catch (const tarvex::InputError& e) {
     EXPECT_STREQ(e.what(),
                  "CPT data exceeds the 10000-row project limit. Select a smaller row range.");
   }

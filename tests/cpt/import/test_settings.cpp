@@ -9,7 +9,7 @@
 
 namespace {
 
-using tarvex::ValueError;
+using tarvex::InputError;
 using namespace tarvex::cpt;
 
 // A text that the default settings read as two readings; more than a table
@@ -23,7 +23,7 @@ std::string many_readings(int n) {
 std::string message_of(const ReadSettings& s, const std::string& text = many_readings(10001)) {
   try {
     read(text, s);
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     return e.what();
   }
   return "";

@@ -402,7 +402,7 @@ TEST(Interpret, FrictionAngleOutsideItsRange) {
 
 TEST(Interpret, EmptySounding) {
   EXPECT_TRUE(interpret({}).empty());
-  EXPECT_THROW(interpret({}, {.net_area_ratio = 2.0}), tarvex::ValueError);
+  EXPECT_THROW(interpret({}, {.net_area_ratio = 2.0}), tarvex::InputError);
 }
 
 }  // namespace

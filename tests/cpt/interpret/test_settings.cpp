@@ -21,7 +21,7 @@ std::string message_of(const InterpretSettings& s) {
   const std::vector<Reading> rows{{1, 1000, 10, 0}};
   try {
     interpret(rows, s);
-  } catch (const tarvex::ValueError& e) {
+  } catch (const tarvex::InputError& e) {
     return e.what();
   }
   return "";

@@ -106,14 +106,14 @@ TEST(InterpretedRows, Refusals) {
     try {
       interpreted_rows(p);
       ADD_FAILURE() << "no refusal";
-    } catch (const tarvex::ValueError& e) {
+    } catch (const tarvex::InputError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
   }
   // A row missing depth altogether.
   Json p = rows_project();
   p["cpt"][1].erase("depth");
-  EXPECT_THROW(interpreted_rows(p), tarvex::ValueError);
+  EXPECT_THROW(interpreted_rows(p), tarvex::InputError);
 }
 
 }  // namespace

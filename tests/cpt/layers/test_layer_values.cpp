@@ -117,7 +117,7 @@ TEST(LayerValues, RefusesWithTheSentenceOfTheFirstFault) {
     try {
       layer_values(c.rows, c.top, c.bottom, SU);
       ADD_FAILURE() << "no refusal";
-    } catch (const tarvex::ValueError& e) {
+    } catch (const tarvex::InputError& e) {
       EXPECT_EQ(std::string(e.what()), c.message);
     }
   }

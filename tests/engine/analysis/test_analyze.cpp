@@ -454,7 +454,7 @@ TEST(Analyze, NonFiniteNumbersAreRefusedByName) {
       ADD_FAILURE() << record.dump();
     } catch (const AnalysisError&) {
       ADD_FAILURE() << "an AnalysisError, not the writer's value error";
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_EQ(std::string(e.what()),
                 std::string("Out of range float values are not JSON compliant: ") + name);
     }

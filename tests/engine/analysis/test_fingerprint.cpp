@@ -116,10 +116,10 @@ TEST(Fingerprint, RefusesNonFiniteAndMissingOptions) {
         -std::numeric_limits<double>::infinity()}) {
     Json q = p;
     q["materials"][1]["phi"] = bad;
-    EXPECT_THROW(fingerprint(q), ValueError);
+    EXPECT_THROW(fingerprint(q), InputError);
     q = p;
     q["options"]["mode_factor"] = bad;
-    EXPECT_THROW(fingerprint(q), ValueError);
+    EXPECT_THROW(fingerprint(q), InputError);
   }
   Json q = p;
   q["options"]["surface_elevation"] = std::numeric_limits<double>::quiet_NaN();
@@ -127,9 +127,9 @@ TEST(Fingerprint, RefusesNonFiniteAndMissingOptions) {
 
   q = p;
   q.erase("options");
-  EXPECT_THROW(fingerprint(q), LookupError);
+  EXPECT_THROW(fingerprint(q), NotFoundError);
   q["options"] = Json::array();
-  EXPECT_THROW(fingerprint(q), TypeError);
+  EXPECT_THROW(fingerprint(q), WrongTypeError);
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST(SrpFile, AFailedWriteLeavesNoTemporaryFileAndTheTargetUntouched) {
     {
       SeamGuard guard;
       c.fault(base::system_calls());
-      EXPECT_THROW(write(dir / "out.srp", two_rows()), OSError);
+      EXPECT_THROW(write(dir / "out.srp", two_rows()), SystemError);
     }
     EXPECT_EQ(read_bytes(dir / "out.srp"), "previous file");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"out.srp"});

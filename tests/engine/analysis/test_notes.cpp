@@ -64,15 +64,15 @@ TEST(QuantityNote, BracedNameStaysLiteral) {
 }
 
 TEST(QuantityNote, ProgrammingErrorsRaise) {
-  EXPECT_THROW(quantity_note("{0}", {{1.0, "pressure"}}), ValueError);
-  EXPECT_THROW(quantity_note("{1}", {{1.0, "depth"}}), ValueError);
-  EXPECT_THROW(quantity_note("{0}"), ValueError);
-  EXPECT_THROW(quantity_note("a { b"), ValueError);
-  EXPECT_THROW(quantity_note("a } b"), ValueError);
-  EXPECT_THROW(quantity_note("{x}"), ValueError);
-  EXPECT_THROW(quantity_note("{}", {{1.0, "depth"}}), ValueError);
-  EXPECT_THROW(quantity_note("{0", {{1.0, "depth"}}), ValueError);
-  EXPECT_THROW(quantity_note("{99999999999999999999999}", {{1.0, "depth"}}), ValueError);
+  EXPECT_THROW(quantity_note("{0}", {{1.0, "pressure"}}), InputError);
+  EXPECT_THROW(quantity_note("{1}", {{1.0, "depth"}}), InputError);
+  EXPECT_THROW(quantity_note("{0}"), InputError);
+  EXPECT_THROW(quantity_note("a { b"), InputError);
+  EXPECT_THROW(quantity_note("a } b"), InputError);
+  EXPECT_THROW(quantity_note("{x}"), InputError);
+  EXPECT_THROW(quantity_note("{}", {{1.0, "depth"}}), InputError);
+  EXPECT_THROW(quantity_note("{0", {{1.0, "depth"}}), InputError);
+  EXPECT_THROW(quantity_note("{99999999999999999999999}", {{1.0, "depth"}}), InputError);
 }
 
 TEST(AddNote, AppendsAndCreatesRecordMapOnFirstNote) {
@@ -99,7 +99,7 @@ TEST(AddNote, AppendsAndCreatesRecordMapOnFirstNote) {
 TEST(AddNote, ResultWithoutWarningsIsRefusedUnchanged) {
   Json result = {{"capacity", Json::array()}};
   const Json before = result;
-  EXPECT_THROW(add_note(result, quantity_note("x")), LookupError);
+  EXPECT_THROW(add_note(result, quantity_note("x")), NotFoundError);
   EXPECT_EQ(result, before);
 }
 

@@ -42,8 +42,8 @@ TEST(NordlundKd, ReadsTheTaperThenTheVolume) {
 }
 
 TEST(NordlundKd, OnlyTheChartAnglesHaveACharts) {
-  EXPECT_THROW(nordlund_kd(32.5, 0.0, 1.0), LookupError);
-  EXPECT_THROW(nordlund_kd(45.0, 0.0, 1.0), LookupError);
+  EXPECT_THROW(nordlund_kd(32.5, 0.0, 1.0), NotFoundError);
+  EXPECT_THROW(nordlund_kd(45.0, 0.0, 1.0), NotFoundError);
 }
 
 TEST(Nordlund, KdBetweenTheChartsAndBeyondThem) {
@@ -82,7 +82,7 @@ TEST(Nordlund, RatioFromTheChartOfTheKind) {
     const Nordlund n = nordlund(30.0, c.v * FT2, c.kind);
     EXPECT_NEAR(n.delta, c.ratio * 30.0, 1e-9) << c.kind << " " << c.v;
   }
-  EXPECT_THROW(nordlund(30.0, 0.1, "square"), LookupError);
+  EXPECT_THROW(nordlund(30.0, 0.1, "square"), NotFoundError);
 }
 
 TEST(Nordlund, CfFirstInPhiThenInRatio) {

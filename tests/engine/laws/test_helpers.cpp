@@ -111,8 +111,8 @@ TEST(LastCall, AFailedLookUpKeepsNothing) {
   };
   EXPECT_EQ(kept.get({1.0}, {}, value)[0], 3.0);
   EXPECT_THROW(
-      kept.get({2.0}, {}, []() -> std::array<double, 1> { throw LookupError("no chart"); }),
-      LookupError);
+      kept.get({2.0}, {}, []() -> std::array<double, 1> { throw NotFoundError("no chart"); }),
+      NotFoundError);
   // The value of 1.0 is worked out again, not taken for the failed call's.
   EXPECT_EQ(kept.get({1.0}, {}, value)[0], 3.0);
   EXPECT_EQ(computed, 2);

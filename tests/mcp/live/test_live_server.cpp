@@ -118,7 +118,7 @@ class LiveServerTest : public ::testing::Test {
             during_wait();  // runs while the call waits, as in a question box's loop
             waiting = false;
           }
-          if (tool == "fail") throw ValueError("broken tool");
+          if (tool == "fail") throw InputError("broken tool");
           return Json{{"ok", true}, {"text", "ran " + tool + " \u00e9"}};
         },
         [this](std::string_view line) { logged.emplace_back(line); });

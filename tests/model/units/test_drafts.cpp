@@ -236,7 +236,7 @@ TEST(Drafts, Failures) {
   const Json stored = with_setting(filled("driven"), "SI", false, 0.0);
   Json text_field = stored;
   text_field["sections"][0]["length"] = "10";
-  EXPECT_THROW(convert(text_field, "SI"), TypeError);
+  EXPECT_THROW(convert(text_field, "SI"), WrongTypeError);
 
   Json no_movements = stored;
   no_movements.erase("output_movements");
@@ -248,25 +248,25 @@ TEST(Drafts, Failures) {
         "settlement", "modifiers", "load_test", "output_depths", "cpt", "transfer"}) {
     Json missing = stored;
     missing.erase(key);
-    EXPECT_THROW(convert(missing, "SI"), LookupError) << key;
+    EXPECT_THROW(convert(missing, "SI"), NotFoundError) << key;
   }
   Json no_points = stored;
   no_points["transfer"]["shaft_curves"][0].erase("points");
-  EXPECT_THROW(convert(no_points, "SI"), LookupError);
+  EXPECT_THROW(convert(no_points, "SI"), NotFoundError);
   Json no_tip = stored;
   no_tip["transfer"].erase("tip_points");
-  EXPECT_THROW(convert(no_tip, "SI"), LookupError);
+  EXPECT_THROW(convert(no_tip, "SI"), NotFoundError);
 
   Json not_table = stored;
   not_table["cpt"] = Json::object();
-  EXPECT_THROW(convert(not_table, "SI"), TypeError);
+  EXPECT_THROW(convert(not_table, "SI"), WrongTypeError);
   Json not_row = stored;
   not_row["layers"][0] = 3.0;
-  EXPECT_THROW(convert(not_row, "SI"), TypeError);
+  EXPECT_THROW(convert(not_row, "SI"), WrongTypeError);
   Json text_elevation = with_setting(filled("driven"), "SI", true, 10.0);
   text_elevation["cpt"][0]["depth"] = "1";
-  EXPECT_THROW(convert(text_elevation, "SI"), TypeError);
-  EXPECT_THROW(convert(Json::array(), "SI"), TypeError);
+  EXPECT_THROW(convert(text_elevation, "SI"), WrongTypeError);
+  EXPECT_THROW(convert(Json::array(), "SI"), WrongTypeError);
 }
 
 TEST(Drafts, FlagsInConvertedFieldsCountAsNumbers) {

@@ -60,9 +60,9 @@ TEST(EffectiveDiameter, WorkedTable) {
 }
 
 TEST(EffectiveDiameter, MissingFieldReachesTheCaller) {
-  EXPECT_THROW(effective_diameter(Json{{"shape", "Circular"}}), LookupError);
-  EXPECT_THROW(effective_diameter(Json{{"shape", "User defined"}, {"area", 1.0}}), LookupError);
-  EXPECT_THROW(effective_diameter(Json{{"diameter", 1.0}}), LookupError);
+  EXPECT_THROW(effective_diameter(Json{{"shape", "Circular"}}), NotFoundError);
+  EXPECT_THROW(effective_diameter(Json{{"shape", "User defined"}, {"area", 1.0}}), NotFoundError);
+  EXPECT_THROW(effective_diameter(Json{{"diameter", 1.0}}), NotFoundError);
 }
 
 TEST(HeadElevation, WorkedTable) {
@@ -80,7 +80,7 @@ TEST(HeadElevation, WorkedTable) {
     Json project{{"pile", {{"free_length", c.free_length}, {"batter", c.batter}}}};
     EXPECT_EQ(head_elevation_above_ground(project), c.expected) << c.free_length << " " << c.batter;
   }
-  EXPECT_THROW(head_elevation_above_ground(Json{{"pile", {{"batter", 0.0}}}}), LookupError);
+  EXPECT_THROW(head_elevation_above_ground(Json{{"pile", {{"batter", 0.0}}}}), NotFoundError);
 }
 
 }  // namespace

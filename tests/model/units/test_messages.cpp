@@ -79,8 +79,8 @@ TEST(MessageNumber, EmptyOrFailingProviderMeansPoint) {
 }
 
 TEST(MessageNumber, UnknownSpecIsRefused) {
-  EXPECT_THROW(message_number(1.0, "x"), ValueError);
-  EXPECT_THROW(message_number(1.0, ".g"), ValueError);
+  EXPECT_THROW(message_number(1.0, "x"), InputError);
+  EXPECT_THROW(message_number(1.0, ".g"), InputError);
 }
 
 struct CountCase {

@@ -48,15 +48,15 @@ TEST(Units, FactorsAndShownNumbers) {
   EXPECT_EQ(factor("SI", "diameter"), 1000.0);
   EXPECT_EQ(factor("US", "movement"), 39.37007874015748);
   EXPECT_EQ(factor("anything", "length"), 1.0);
-  EXPECT_THROW(factor("US", "speed"), LookupError);
-  EXPECT_THROW(shown(1.0, "US", "speed"), LookupError);
+  EXPECT_THROW(factor("US", "speed"), NotFoundError);
+  EXPECT_THROW(shown(1.0, "US", "speed"), NotFoundError);
 
   EXPECT_EQ(shown(0.3, "US", "length"), 0.9842519685039368);
   EXPECT_EQ(shown(30.48, "US", "length"), 99.99999999999999);
   EXPECT_EQ(shown(Json(10), "SI", "force"), 10.0);
   EXPECT_EQ(shown(Json(true), "SI", "force"), 1.0);
-  EXPECT_THROW(shown(Json("10"), "SI", "force"), TypeError);
-  EXPECT_THROW(shown(Json(), "SI", "force"), TypeError);
+  EXPECT_THROW(shown(Json("10"), "SI", "force"), WrongTypeError);
+  EXPECT_THROW(shown(Json(), "SI", "force"), WrongTypeError);
 }
 
 TEST(Units, WidgetHelpersConvertNothing) {
@@ -109,10 +109,10 @@ TEST(Units, ElevationSetting) {
 }
 
 TEST(Units, ElevationFailures) {
-  EXPECT_THROW(elevation(Json{{"pile", Json::object()}}), LookupError);
+  EXPECT_THROW(elevation(Json{{"pile", Json::object()}}), NotFoundError);
   EXPECT_THROW(elevation(Json{{"options", {{"surface_elevation", nullptr}}}}, true, "US"),
-               TypeError);
-  EXPECT_THROW(elevation(Json{{"options", {{"surface_elevation", "100"}}}}, true, "SI"), TypeError);
+               WrongTypeError);
+  EXPECT_THROW(elevation(Json{{"options", {{"surface_elevation", "100"}}}}, true, "SI"), WrongTypeError);
 }
 
 TEST(Units, BelowSurfaceAndSurfaceBound) {

@@ -111,7 +111,7 @@ TEST(GeometryIssues, UnreadableDocuments) {
     Json p = example_project();
     p["sections"][0]["diameter"] = 500.0;
     patch(p);
-    EXPECT_THROW(geometry_issues(p), TypeError);
+    EXPECT_THROW(geometry_issues(p), WrongTypeError);
     EXPECT_EQ(geometry_issue(p), "");
   }
   EXPECT_EQ(geometry_issue(Json("not a project")), "");

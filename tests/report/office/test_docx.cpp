@@ -685,7 +685,7 @@ TEST(DocxFigures, CutOffPngFailsAndPublishesNothing) {
   const auto target = folder / "r.docx";
   tarvex::testing::write_bytes(target, "old");
   const Document report{{"section-1", "S", {Image{"c", std::string("\x89PNG\r\n\x1a\n\0\0", 10)}}}};
-  EXPECT_THROW(export_docx(report, target, "T"), ValueError);
+  EXPECT_THROW(export_docx(report, target, "T"), InputError);
   EXPECT_EQ(tarvex::testing::read_bytes(target), "old");
   EXPECT_EQ(folder.names(), std::vector<std::string>{"r.docx"});
 }

@@ -468,7 +468,7 @@ TEST(OfficeFailure, FullDiskGivesTheDiskFullSentence) {
     try {
       write();
       ADD_FAILURE() << "no failure";
-    } catch (const OSError& e) {
+    } catch (const SystemError& e) {
       EXPECT_EQ(e.error_number(), ENOSPC);
       EXPECT_EQ(app::report_worker::error_line(std::current_exception()),
                 "There is not enough free space on the disk to write the report. Free some space "

@@ -86,7 +86,7 @@ TEST(AtomicOutput, WholeNewFileOrTheOldOneUntouched) {
       {"a writer that fails", "report.pdf",
        [](const std::string& path) {
          write_bytes(path, "half a rep");
-         throw ValueError("The report holds a lone UTF-16 surrogate.");
+         throw InputError("The report holds a lone UTF-16 surrogate.");
        },
        "The report holds a lone UTF-16 surrogate.", old_content,
        R"(\.tarvex-report-[a-z0-9_]{8}\.pdf)"},
@@ -116,9 +116,9 @@ TEST(AtomicOutput, WholeNewFileOrTheOldOneUntouched) {
 TEST(AtomicOutput, TheWritersOwnFailureReachesTheCallerUnchanged) {
   ScratchFolder dir;
   try {
-    atomic_output(dir / "r.pdf", [](const std::string&) { throw LookupError("no such thing"); });
+    atomic_output(dir / "r.pdf", [](const std::string&) { throw NotFoundError("no such thing"); });
     FAIL() << "no failure";
-  } catch (const LookupError& e) {
+  } catch (const NotFoundError& e) {
     EXPECT_STREQ(e.what(), "no such thing");
   }
   EXPECT_EQ(dir.names(), std::vector<std::string>());
@@ -348,7 +348,7 @@ TEST(AtomicOutput, DiskFullAndInputOutputErrorsLeaveTheOldReport) {
     try {
       export_pdf(report, target, "T");
       ADD_FAILURE() << "no failure";
-    } catch (const OSError& e) {
+    } catch (const SystemError& e) {
       EXPECT_EQ(e.what(), c.message);
       EXPECT_EQ(e.error_number(), c.error_number);
     }
@@ -383,7 +383,7 @@ TEST(AtomicOutput, ATemporaryFileThatCannotBeRemovedIsLoggedNotRaised) {
         throw base::SystemCallError(ENOSPC);
       });
       ADD_FAILURE() << "no failure";
-    } catch (const OSError& e) {
+    } catch (const SystemError& e) {
       // The writer's failure, not the removal's.
       EXPECT_EQ(e.error_number(), ENOSPC);
     }

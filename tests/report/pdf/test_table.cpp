@@ -396,7 +396,7 @@ TEST(PdfNavigation, NotAPdf) {
   try {
     add_navigation(fd.get(), {{{1, "1. Model", "section-1", 0, 45}}, {}});
     ADD_FAILURE() << "no failure";
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("The PDF could not be written: ", 0), 0u) << e.what();
   }
   EXPECT_EQ(tarvex::testing::read_bytes(path), "not a PDF");

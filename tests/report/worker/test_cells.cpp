@@ -99,8 +99,8 @@ TEST(PngSize, ReadsTheHeaderOrGivesZero) {
 
 TEST(PngSize, ACutOffHeaderFails) {
   const std::string cut = std::string("\x89PNG\r\n\x1a\n", 8) + std::string(10, '\0');
-  EXPECT_THROW(png_size(cut), ValueError);
-  EXPECT_THROW(png_size(testing::png(4, 4).substr(0, 23)), ValueError);
+  EXPECT_THROW(png_size(cut), InputError);
+  EXPECT_THROW(png_size(testing::png(4, 4).substr(0, 23)), InputError);
   EXPECT_EQ(png_size(testing::png(4, 4).substr(0, 24)), std::make_pair(4u, 4u));
 }
 
@@ -156,7 +156,7 @@ TEST(RequireFinite, RefusesOnlyNumericCellsThatAreNotFinite) {
     try {
       require_finite(report_with(Num{x, "1e999"}));
       ADD_FAILURE() << "accepted " << x;
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_STREQ(e.what(), "The report contains a non-finite number; run the analysis again.");
     }
   }

@@ -108,7 +108,7 @@ TEST_F(HtmlWriter, LogoInItsBoxEmbeddedOrByName) {
 TEST_F(HtmlWriter, ALogoThatCannotBeReadFailsTheCall) {
   fs::create_directory(dir_ / "logo.png");  // exists, but is no file
   LogoAt logo(dir_ / "logo.png");
-  EXPECT_THROW(build_report_html({}, "T"), OSError);
+  EXPECT_THROW(build_report_html({}, "T"), SystemError);
 }
 
 TEST_F(HtmlWriter, CoverRowsNotesAndTheTitle) {

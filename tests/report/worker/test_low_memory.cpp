@@ -102,7 +102,7 @@ TEST_F(LowMemoryDeathTest, ThreadsThatCannotStartFailOrShareTheWorkNeverWait) {
         cap_address_space(0);
         try {
           start_drawing_threads();
-        } catch (const OSError& e) {
+        } catch (const SystemError& e) {
           std::_Exit(std::string(e.what()) == NOT_ENOUGH_MEMORY && e.error_number() == ENOMEM ? 0
                                                                                               : 1);
         }
@@ -119,7 +119,7 @@ TEST_F(LowMemoryDeathTest, ThreadsThatCannotStartFailOrShareTheWorkNeverWait) {
         cap_address_space(2 * (DRAWING_THREAD_STACK + (64 << 10)) + (256 << 10));
         try {
           start_drawing_threads();
-        } catch (const OSError&) {
+        } catch (const SystemError&) {
           std::_Exit(3);
         }
         lift_address_space_cap();

@@ -198,7 +198,7 @@ TEST(Fit, NoSizeGivesTheWidthAlone) {
   EXPECT_EQ(fit("", 620, 422), std::make_pair(620LL, 0LL));
   const std::string zero_width = testing::png(4, 4).replace(16, 4, std::string(4, '\0'));
   EXPECT_EQ(fit(zero_width, 100, 100), std::make_pair(100LL, 0LL));
-  EXPECT_THROW(fit(std::string("\x89PNG\r\n\x1a\n", 8) + "short", 760, 600), ValueError);
+  EXPECT_THROW(fit(std::string("\x89PNG\r\n\x1a\n", 8) + "short", 760, 600), InputError);
 }
 
 }  // namespace

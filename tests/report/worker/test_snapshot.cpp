@@ -60,7 +60,7 @@ TEST(Decode, RefusesHooksThatDoNotHoldTheirValue) {
       R"({"$png": 5})",
       R"({"$png": null})",
   };
-  for (const char* text : bad) EXPECT_THROW(decode(base::read_json(text)), ValueError) << text;
+  for (const char* text : bad) EXPECT_THROW(decode(base::read_json(text)), InputError) << text;
 }
 
 TEST(Encode, NumericCellsAndBytesInMemberOrder) {
@@ -286,7 +286,7 @@ TEST(Snapshot, ShapeFaultsNameTheirPlace) {
     try {
       parse_snapshot(c.text);
       ADD_FAILURE() << "accepted";
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_STREQ(e.what(), c.message);
     }
   }
@@ -339,7 +339,7 @@ TEST(ReadSnapshot, FileFaults) {
     }
   }
   fs::create_directory(dir / "folder.json");
-  EXPECT_THROW(read_snapshot(dir / "folder.json"), OSError);
+  EXPECT_THROW(read_snapshot(dir / "folder.json"), SystemError);
 }
 
 }  // namespace

@@ -310,14 +310,14 @@ TEST(ErrorLine, FileSystemFailuresAndOthers) {
        "There is not enough free space on the disk to write the report. Free some space and try "
        "again."},
       // A file-system failure without an error number never reads as a full disk.
-      {std::make_exception_ptr(OSError("The report was not written.")),
+      {std::make_exception_ptr(SystemError("The report was not written.")),
        "The report could not be written: The report was not written."},
       {std::make_exception_ptr(base::SystemCallError(EIO)),
        "The report could not be written: Input/output error"},
-      {std::make_exception_ptr(ValueError("bad")), "The report could not be written: bad"},
+      {std::make_exception_ptr(InputError("bad")), "The report could not be written: bad"},
       // Memory running out, whoever noticed it, is the report's sentence alone.
       {std::make_exception_ptr(std::bad_alloc()), "Not enough memory to write this report."},
-      {std::make_exception_ptr(OSError("Not enough memory to write this report.", ENOMEM)),
+      {std::make_exception_ptr(SystemError("Not enough memory to write this report.", ENOMEM)),
        "Not enough memory to write this report."},
       {std::make_exception_ptr(base::SystemCallError(ENOMEM)),
        "Not enough memory to write this report."},

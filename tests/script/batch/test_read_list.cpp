@@ -142,7 +142,7 @@ TEST(ReadList, RefusesWhatIsNoList) {
     try {
       read_list(raw);
       ADD_FAILURE() << "accepted " << raw.size() << " bytes";
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_EQ(e.what(), std::string(BAD_LIST));
     }
   }
@@ -164,7 +164,7 @@ TEST(ReadList, AtMostTenThousandPaths) {
     try {
       read_list(raw);
       ADD_FAILURE() << "accepted " << raw.size() << " bytes";
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_EQ(e.what(), std::string(TOO_MANY_FILES));
     }
   }

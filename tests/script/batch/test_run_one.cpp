@@ -107,7 +107,7 @@ TEST_F(RunOne, EveryFailureEndsInTheStatus) {
       {"a value error is no analysis error",
        "nan.tvxp",
        driven,
-       failing<ValueError>("Out of range float values are not JSON compliant: nan"),
+       failing<InputError>("Out of range float values are not JSON compliant: nan"),
        "ValueError: Out of range float values are not JSON compliant: nan",
        {}},
       {"a library failure by its family",
@@ -119,7 +119,7 @@ TEST_F(RunOne, EveryFailureEndsInTheStatus) {
       {"a long failure kept whole, its first line",
        "long-lookup.tvxp",
        driven,
-       failing<LookupError>(dashes + "\nsecond line"),
+       failing<NotFoundError>(dashes + "\nsecond line"),
        "LookupError: " + dashes,
        {}},
   };

@@ -200,7 +200,7 @@ TEST(EquivalentCommands, RefusesAChangeOfMoreThanFiveHundredLines) {
       try {
         equivalent_commands(old_doc, new_doc);
         ADD_FAILURE() << "a change of 501 lines was not refused";
-      } catch (const ValueError& e) {
+      } catch (const InputError& e) {
         EXPECT_STREQ(e.what(), "The change is too large to record as commands.");
       }
     }
@@ -214,10 +214,10 @@ TEST(EquivalentCommands, ACptTableOfTenThousandRowsReplacedIsRefused) {
   for (int i = 0; i < 10000; ++i)
     new_doc["cpt"].push_back(
         {{"depth", 0.002 * i}, {"qc", 2.0 + 0.001 * i}, {"fs", 0.02}, {"u2", 0.0}});
-  EXPECT_THROW(equivalent_commands(old_doc, new_doc), ValueError);
+  EXPECT_THROW(equivalent_commands(old_doc, new_doc), InputError);
   old_doc["cpt"] = new_doc["cpt"];
   for (Json& row : new_doc["cpt"]) row["fs"] = 0.03;
-  EXPECT_THROW(equivalent_commands(old_doc, new_doc), ValueError);
+  EXPECT_THROW(equivalent_commands(old_doc, new_doc), InputError);
 }
 
 TEST(EquivalentCommands, MalformedDocumentsPassTheirFailureOn) {

@@ -193,7 +193,7 @@ TEST_F(SessionExport, ANonFiniteResultIsRefusedBeforeTheFileIsOpened) {
     try {
       s.export_to(in(name));
       ADD_FAILURE() << "written";
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_STREQ(e.what(), "Out of range float values are not JSON compliant: nan");
     }
     EXPECT_FALSE(fs::exists(in(name)));

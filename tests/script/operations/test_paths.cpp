@@ -208,8 +208,8 @@ TEST(SessionRows, GivesEveryTablesOwnListInsideTheDraft) {
 TEST(SessionRows, TakesTableNamesOnly) {
   Session s;
   Json d = s.display_draft();
-  EXPECT_THROW(s.rows_of(d, "curves"), LookupError);
-  EXPECT_THROW(s.rows_of(d, "Sections"), LookupError);
+  EXPECT_THROW(s.rows_of(d, "curves"), NotFoundError);
+  EXPECT_THROW(s.rows_of(d, "Sections"), NotFoundError);
 }
 
 }  // namespace

@@ -89,9 +89,9 @@ TEST(SessionUnit, NamesTheQuantityInTheCurrentSystem) {
 
 TEST(SessionUnit, LeavesThePathAndValueLookUpToTheCaller) {
   const Session s;
-  EXPECT_THROW(s.unit_label(at({"sections", 5u, "length"})), LookupError);
-  EXPECT_THROW(s.unit_label(at({"options", "colour"})), LookupError);
-  EXPECT_THROW(s.unit_label(at({"options", "mode", "x"})), TypeError);
+  EXPECT_THROW(s.unit_label(at({"sections", 5u, "length"})), NotFoundError);
+  EXPECT_THROW(s.unit_label(at({"options", "colour"})), NotFoundError);
+  EXPECT_THROW(s.unit_label(at({"options", "mode", "x"})), WrongTypeError);
 }
 
 // The look-up copies only the way to the input. On every number of each

@@ -138,21 +138,21 @@ TEST_F(Dispatch, UserFailuresBecomeRepliesByFamily) {
   const Case cases[] = {
       {"CommandError unchanged", std::make_exception_ptr(CommandError("No such row.")),
        "No such row."},
-      {"OSError: its sentence alone", std::make_exception_ptr(OSError("disk gone")), "disk gone"},
+      {"OSError: its sentence alone", std::make_exception_ptr(SystemError("disk gone")), "disk gone"},
       {"FileError: its sentence alone",
        std::make_exception_ptr(
            FileError("x.tvxp is read-only.", FileError::Reason::permission_denied)),
        "x.tvxp is read-only."},
-      {"ValueError: its sentence alone", std::make_exception_ptr(ValueError("bad")), "bad"},
+      {"ValueError: its sentence alone", std::make_exception_ptr(InputError("bad")), "bad"},
       {"ContentError: its sentence alone", std::make_exception_ptr(ContentError("not a project")),
        "not a project"},
       {"AnalysisError: its sentence alone", std::make_exception_ptr(AnalysisError("no soil")),
        "no soil"},
       // Never a failure's kind in front: our own sentences alone, a
       // library's message as what the command failed on.
-      {"TypeError", std::make_exception_ptr(TypeError("Not a table.")), "Not a table."},
-      {"LookupError", std::make_exception_ptr(LookupError("No key.")), "No key."},
-      {"ArithmeticError", std::make_exception_ptr(ArithmeticError("Division by zero.")),
+      {"TypeError", std::make_exception_ptr(WrongTypeError("Not a table.")), "Not a table."},
+      {"LookupError", std::make_exception_ptr(NotFoundError("No key.")), "No key."},
+      {"ArithmeticError", std::make_exception_ptr(NumericError("Division by zero.")),
        "Division by zero."},
       {"AnalysisCancelled: a stop", std::make_exception_ptr(AnalysisCancelled()), "Stopped."},
       {"std::out_of_range", std::make_exception_ptr(std::out_of_range("vector")),

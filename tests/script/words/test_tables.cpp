@@ -222,7 +222,7 @@ TEST(Commands, HandlerRegistration) {
   using Pairs = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(Pairs(kv.begin(), kv.end()), (Pairs{{"name", "Test"}, {"load", "1200"}}));
 
-  EXPECT_THROW(set_handler("?", &fake_info), tarvex::LookupError);  // aliases take none
+  EXPECT_THROW(set_handler("?", &fake_info), tarvex::NotFoundError);  // aliases take none
   EXPECT_EQ(handler_of("nothing"), nullptr);
 }
 
@@ -254,11 +254,11 @@ TEST(CommandErrorFamily, OutsideTheOtherFamilies) {
   // The dispatch turns value, system, type, lookup and arithmetic failures into
   // "<kind>: <message>"; a CommandError must never be caught as one of them.
   static_assert(std::is_base_of_v<tarvex::Error, CommandError>);
-  static_assert(!std::is_base_of_v<tarvex::ValueError, CommandError>);
-  static_assert(!std::is_base_of_v<tarvex::OSError, CommandError>);
-  static_assert(!std::is_base_of_v<tarvex::LookupError, CommandError>);
-  static_assert(!std::is_base_of_v<tarvex::TypeError, CommandError>);
-  static_assert(!std::is_base_of_v<tarvex::ArithmeticError, CommandError>);
+  static_assert(!std::is_base_of_v<tarvex::InputError, CommandError>);
+  static_assert(!std::is_base_of_v<tarvex::SystemError, CommandError>);
+  static_assert(!std::is_base_of_v<tarvex::NotFoundError, CommandError>);
+  static_assert(!std::is_base_of_v<tarvex::WrongTypeError, CommandError>);
+  static_assert(!std::is_base_of_v<tarvex::NumericError, CommandError>);
   const CommandError e("Nothing to undo.");
   EXPECT_STREQ(e.what(), "Nothing to undo.");
 }

@@ -216,10 +216,10 @@ void BatchDialog::open_list() {
       throw FileError(base::file_name_of(path) +
                       " could not be read: it is larger than a file list can be (20 MB).");
     listed = script::read_list(file.bytes);
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     message_box::warning(this, OPEN_LIST, QString::fromStdString(e.what()));
     return;
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(this, OPEN_LIST, QString::fromStdString(e.what()));
     return;
   }
@@ -239,9 +239,9 @@ void BatchDialog::save_list() {
     base::write_atomic(
         std::filesystem::path(target->toStdString()), [&](std::ostream& out) { out << text; },
         std::string_view(""));
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     message_box::warning(this, SAVE_LIST, QString::fromStdString(e.what()));
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(this, SAVE_LIST, QString::fromStdString(e.what()));
   }
 }

@@ -32,10 +32,10 @@ std::optional<QString> BatchDialog::export_csv(const QString& path) {
     base::write_atomic(
         std::filesystem::path(target->toStdString()), [&](std::ostream& out) { out << text; },
         std::string_view(""), "utf-8");
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     message_box::warning(this, EXPORT_TITLE, QString::fromStdString(e.what()));
     return std::nullopt;
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(this, EXPORT_TITLE, QString::fromStdString(e.what()));
     return std::nullopt;
   }

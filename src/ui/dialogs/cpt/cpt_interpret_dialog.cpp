@@ -358,7 +358,7 @@ void CptInterpretDialog::refresh() {
           const Json* v = base::find_member(row, key);
           if (v == nullptr || !v->is_number()) {
             if (!required) return 0.0;
-            throw ValueError("CPT row " + std::to_string(i + 1) + " has no number in " + key + ".");
+            throw InputError("CPT row " + std::to_string(i + 1) + " has no number in " + key + ".");
           }
           return v->get<double>();
         };
@@ -375,13 +375,13 @@ void CptInterpretDialog::refresh() {
     const Json* method = base::find_member(settings, "phi_method");
     s.phi_method = method && method->is_string() ? method->get<std::string>() : std::string();
     rows = interpreter()(readings, s);
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     rows.clear();
     table->setRowCount(0);
     note->setText(QString::fromUtf8(e.what()));
     clear_plots();
     return;
-  } catch (const ArithmeticError& e) {
+  } catch (const NumericError& e) {
     rows.clear();
     table->setRowCount(0);
     note->setText(QString::fromUtf8(e.what()));

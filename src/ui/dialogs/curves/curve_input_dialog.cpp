@@ -131,7 +131,7 @@ void CurveInputDialog::paste() {
   const QString text = QGuiApplication::clipboard()->text();
   try {
     table->append_text(text.toStdString(), true);
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(this, "Paste", QString::fromStdString(e.what()));
   }
 }

@@ -477,11 +477,11 @@ void AxialSoilDialog::update_preview() {
       }
   try {
     update_preview_from(draft, candidate);
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     preview_failed(qs(e.what()));
-  } catch (const LookupError& e) {
+  } catch (const NotFoundError& e) {
     preview_failed(qs(e.what()));
-  } catch (const ArithmeticError& e) {
+  } catch (const NumericError& e) {
     preview_failed(qs(e.what()));
   } catch (const nlohmann::json::out_of_range& e) {
     preview_failed(lookup_message(e.what()));
@@ -525,7 +525,7 @@ void AxialSoilDialog::update_preview_from(const Json& draft, const Json& candida
     const double y = model::shown(curve.stress[i], system, "stress");
     // A division by zero gives no failure of its own.
     if (!std::isfinite(x) || !std::isfinite(y))
-      throw ArithmeticError("The curve has a value that is not a finite number.");
+      throw NumericError("The curve has a value that is not a finite number.");
     points.push_back({x, y});
   }
   plot->set_points(points);

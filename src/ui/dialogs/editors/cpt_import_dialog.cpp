@@ -59,12 +59,12 @@ QComboBox* combo(const QStringList& items, const QString& current) {
   return box;
 }
 
-// The whole number in field, at least minimum; ValueError otherwise. One
+// The whole number in field, at least minimum; InputError otherwise. One
 // beyond the int range stands for the largest int: no line has that column.
 long long integer(const NumericLineEdit* field, const std::string& label, int minimum = 1) {
   const std::optional<double> v = model::to_float(field->text().toStdString());
   if (!v || !std::isfinite(*v) || *v < minimum || *v != std::floor(*v))
-    throw ValueError(label + " must be an integer of at least " + std::to_string(minimum) + ".");
+    throw InputError(label + " must be an integer of at least " + std::to_string(minimum) + ".");
   return *v >= static_cast<double>(INT_MAX) ? INT_MAX : static_cast<long long>(*v);
 }
 
@@ -278,10 +278,10 @@ void CptImportDialog::preview() {
     }
     note_->setText(shown);
     ok_->setEnabled(!result.rows.empty());
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     note_->setText(QString::fromStdString(e.what()));
     ok_->setEnabled(false);
-  } catch (const LookupError& e) {
+  } catch (const NotFoundError& e) {
     note_->setText(QString::fromStdString(e.what()));
     ok_->setEnabled(false);
   }
@@ -293,10 +293,10 @@ void OptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevation) {
   std::string text;
   try {
     text = model::read_data_file(path);
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(this, IMPORT_TITLE, QString::fromStdString(e.what()));
     return;
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     message_box::warning(this, IMPORT_TITLE, QString::fromStdString(e.what()));
     return;
   }
@@ -308,10 +308,10 @@ void OptionsDialog::import_cpt(InputTable* table, Json& rows, bool elevation) {
   cpt::ReadResult result;
   try {
     result = dialog.read();
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(this, IMPORT_TITLE, QString::fromStdString(e.what()));
     return;
-  } catch (const LookupError& e) {
+  } catch (const NotFoundError& e) {
     message_box::warning(this, IMPORT_TITLE, QString::fromStdString(e.what()));
     return;
   }

@@ -30,8 +30,8 @@ class CptImportDialog final : public QDialog {
   CptImportDialog(std::string text, const QString& name, const QString& title, QWidget* parent);
   ~CptImportDialog() override;
 
-  // The file read under the settings as they stand; ValueError or
-  // LookupError when a setting or the file refuses.
+  // The file read under the settings as they stand; InputError or
+  // NotFoundError when a setting or the file refuses.
   cpt::ReadResult read() const;
 
  private:

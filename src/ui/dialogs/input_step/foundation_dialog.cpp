@@ -53,7 +53,7 @@ bool FoundationDialog::builds(std::string_view key) {
 
 FoundationDialog::FoundationDialog(StepWindow& w, const std::string& k)
     : QDialog(w.window_widget()), win(w), key(k) {
-  if (!builds(key)) throw LookupError("The input step dialog has no step \"" + key + "\".");
+  if (!builds(key)) throw NotFoundError("The input step dialog has no step \"" + key + "\".");
   system = base::text_or(base::child(win.window_project(), "options"), "units");
   draft = model::convert(win.window_project(), system);
   initial = draft;
@@ -169,7 +169,7 @@ void FoundationDialog::bind_text(QLineEdit* widget, const QString& path) {
   std::string info_key;
   if (path == "info.title") info_key = "name";
   else if (path == "info.company") info_key = "company";
-  else throw ValueError("A text field cannot be bound to " + path.toStdString() + ".");
+  else throw InputError("A text field cannot be bound to " + path.toStdString() + ".");
   widget->setObjectName(qs("input_" + info_key));
   connect(widget, &QLineEdit::textChanged, this, [this, info_key](const QString& text) {
     at_slot_boundary([&] { set_info(info_key, text.toStdString()); });
@@ -215,7 +215,7 @@ QWidget* FoundationDialog::panel_project() {
         [&] { set_info("notes", info_description_edit->toPlainText().toStdString()); });
   });
   auto* grid = p->findChild<QGridLayout*>();
-  if (!grid) throw LookupError("The project panel has no field grid.");
+  if (!grid) throw NotFoundError("The project panel has no field grid.");
   for (const auto& [info_key, title] :
        {std::pair{"engineer", "Designer"}, std::pair{"date", "Date"}}) {
     const std::string k = info_key;

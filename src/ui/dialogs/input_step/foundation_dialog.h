@@ -54,7 +54,7 @@ class FoundationDialog : public QDialog, public InputPanels, public PilePreviewO
   static bool builds(std::string_view key);
 
   // Builds the dialog of step key (a builds key) for win; shows nothing,
-  // draws nothing and leaves win's project as it is. LookupError for any
+  // draws nothing and leaves win's project as it is. NotFoundError for any
   // other key.
   FoundationDialog(StepWindow& win, const std::string& key);
 

@@ -269,7 +269,7 @@ void FoundationDialog::fill_table_assign() {
 void FoundationDialog::assign(int row, const std::string& value) {
   Json& layers = draft["layers"];
   if (!layers.is_array() || row < 0 || row >= static_cast<int>(layers.size()))
-    throw LookupError("The draft has no layer " + std::to_string(row + 1) + ".");
+    throw NotFoundError("The draft has no layer " + std::to_string(row + 1) + ".");
   layers[row]["material_id"] = value;
   changed();
 }

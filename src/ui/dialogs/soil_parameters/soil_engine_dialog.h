@@ -33,7 +33,7 @@ class SoilEngineDialog : public QDialog {
   // row: the material row to edit (deep-copied); system: "SI" or "US", for
   // unit labels only; project: the display draft holding the material, which
   // decides the greying (none: nothing is greyed). A row without one of the
-  // edited keys fails with LookupError.
+  // edited keys fails with NotFoundError.
   SoilEngineDialog(const base::Json& row, const std::string& system, QWidget* parent = nullptr,
                    const std::optional<base::Json>& project = std::nullopt);
 

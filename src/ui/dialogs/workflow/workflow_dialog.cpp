@@ -103,7 +103,7 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
     : QDialog(window.window_widget()), win(window), key(step) {
   const auto extra = extra_builders().find(key);
   if (extra == extra_builders().end() && !own_step(key))
-    throw LookupError("The workflow step dialog has no builder build_" + key + ".");
+    throw NotFoundError("The workflow step dialog has no builder build_" + key + ".");
   setObjectName("DialogBody");
   const Json& units = win.window_project().at("options").at("units");
   system = units.is_string() ? units.get<std::string>() : "SI";

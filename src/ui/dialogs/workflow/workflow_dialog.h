@@ -56,7 +56,7 @@ class WorkflowDialog : public QDialog {
   using Builder = std::function<void(WorkflowDialog&)>;
 
   // Builds the hidden dialog of a step key on win's project; the caller
-  // shows it. A key without builder fails with LookupError naming it.
+  // shows it. A key without builder fails with NotFoundError naming it.
   WorkflowDialog(StepWindow& win, const std::string& key);
   ~WorkflowDialog() override;
 

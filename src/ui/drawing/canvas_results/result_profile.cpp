@@ -32,16 +32,16 @@ constexpr double MARKER_Z = 41.0;
 // Markers per series: every point below 36, else every k-th, k = n / 18.
 constexpr std::size_t MARKER_SPREAD = 18;
 
-// The two members of a pair; TypeError naming what for anything else.
+// The two members of a pair; WrongTypeError naming what for anything else.
 const Json& first_of(const Json& pair, const char* what) {
   if (!pair.is_array() || pair.size() != 2)
-    throw TypeError(std::string("A result profile ") + what + " must be a pair.");
+    throw WrongTypeError(std::string("A result profile ") + what + " must be a pair.");
   return pair[0];
 }
 
 double number_of(const Json& v, const char* what) {
   if (!v.is_number())
-    throw TypeError(std::string("A result profile ") + what + " must be a number.");
+    throw WrongTypeError(std::string("A result profile ") + what + " must be a number.");
   return v.get<double>();
 }
 
@@ -51,9 +51,9 @@ struct Point {
 
 std::vector<Point> points_of(const Json& series) {
   if (!series.is_array() || (series.size() != 2 && series.size() != 3))
-    throw TypeError("A result profile series must be a pair.");
+    throw WrongTypeError("A result profile series must be a pair.");
   const Json& points = series[1];
-  if (!points.is_array()) throw TypeError("The points of a result profile series must be a list.");
+  if (!points.is_array()) throw WrongTypeError("The points of a result profile series must be a list.");
   std::vector<Point> out;
   out.reserve(points.size());
   for (const Json& p : points) {
@@ -105,10 +105,10 @@ Json look_record(std::string_view color, std::size_t line) {
 void draw_profile(QGraphicsScene& scene, const Json& selection, const ProjectPoint& project_point,
                   double width, double length) {
   if (selection.is_null() || selection.empty()) return;
-  if (!selection.is_object()) throw TypeError("A result profile must be a mapping.");
+  if (!selection.is_object()) throw WrongTypeError("A result profile must be a mapping.");
   const Json* series = base::find_member(selection, "series");
-  if (!series) throw LookupError("The result profile has no series.");
-  if (!series->is_array()) throw TypeError("The series of a result profile must be a list.");
+  if (!series) throw NotFoundError("The result profile has no series.");
+  if (!series->is_array()) throw WrongTypeError("The series of a result profile must be a list.");
   if (series->empty()) return;
 
   // Read every series first, so that a malformed one adds nothing at all.

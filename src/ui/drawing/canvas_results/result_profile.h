@@ -52,7 +52,7 @@ base::Json look_record(std::string_view color, std::size_t line);
 // outlined in the series colour at z 41, of fixed screen size, on every k-th
 // drawable point from the first, k = max(1, n / 18). Pens of the paths are
 // cosmetic. A record with entries but no series list, a series or point that
-// is not a pair, or a value that is not a number fails with TypeError, and a
+// is not a pair, or a value that is not a number fails with WrongTypeError, and a
 // failing project_point with its own failure; items added before stay.
 void draw_profile(QGraphicsScene& scene, const base::Json& selection,
                   const ProjectPoint& project_point, double width, double length);

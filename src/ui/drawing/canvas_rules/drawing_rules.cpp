@@ -19,11 +19,11 @@ using base::Json;
 
 constexpr std::array<std::string_view, 3> ARROW_STEPS = {"loads", "load_test", "analysis"};
 
-// object[key], present in every project document; LookupError with the
+// object[key], present in every project document; NotFoundError with the
 // sentence missing when it is not.
 const Json& required(const Json& object, std::string_view key, const char* missing) {
   const Json* value = base::find_member(object, key);
-  if (!value) throw LookupError(missing);
+  if (!value) throw NotFoundError(missing);
   return *value;
 }
 
@@ -31,7 +31,7 @@ const Json& required(const Json& object, std::string_view key, const char* missi
 double load_value(const Json& value, std::string_view column) {
   if (value.is_null()) return 0.0;
   if (!value.is_number())
-    throw TypeError("The " + std::string(column) + " of a load case must be a number.");
+    throw WrongTypeError("The " + std::string(column) + " of a load case must be a number.");
   return value.get<double>();
 }
 
@@ -41,10 +41,10 @@ bool loads_in_effect(const Json& p) {
   try {
     return model::effective_steps(p)["loads"];
   } catch (const Json::out_of_range& e) {
-    throw LookupError(std::string("The project options are incomplete: ") + e.what(),
+    throw NotFoundError(std::string("The project options are incomplete: ") + e.what(),
                       std::current_exception());
   } catch (const Json::type_error& e) {
-    throw TypeError(std::string("The project options are malformed: ") + e.what(),
+    throw WrongTypeError(std::string("The project options are malformed: ") + e.what(),
                     std::current_exception());
   }
 }
@@ -69,7 +69,7 @@ ArrowRule load_arrow(const Json& p, std::string_view step) {
   const std::string_view column = displacement ? "tip_movement" : "load";
 
   const Json& loads = required(p, "loads", "The project has no loads table.");
-  if (!loads.is_array()) throw TypeError("The loads of a project must be a table.");
+  if (!loads.is_array()) throw WrongTypeError("The loads of a project must be a table.");
   double first = 0.0;
   for (const Json& row : loads) {
     first = load_value(

@@ -37,8 +37,8 @@ struct ArrowRule {
 // (null counts as zero). Points up for the direction "Uplift", and for
 // "Signed" when the first non-zero value is negative. options.mode, loading
 // (control, direction) and loads (every row's load and tip_movement) are
-// read without defaults: a missing one is a LookupError, a value of the wrong
-// kind a TypeError.
+// read without defaults: a missing one is a NotFoundError, a value of the wrong
+// kind a WrongTypeError.
 ArrowRule load_arrow(const base::Json& p, std::string_view step);
 
 // The water-table label of the 3-D view: "GWT · El. " + the elevation

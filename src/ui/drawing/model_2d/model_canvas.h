@@ -60,8 +60,8 @@ struct ModelCanvasHost {
 // no layers) draws nothing and queues no fit.
 //
 // Nothing is validated here: callers draw complete documents that passed the
-// geometry guard. A missing field fails with LookupError, a value of the
-// wrong kind with TypeError, leaving what was drawn so far in the scene.
+// geometry guard. A missing field fails with NotFoundError, a value of the
+// wrong kind with WrongTypeError, leaving what was drawn so far in the scene.
 void draw_model(ModelCanvasHost& win, const base::Json& p, bool fit = false);
 
 // The row index of the pile section drawn at scene point pos: item data 1 of

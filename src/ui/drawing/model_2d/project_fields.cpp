@@ -23,29 +23,29 @@ std::string capitalised(std::string_view owner) {
 }  // namespace
 
 const Json& member(const Json& block, std::string_view key, std::string_view owner) {
-  if (!block.is_object()) throw TypeError(capitalised(owner) + " must be a block.");
+  if (!block.is_object()) throw WrongTypeError(capitalised(owner) + " must be a block.");
   const Json* value = base::find_member(block, key);
-  if (!value) throw LookupError(capitalised(owner) + " has no " + std::string(key) + ".");
+  if (!value) throw NotFoundError(capitalised(owner) + " has no " + std::string(key) + ".");
   return *value;
 }
 
 double number(const Json& block, std::string_view key, std::string_view owner) {
   const Json& value = member(block, key, owner);
   if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
-  if (!value.is_number()) throw TypeError(named(key, owner) + " must be a number.");
+  if (!value.is_number()) throw WrongTypeError(named(key, owner) + " must be a number.");
   return value.get<double>();
 }
 
 const Json& table(const Json& block, std::string_view key, std::string_view owner) {
   const Json& value = member(block, key, owner);
-  if (!value.is_array()) throw TypeError(named(key, owner) + " must be a table.");
+  if (!value.is_array()) throw WrongTypeError(named(key, owner) + " must be a table.");
   return value;
 }
 
 QString text(const Json& block, std::string_view key, std::string_view owner, bool null_is_empty) {
   const Json& value = member(block, key, owner);
   if (value.is_null() && null_is_empty) return QString();
-  if (!value.is_string()) throw TypeError(named(key, owner) + " must be a text.");
+  if (!value.is_string()) throw WrongTypeError(named(key, owner) + " must be a text.");
   return QString::fromStdString(value.get_ref<const std::string&>());
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // How the model drawing reads a project document: every field it needs is
 // read without a default, so a document that is not complete fails loudly
-// instead of drawing something made up. A missing field is a LookupError, a
-// value of the wrong kind a TypeError; numbers take true and false as 1 and
+// instead of drawing something made up. A missing field is a NotFoundError, a
+// value of the wrong kind a WrongTypeError; numbers take true and false as 1 and
 // 0, as the project model stores them.
 #include <QString>
 #include <string_view>
@@ -13,7 +13,7 @@ namespace tarvex::ui::model_fields {
 
 using base::Json;
 
-// block[key]. TypeError when block is not an object, LookupError when it
+// block[key]. WrongTypeError when block is not an object, NotFoundError when it
 // lacks key; owner names the block in the sentences, with its article ("a
 // pile section", "the project"): "A pile section has no wall.", "The diameter
 // of a pile section must be a number."

@@ -56,7 +56,7 @@ std::map<Json, Material> material_map(const Json& p) {
   for (const Json& row : f::table(p, "materials", "the project")) {
     const Json& color = f::member(row, "color", "a soil material");
     if (!color.is_null() && !color.is_string())
-      throw TypeError("The color of a soil material must be a text.");
+      throw WrongTypeError("The color of a soil material must be a text.");
     Material m{index++, color.is_null() ? std::nullopt : std::optional(color.get<std::string>()),
                f::text(row, "name", "a soil material"),
                f::text(row, "family", "a soil material", true)};

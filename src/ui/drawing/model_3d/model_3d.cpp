@@ -35,7 +35,7 @@ std::string shape_code(const QString& shape) {
                                                        {"User defined", "round"}};
   const auto it = codes.find(shape);
   if (it == codes.end())
-    throw LookupError("A pile section has the shape \"" + shape.toStdString() +
+    throw NotFoundError("A pile section has the shape \"" + shape.toStdString() +
                       "\", which cannot be drawn.");
   return it->second;
 }
@@ -136,7 +136,7 @@ Record3D record_3d(const Json& p) {
     positions.insert_or_assign(f::member(row, "id", owner), index++);
     const Json& color = f::member(row, "color", owner);
     if (!color.is_null() && !color.is_string())
-      throw TypeError("The color of a soil material must be a text.");
+      throw WrongTypeError("The color of a soil material must be a text.");
     rec.soils.push_back({f::text(row, "name", owner),
                          color.is_null() ? std::nullopt : std::optional(color.get<std::string>())});
   }
@@ -156,7 +156,7 @@ Record3D record_3d(const Json& p) {
   const Json& water = f::member(p, "water", project);
   const Json& enabled = f::member(water, "enabled", "the water block");
   if (!enabled.is_boolean())
-    throw TypeError("The water table's enabled flag must be true or false.");
+    throw WrongTypeError("The water table's enabled flag must be true or false.");
   if (enabled.get<bool>()) rec.water_table_depth = f::number(water, "depth", "the water block");
   rec.blank = base::flag(p, "_blank");
   return rec;

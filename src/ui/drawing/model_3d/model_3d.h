@@ -47,9 +47,9 @@ class Model3D : public QObject, public PileRenderer3D {
   base::Json result_profile;  // null: none
 };
 
-// The renderer record of project p (stored units). LookupError for a
+// The renderer record of project p (stored units). NotFoundError for a
 // missing field or a section shape outside "Circular", "Pipe",
-// "Rectangular", "H section" and "User defined"; TypeError for a value of
+// "Rectangular", "H section" and "User defined"; WrongTypeError for a value of
 // the wrong kind.
 Record3D record_3d(const base::Json& p);
 

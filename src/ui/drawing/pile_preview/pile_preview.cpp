@@ -86,7 +86,7 @@ std::optional<double> size_value(const base::Json* v) {
 // Row n (from 1) of the draft's sections must hold key.
 const base::Json& required(const base::Json& row, std::size_t n, const char* key) {
   const auto it = row.find(key);
-  if (it == row.end()) throw LookupError("Section " + std::to_string(n) + " has no " + key + ".");
+  if (it == row.end()) throw NotFoundError("Section " + std::to_string(n) + " has no " + key + ".");
   return *it;
 }
 
@@ -96,19 +96,19 @@ PileView pile_view(const base::Json& draft, std::string_view units) {
   PileView view;
   view.units = std::string(units);
   if (!draft.is_object() || !draft.contains("sections"))
-    throw LookupError("The draft has no sections.");
+    throw NotFoundError("The draft has no sections.");
   const base::Json& rows = draft["sections"];
-  if (!rows.is_array()) throw TypeError("The draft's sections are not a list.");
+  if (!rows.is_array()) throw WrongTypeError("The draft's sections are not a list.");
   double top = 0.0;
   std::size_t n = 0;
   for (const base::Json& row : rows) {
     ++n;
-    if (!row.is_object()) throw TypeError("Section " + std::to_string(n) + " is not a record.");
+    if (!row.is_object()) throw WrongTypeError("Section " + std::to_string(n) + " is not a record.");
     const base::Json& length = required(row, n, "length");
     const base::Json& diameter = required(row, n, "diameter");
     const base::Json& shape = required(row, n, "shape");
     if (!length.is_number())
-      throw TypeError("The length of section " + std::to_string(n) + " is not a number.");
+      throw WrongTypeError("The length of section " + std::to_string(n) + " is not a number.");
     PileViewSection sec;
     sec.top = top;
     sec.bottom = top + length.get<double>();

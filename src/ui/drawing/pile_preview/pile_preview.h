@@ -61,8 +61,8 @@ class PilePreviewOwner {
 // `diameter_bottom` for a "Circular" or "Pipe" row whose bottom diameter is
 // above 0. A round row carries no `width`, so a taper that narrows downward
 // is drawn narrowing, and an H section as wide as the larger of its depth and
-// flange. LookupError when the draft lacks `sections` or a row lacks
-// `length`, `diameter` or `shape` (or `width` where it is read); TypeError
+// flange. NotFoundError when the draft lacks `sections` or a row lacks
+// `length`, `diameter` or `shape` (or `width` where it is read); WrongTypeError
 // when a `length` is not a number.
 PileView pile_view(const base::Json& draft, std::string_view units);
 

@@ -143,7 +143,7 @@ SoilStripPanel* with_soil_strip(QWidget* view, const base::Json& project,
   QCustomPlot* plot = nullptr;
   if (auto* data_plot = qobject_cast<DataPlot*>(view)) plot = data_plot->plot;
   else plot = qobject_cast<QCustomPlot*>(view);
-  if (!plot) throw TypeError("A soil strip stands beside a data plot or a plotting widget.");
+  if (!plot) throw WrongTypeError("A soil strip stands beside a data plot or a plotting widget.");
   auto* panel = new SoilStripPanel;
   auto* layout = new QHBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);

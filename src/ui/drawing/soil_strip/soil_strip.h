@@ -100,7 +100,7 @@ class SoilStripPanel : public QWidget {
 // Puts view (a DataPlot, whose plot the strip follows, or a QCustomPlot) and
 // a strip of the project's layers side by side in a new parentless panel,
 // margins 0, spacing 3. The caller places the panel where it would have
-// placed the view. Any other view throws TypeError.
+// placed the view. Any other view throws WrongTypeError.
 SoilStripPanel* with_soil_strip(QWidget* view, const base::Json& project,
                                 const std::string& system);
 

@@ -34,7 +34,7 @@ VectorArt::VectorArt(const QString& name, const QString& folder, QWidget* parent
 void VectorArt::set_artwork(const QString& name) {
   const QString path = RES() + "/" + folder_ + "/" + name + ".svg";
   const auto refuse = [&] {
-    throw ValueError("Missing or invalid artwork: " + path.toStdString());
+    throw InputError("Missing or invalid artwork: " + path.toStdString());
   };
   // The new document is parsed beside the shown one, so a failure keeps it.
   if (!plain_name(name) || !QFileInfo(path).isFile()) refuse();

@@ -13,14 +13,14 @@ namespace tarvex::ui::artwork {
 
 class VectorArt : public QWidget {
  public:
-  // Loads `name` from `folder`; throws ValueError as set_artwork does, and
+  // Loads `name` from `folder`; throws InputError as set_artwork does, and
   // then no widget results.
   explicit VectorArt(const QString& name, const QString& folder = "guides",
                      QWidget* parent = nullptr);
 
   // Shows RES/<folder>/<name>.svg instead. A name that is not plain (letters,
   // digits and "-"; guide names are built from project values), a missing
-  // file or a document that is not valid SVG throws ValueError "Missing or
+  // file or a document that is not valid SVG throws InputError "Missing or
   // invalid artwork: <path>" and changes nothing.
   void set_artwork(const QString& name);
 

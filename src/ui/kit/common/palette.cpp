@@ -18,7 +18,7 @@ const Palette::Entry* find(const std::vector<Palette::Entry>& entries, std::stri
 
 const std::string& Palette::at(std::string_view key) const {
   if (const Entry* e = find(entries_, key)) return e->second;
-  throw LookupError("The palette has no colour \"" + std::string(key) + "\".");
+  throw NotFoundError("The palette has no colour \"" + std::string(key) + "\".");
 }
 
 bool Palette::contains(std::string_view key) const { return find(entries_, key) != nullptr; }

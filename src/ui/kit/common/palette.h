@@ -19,7 +19,7 @@ class Palette {
   Palette(std::initializer_list<Entry> entries) : entries_(entries) {}
   explicit Palette(std::vector<Entry> entries) : entries_(std::move(entries)) {}
 
-  // The colour text of key; a key the palette lacks throws LookupError naming it.
+  // The colour text of key; a key the palette lacks throws NotFoundError naming it.
   const std::string& at(std::string_view key) const;
   QString text(std::string_view key) const { return QString::fromStdString(at(key)); }
   QColor color(std::string_view key) const { return QColor(text(key)); }

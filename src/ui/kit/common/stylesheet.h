@@ -11,7 +11,7 @@
 namespace tarvex::ui {
 
 // The whole stylesheet for palette p. Pure: a new, equal text on every call.
-// A palette without a key the rules read throws LookupError naming the key.
+// A palette without a key the rules read throws NotFoundError naming the key.
 // The url() references point into ICON_DIR_URL and IMG_DIR_URL; the files are
 // not looked for (a missing one leaves only its picture undrawn).
 QString build_qss(const Palette& p);

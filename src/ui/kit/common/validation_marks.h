@@ -45,7 +45,7 @@ inline QColor color_value(const QColor& paint_color) { return paint_color; }
 template <class Mapping>
 QColor mapped_color(const Mapping& pal, const char* key) {
   const auto it = pal.find(key);
-  if (it == pal.end()) throw LookupError("The colour mapping has no " + std::string(key) + ".");
+  if (it == pal.end()) throw NotFoundError("The colour mapping has no " + std::string(key) + ".");
   if constexpr (requires { it->second; }) {
     return color_value(it->second);
   } else {
@@ -61,7 +61,7 @@ void mark_cell_error(QTableWidgetItem* item, const QString& msg, const ColorLook
 // background pal["error_bg"], text colour pal["error"]. The cell's table, if
 // any, has its signals blocked meanwhile (marking is no edit of the value: no
 // itemChanged) and gets back its earlier blocking state on every path, also
-// when pal lacks a key (LookupError).
+// when pal lacks a key (NotFoundError).
 template <class Mapping>
 void mark_cell_error(QTableWidgetItem* item, const QString& msg, const Mapping& pal) {
   detail::mark_cell_error(item, msg,

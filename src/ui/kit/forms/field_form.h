@@ -72,7 +72,7 @@ class FieldForm : public QWidget {
   // Shows the value of every key of params that the form holds, through the
   // editor's setter (change signals fire; text and numeric editors report no
   // change, as their editing did not finish). Other editors stay as they are.
-  // An "int" editor's ValueError reaches the caller.
+  // An "int" editor's InputError reaches the caller.
   void load(const base::Json& params);
 
   // The baseline of unchanged values: what the editors read and the values

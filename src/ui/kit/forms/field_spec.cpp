@@ -159,7 +159,7 @@ FieldEditor int_editor(const FieldSpec& f, const Json& value) {
       return;
     }
     const auto n = whole_number(v);
-    if (!n) throw ValueError("Not a whole number: " + plain_text(v).toStdString());
+    if (!n) throw InputError("Not a whole number: " + plain_text(v).toStdString());
     box->setValue(*n);
   };
   return {box, [box] { return Json(box->value()); }, set};

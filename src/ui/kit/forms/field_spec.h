@@ -53,7 +53,7 @@ struct FieldSpec {
 // The field of pattern as its vocabulary record describes it: its key,
 // label, unit, kind ("bool", "int", "float", "text", "choice" with the
 // choices shown as stored), default and the record itself, in use. A form
-// words a label its own way by changing label afterwards. LookupError for
+// words a label its own way by changing label afterwards. NotFoundError for
 // a pattern without a record.
 FieldSpec spec_of(std::string_view pattern);
 
@@ -91,7 +91,7 @@ QString unit_suffix(std::string_view system, std::string_view unit_key);
 //             null without items.
 //   "int"     QSpinBox without buttons over lo..hi (0..1,000,000 when open).
 //             Getter: an integer. An unconvertible initial value is ignored;
-//             the setter throws ValueError for one (a false value shows 0).
+//             the setter throws InputError for one (a false value shows 0).
 //   "text"    QLineEdit 220 to 320 px wide; getter: the text as typed.
 //   numeric   NumericLineEdit, 120 px, with lo and hi, no blank. It shows
 //             fmt_num of a number and a text unchanged; its getter reads the

@@ -199,7 +199,7 @@ void pin_legend_font(QCustomPlot* pi) {
 QCustomPlot* add_curve(QCustomPlot* pw, const QVector<double>& xs, const QVector<double>& ys,
                        const QString& color, int width, const std::optional<QString>& name,
                        std::optional<int> symbol_index) {
-  if (xs.size() != ys.size()) throw ValueError("A curve needs as many y values as x values.");
+  if (xs.size() != ys.size()) throw InputError("A curve needs as many y values as x values.");
   const QColor c(color.isEmpty() ? to_qcolor(SERIES_COLORS[0]) : QColor(color));
   add_item(pw, xs, ys, line_pen(c, width), name, std::nullopt);
   const qsizetype n = xs.size();

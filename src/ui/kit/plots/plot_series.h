@@ -87,7 +87,7 @@ void pin_legend_font(QCustomPlot* pi);
 // legend; with symbol_index, markers of that shape on a separate unnamed
 // curve through every max(1, n / MARKER_TARGET)-th point. The legend font is
 // pinned and the axes fitted. xs and ys of different lengths throw
-// ValueError. Returns pw.
+// InputError. Returns pw.
 QCustomPlot* add_curve(QCustomPlot* pw, const QVector<double>& xs, const QVector<double>& ys,
                        const QString& color = QString(), int width = LINE_WIDTH,
                        const std::optional<QString>& name = std::nullopt,

@@ -78,7 +78,7 @@ QCustomPlot* make_plot(const QString& xlabel, const QString& ylabel, const QStri
 QCustomPlot* style_plot(QCustomPlot* pw, const QString& xlabel, const QString& ylabel,
                         const QString& title) {
   QCPAxisRect* area = pw->axisRect();
-  if (!area) throw LookupError("The plot has no data area.");
+  if (!area) throw NotFoundError("The plot has no data area.");
   // A look value the palette lacks stops the styling where it is; what is
   // done stays.
   try {

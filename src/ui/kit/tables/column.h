@@ -66,7 +66,7 @@ using Callback = std::function<void()>;
 const Json& rget(const Json& row, std::string_view attr);
 
 // Stores value under attr of row (the key added when missing). A row that is
-// no object refuses with TypeError.
+// no object refuses with WrongTypeError.
 void rset(Json& row, std::string_view attr, Json value);
 
 // Kinds as the table reads them.

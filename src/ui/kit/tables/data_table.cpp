@@ -40,11 +40,11 @@ void check_columns(const std::vector<Column>& cols) {
   for (std::size_t i = 0; i < cols.size(); ++i) {
     const Column& c = cols[i];
     const std::string which = "Column " + std::to_string(i + 1) + " of the table";
-    if (!c.header) throw ValueError(which + " has no header.");
+    if (!c.header) throw InputError(which + " has no header.");
     const std::string named = which + " (" + *c.header + ")";
-    if (!c.attr || c.attr->empty()) throw ValueError(named + " has no attr.");
-    if (c.kind == "choice" && !c.choices) throw ValueError(named + " has no choices.");
-    if (c.kind == "button" && !c.on_click) throw ValueError(named + " has no on_click.");
+    if (!c.attr || c.attr->empty()) throw InputError(named + " has no attr.");
+    if (c.kind == "choice" && !c.choices) throw InputError(named + " has no choices.");
+    if (c.kind == "button" && !c.on_click) throw InputError(named + " has no on_click.");
   }
 }
 
@@ -101,7 +101,7 @@ const Json& rget(const Json& row, std::string_view attr) {
 
 void rset(Json& row, std::string_view attr, Json value) {
   if (!row.is_object())
-    throw TypeError("A table row is no object, so it cannot hold " + std::string(attr) + ".");
+    throw WrongTypeError("A table row is no object, so it cannot hold " + std::string(attr) + ".");
   row[std::string(attr)] = std::move(value);
 }
 
@@ -139,7 +139,7 @@ DataTable::DataTable(std::vector<Column> columns, Json& rows, RowFactory new_row
       min_rows_(min_rows),
       stretch_rows_(stretch_rows) {
   check_columns(cols_);
-  if (!rows.is_array()) throw TypeError("The rows of a table must be a list.");
+  if (!rows.is_array()) throw WrongTypeError("The rows of a table must be a list.");
 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(0, 0, 0, 0);
@@ -226,7 +226,7 @@ void DataTable::set_system(const std::string& system) {
 }
 
 void DataTable::set_rows(Json& rows) {
-  if (!rows.is_array()) throw TypeError("The rows of a table must be a list.");
+  if (!rows.is_array()) throw WrongTypeError("The rows of a table must be a list.");
   rows_ = &rows;
   refresh_moving([](int) { return std::optional<int>(); });
 }

@@ -61,9 +61,9 @@ class DataTable : public QWidget {
   static constexpr int MAX_COLUMN_WIDTH = 190;
   static constexpr int MAX_WIDTH = 720;
 
-  // Builds the table and fills it from rows. ValueError names the first
+  // Builds the table and fills it from rows. InputError names the first
   // column that lacks header, attr, choices (choice columns) or on_click
-  // (button columns); TypeError when rows is no array. min_rows is the least
+  // (button columns); WrongTypeError when rows is no array. min_rows is the least
   // number of rows the height makes room for; with stretch_rows the table
   // takes the height its layout gives it and is white all over.
   DataTable(std::vector<Column> columns, Json& rows, RowFactory new_row, std::string system = "SI",

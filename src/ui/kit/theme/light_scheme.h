@@ -18,7 +18,7 @@ namespace tarvex::ui {
 // application palette whose twelve roles take L's "bg", "text", "panel",
 // "text_faint", "selection_bg" and "selection_fg" in every colour group, so
 // disabled colors equal active ones (the stylesheet draws disabled looks).
-// A palette without one of the six keys throws LookupError before anything changes.
+// A palette without one of the six keys throws NotFoundError before anything changes.
 void force_light_palette(QApplication& app, const Palette& L);
 
 // Sets the application stylesheet. The stylesheet wraps the style set before

@@ -30,12 +30,12 @@ struct Description {
 
   [[noreturn]] void wrong(std::string_view member, const char* what) const {
     const std::string field = key.empty() ? "a form field" : "the form field " + key;
-    throw TypeError("The \"" + std::string(member) + "\" of " + field + " must be " + what + ".");
+    throw WrongTypeError("The \"" + std::string(member) + "\" of " + field + " must be " + what + ".");
   }
 
   std::string required_text(std::string_view member) const {
     const Json* v = given(member);
-    if (!v) throw LookupError("A form field needs a \"" + std::string(member) + "\".");
+    if (!v) throw NotFoundError("A form field needs a \"" + std::string(member) + "\".");
     if (!v->is_string()) wrong(member, "a text");
     return v->get<std::string>();
   }
@@ -79,7 +79,7 @@ struct Description {
 };
 
 FieldSpec field_spec(const Json& description) {
-  if (!description.is_object()) throw TypeError("A form field must be described by a mapping.");
+  if (!description.is_object()) throw WrongTypeError("A form field must be described by a mapping.");
   Description d{description, {}};
   // A field of the vocabulary starts from its record; what is given wins.
   const std::string pattern = d.text("field");
@@ -106,7 +106,7 @@ FieldSpec field_spec(const Json& description) {
 }
 
 std::vector<FieldSpec> field_specs(const Json& data, const std::vector<Json>& fields) {
-  if (!data.is_object()) throw TypeError("A bound form needs a mapping of values.");
+  if (!data.is_object()) throw WrongTypeError("A bound form needs a mapping of values.");
   std::vector<FieldSpec> out;
   out.reserve(fields.size());
   for (const Json& d : fields) out.push_back(field_spec(d));

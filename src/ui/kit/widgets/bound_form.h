@@ -24,7 +24,7 @@ namespace tarvex::ui {
 
 class BoundForm : public FieldForm {
  public:
-  // data must be a JSON object (TypeError otherwise) that holds every field's
+  // data must be a JSON object (WrongTypeError otherwise) that holds every field's
   // key; the form refers to it and never copies it, so it must outlive the
   // form. One untitled block, one column up to 7 fields, two from 8, no
   // stretch below. Each editor is named "input_<key>".
@@ -45,7 +45,7 @@ class BoundForm : public FieldForm {
   //              whatever "kind" says
   //   "tip"      tooltip text; default ""
   // Every field's default is 0 and its group "". A description without "key"
-  // or "label" throws LookupError; a value of the wrong kind throws TypeError.
+  // or "label" throws NotFoundError; a value of the wrong kind throws WrongTypeError.
   BoundForm(base::Json& data, std::vector<base::Json> fields, const std::string& system = "SI",
             std::function<void()> changed = {});
 

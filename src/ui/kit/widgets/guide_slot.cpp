@@ -15,7 +15,7 @@ QString default_artwork(const QString& code) {
   const auto it = std::find_if(table.begin(), table.end(),
                                [&wanted](const GuideSlot::Default& d) { return d.code == wanted; });
   if (it == table.end())
-    throw LookupError("There is no visual guide with the code " + wanted + ".");
+    throw NotFoundError("There is no visual guide with the code " + wanted + ".");
   return QString::fromUtf8(it->artwork.data(), static_cast<qsizetype>(it->artwork.size()));
 }
 

@@ -37,8 +37,8 @@ class GuideSlot : public QGroupBox {
   // The box titled "Visual guide": at most 210 px high (285 for "I-06", whose
   // picture is at least 150 px high; the "I-05" picture is at least 108 px
   // high), margins 8, 8, 8 and 6 below, the picture its only item. Then
-  // set_context(context). A code outside DEFAULTS throws LookupError; a
-  // missing or unreadable picture throws VectorArt's ValueError.
+  // set_context(context). A code outside DEFAULTS throws NotFoundError; a
+  // missing or unreadable picture throws VectorArt's InputError.
   GuideSlot(const QString& code, const QString& context, QWidget* parent = nullptr);
 
   // Shows another illustration of the "guides" folder; title, tooltip and

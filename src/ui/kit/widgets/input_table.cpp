@@ -102,7 +102,7 @@ void InputTable::paste_data() {
   const QString text = QGuiApplication::clipboard()->text();
   try {
     append_text(text.toStdString());
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(this, "Paste data", sentence(e));
   }
 }
@@ -122,9 +122,9 @@ void InputTable::import_csv() {
 void InputTable::import_path(const std::filesystem::path& path) {
   try {
     append_text(model::read_data_file(path));
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(this, "Import data", sentence(e));
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     message_box::warning(this, "Import data", sentence(e));
   }
 }

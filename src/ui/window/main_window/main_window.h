@@ -179,7 +179,7 @@ class MainWindow : public QMainWindow, public StepWindow {
   void analysis_ready(const ResultRecord& result);
 
   // The handler of one assistant's tool call on the open project, through
-  // the window bridge (the reply object; TypeError for arguments the tool
+  // the window bridge (the reply object; WrongTypeError for arguments the tool
   // does not take).
   base::Json run_mcp_tool(const std::string& tool, const base::Json& args, long long pid);
 

@@ -115,13 +115,13 @@ void MainWindow::open_file() {
   if (chosen.isEmpty()) return;
   try {
     open_project(from_dialog(chosen));
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     warn_literally(this, "Open project", QString::fromStdString(e.what()));
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     warn_literally(this, "Open project", QString::fromStdString(e.what()));
-  } catch (const TypeError& e) {
+  } catch (const WrongTypeError& e) {
     warn_literally(this, "Open project", QString::fromStdString(e.what()));
-  } catch (const LookupError& e) {
+  } catch (const NotFoundError& e) {
     warn_literally(this, "Open project", QString::fromStdString(e.what()));
   }
 }
@@ -156,10 +156,10 @@ bool MainWindow::save_file(bool save_as, const std::optional<std::string>& path)
 
   try {
     model::save_project(*target, project());
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(this, "Save project", QString::fromStdString(e.what()));
     return false;
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     message_box::warning(this, "Save project", QString::fromStdString(e.what()));
     return false;
   }

@@ -103,7 +103,7 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
       d_->status_message->setText("Report export cancelled");
       return false;
     }
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(this, "Export report", QString::fromUtf8(e.what()));
     return false;
   }
@@ -158,10 +158,10 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
       d_->status_message->setText("Report export cancelled");
       return false;
     }
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     message_box::warning(this, "Export report", QString::fromUtf8(e.what()));
     return false;
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     message_box::warning(this, "Export report", QString::fromUtf8(e.what()));
     return false;
   } catch (const std::bad_alloc&) {

@@ -143,7 +143,7 @@ void MainWindow::analysis_ready(const ResultRecord& result) {
   std::optional<std::string> now;
   try {
     now = engine::fingerprint(project());
-  } catch (const ValueError&) {
+  } catch (const InputError&) {
     // A project the fingerprint refuses matches no result.
   }
   const Json* hash = nullptr;

@@ -117,7 +117,7 @@ void MainWindow::show_about() {
     auto* logo = new artwork::VectorArt(d_->services.about_logo, "brand");
     logo->setFixedHeight(108);
     layout->addWidget(logo);
-  } catch (const ValueError&) {
+  } catch (const InputError&) {
     // The box is still worth showing without its picture.
     log_failure("The About box is shown without its logo", std::current_exception());
   }
@@ -191,11 +191,11 @@ bool MainWindow::export_image(const QString& requested) {
     buffer.open(QIODevice::WriteOnly);
     const bool written = d_->services.image_writer ? d_->services.image_writer(image, buffer)
                                                    : write_png_image(image, buffer);
-    if (!written) throw OSError("The image could not be saved.");
+    if (!written) throw SystemError("The image could not be saved.");
     base::write_file_atomically(target,
                                 std::string_view(bytes.constData(), std::size_t(bytes.size())),
                                 ".tarvex-export-", ".png");
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     message_box::warning(this, EXPORT_MODEL_TITLE, QString::fromUtf8(e.what()));
     return false;
   }

@@ -77,7 +77,7 @@ std::string png_of(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  if (!image.save(&buffer, "PNG")) throw OSError("The report image could not be encoded.");
+  if (!image.save(&buffer, "PNG")) throw SystemError("The report image could not be encoded.");
   return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 

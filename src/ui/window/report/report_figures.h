@@ -63,7 +63,7 @@ struct ChartEntry {
 // The charts the result has data for, in the order they are placed. The
 // project gives the units, the elevation display, the reference method and
 // the loading direction. A missing field of a listed record fails with
-// LookupError, a value of the wrong kind with TypeError.
+// NotFoundError, a value of the wrong kind with WrongTypeError.
 std::vector<ChartEntry> chart_entries(const base::Json& project, const base::Json& result);
 
 // The series kept of n: all when n <= MAX_SERIES, else MAX_SERIES indices
@@ -118,7 +118,7 @@ std::string curve_label(double depth, std::string_view system, bool use, double 
 // model3d and charts is chosen. Drawing
 // starts Qt's drawing threads first, and each figure is drawn only with
 // report::FIGURE_MEMORY to spare: too little memory, or an image or painter
-// that cannot be had, fails with report::NOT_ENOUGH_MEMORY (an OSError).
+// that cannot be had, fails with report::NOT_ENOUGH_MEMORY (an SystemError).
 // Failures of drawing, plotting or encoding pass to the caller; fragments
 // made before the failure stay cached. progress (empty: none) is told the
 // figures done and their count before each figure and after the last; stop

@@ -86,9 +86,9 @@ auto as_command(Operation operation) {
     return operation();
   } catch (const std::bad_alloc&) {
     throw CommandError(std::string(report::NOT_ENOUGH_MEMORY));
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     throw CommandError(e.what());
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     throw CommandError(e.what());
   }
 }

@@ -435,7 +435,7 @@ TEST(CptDialog, AnInterpretationErrorShowsItsTextAndClearsEverything) {
   CptInterpretDialog d(project_with({{1.0, 2.0, 20.0, 0.0}}));
   ASSERT_EQ(table_of(d)->rowCount(), 2);
   ASSERT_GT(sbt_of(d)->plot->plottableCount(), 0);
-  fake.error = [] { throw ValueError("Nkt must be positive."); };
+  fake.error = [] { throw InputError("Nkt must be positive."); };
   d.refresh();
   EXPECT_EQ(note_of(d)->text(), "Nkt must be positive.");
   EXPECT_TRUE(d.interpretation().empty());
@@ -444,7 +444,7 @@ TEST(CptDialog, AnInterpretationErrorShowsItsTextAndClearsEverything) {
   EXPECT_EQ(sbt_of(d)->plot->plottableCount(), 0);
   EXPECT_EQ(sbt_of(d)->plot->itemCount(), 0);
   EXPECT_TRUE(profile_of(d)->note->isHidden());
-  fake.error = [] { throw ArithmeticError("math range error"); };
+  fake.error = [] { throw NumericError("math range error"); };
   d.refresh();
   EXPECT_EQ(note_of(d)->text(), "math range error");
   // Nothing to fill after a failed interpretation.

@@ -88,7 +88,7 @@ TEST_F(StepFrame, TheDraftIsADisplayCopyOfTheProject) {
               1e-9);
   d.step_draft()["info"]["name"] = "changed";
   EXPECT_NE(w.project()["info"]["name"], "changed");
-  EXPECT_THROW(WorkflowDialog(w, "project"), LookupError);  // an input step has no builder here
+  EXPECT_THROW(WorkflowDialog(w, "project"), NotFoundError);  // an input step has no builder here
 }
 
 fs::path settings_file() { return fs::path(settings_path()); }

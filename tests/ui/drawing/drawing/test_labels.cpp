@@ -57,7 +57,7 @@ TEST(WaterLabel, SurfaceElevationOfTheWrongKind) {
   testing::comma_locale();
   EXPECT_THROW(water_label(with_options({{"use_elevation", true}, {"surface_elevation", "10"}}), 1,
                            kMeters, "m"),
-               TypeError);
+               WrongTypeError);
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ TEST(DrawProfile, NonFiniteValuesLeftOutOfThePeak) {
 TEST(DrawProfile, MalformedRecordsFail) {
   struct Case {
     Json selection;
-    bool lookup;  // else a TypeError
+    bool lookup;  // else a WrongTypeError
   };
   const Case cases[] = {
       {Json{{"label", "x"}}, true},
@@ -255,8 +255,8 @@ TEST(DrawProfile, MalformedRecordsFail) {
   };
   for (const Case& c : cases) {
     ProfileScene f;
-    if (c.lookup) EXPECT_THROW(f.draw(c.selection), LookupError) << c.selection.dump();
-    else EXPECT_THROW(f.draw(c.selection), TypeError) << c.selection.dump();
+    if (c.lookup) EXPECT_THROW(f.draw(c.selection), NotFoundError) << c.selection.dump();
+    else EXPECT_THROW(f.draw(c.selection), WrongTypeError) << c.selection.dump();
   }
 }
 

@@ -129,7 +129,7 @@ TEST(LoadArrowRule, MissingEntriesAreCallerErrors) {
   const Json base = project("combined", "Head load", "Compression", {100}, {0});
   struct Case {
     Json p;
-    bool lookup;  // else a TypeError
+    bool lookup;  // else a WrongTypeError
     const char* edge;
   };
   auto without = [&](const Json::json_pointer& where) {
@@ -154,8 +154,8 @@ TEST(LoadArrowRule, MissingEntriesAreCallerErrors) {
       {loads_mapping, false, "loads not a table"},
   };
   for (const Case& c : cases) {
-    if (c.lookup) EXPECT_THROW(load_arrow(c.p, "loads"), LookupError) << c.edge;
-    else EXPECT_THROW(load_arrow(c.p, "loads"), TypeError) << c.edge;
+    if (c.lookup) EXPECT_THROW(load_arrow(c.p, "loads"), NotFoundError) << c.edge;
+    else EXPECT_THROW(load_arrow(c.p, "loads"), WrongTypeError) << c.edge;
   }
   // On a step without an arrow nothing is read.
   EXPECT_EQ(load_arrow(Json::object(), "results"), ArrowRule{});

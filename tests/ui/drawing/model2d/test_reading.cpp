@@ -59,7 +59,7 @@ TEST(ModelReading, WrongOrMissingFieldsFailWithTheirFamily) {
   struct Row {
     const char* name;
     std::function<void(Json&)> edit;
-    bool lookup;  // LookupError, else TypeError
+    bool lookup;  // NotFoundError, else WrongTypeError
     const char* message;
   };
   const Row rows[] = {
@@ -87,10 +87,10 @@ TEST(ModelReading, WrongOrMissingFieldsFailWithTheirFamily) {
     try {
       tab.draw(p);
       ADD_FAILURE() << "no failure";
-    } catch (const LookupError& e) {
+    } catch (const NotFoundError& e) {
       EXPECT_TRUE(r.lookup);
       EXPECT_STREQ(e.what(), r.message);
-    } catch (const TypeError& e) {
+    } catch (const WrongTypeError& e) {
       EXPECT_FALSE(r.lookup);
       EXPECT_STREQ(e.what(), r.message);
     }

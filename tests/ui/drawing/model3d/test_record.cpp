@@ -89,14 +89,14 @@ TEST(Record3D, UnknownShapeFailsBeforeTheSceneIsTouched) {
   auto* keep = fx.scene.addRect(0, 0, 5, 5);
   Json p = project();
   p["sections"] = Json::array({section_row("Octagonal", 5.0, 0.5)});
-  EXPECT_THROW(ui::draw_model_3d(fx.scene, p, Camera3D{}, &fx.view), LookupError);
+  EXPECT_THROW(ui::draw_model_3d(fx.scene, p, Camera3D{}, &fx.view), NotFoundError);
   ASSERT_EQ(fx.scene.items().size(), 1);
   EXPECT_EQ(fx.scene.items()[0], keep);
   EXPECT_EQ(ui::family_renderer(fx.scene), nullptr);
 
   p["sections"] = Json::array({section_row("Pipe", 5.0, 0.5)});
   p["sections"][0].erase("wall");
-  EXPECT_THROW(ui::draw_model_3d(fx.scene, p, Camera3D{}, &fx.view), LookupError);
+  EXPECT_THROW(ui::draw_model_3d(fx.scene, p, Camera3D{}, &fx.view), NotFoundError);
   EXPECT_EQ(fx.scene.items().size(), 1);
 }
 

@@ -84,7 +84,7 @@ TEST(PilePreviewWidget, ReadsTheOwnerAtEveryPaint) {
 
 class FailingOwner : public PilePreviewOwner {
  public:
-  PileView proj() const override { throw tarvex::LookupError("Section 2 has no length."); }
+  PileView proj() const override { throw tarvex::NotFoundError("Section 2 has no length."); }
 };
 
 // The owner's failure ends the paint at its boundary and goes to the handler

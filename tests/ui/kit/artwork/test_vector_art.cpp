@@ -96,7 +96,7 @@ TEST(VectorArt, RefusesMissingBrokenAndUnplainNames) {
     try {
       VectorArt art(name);
       ADD_FAILURE() << "no ValueError";
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_EQ(e.what(), refusal("guides", name));
     }
   }
@@ -106,7 +106,7 @@ TEST(VectorArt, RefusesMissingBrokenAndUnplainNames) {
     try {
       art.set_artwork(name);
       ADD_FAILURE() << "no ValueError for " << name;
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_EQ(e.what(), refusal("guides", name));
     }
     EXPECT_EQ(art.artwork_name(), "tip-closed");

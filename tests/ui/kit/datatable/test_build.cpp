@@ -241,7 +241,7 @@ TEST(DataTableBuild, AColumnThatLacksARequiredKeyIsRefusedByName) {
     try {
       DataTable table(cols, rows, new_point());
       ADD_FAILURE() << c.name << ": built";
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos)
           << c.name << ": " << e.what();
     }
@@ -253,7 +253,7 @@ TEST(DataTableBuild, AColumnThatLacksARequiredKeyIsRefusedByName) {
       rows, new_point());
   EXPECT_EQ(empty_choices.t->rowCount(), 1);
   Json not_a_list = Json::object();
-  EXPECT_THROW(DataTable(three_columns(), not_a_list, new_point()), TypeError);
+  EXPECT_THROW(DataTable(three_columns(), not_a_list, new_point()), WrongTypeError);
 }
 
 TEST(DataTableBuild, WithoutCallbacksEditsAndButtonsStillWork) {

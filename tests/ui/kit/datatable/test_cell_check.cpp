@@ -196,7 +196,7 @@ TEST(DataTableCellCheck, ARowThatIsNoObjectRefusesTheWriteAfterTheSnapshot) {
   table.t->item(0, 0)->setText("2");
   base::set_unhandled_failure_handler(previous);
   ASSERT_TRUE(seen);
-  EXPECT_THROW(std::rethrow_exception(seen), TypeError);
+  EXPECT_THROW(std::rethrow_exception(seen), WrongTypeError);
   EXPECT_EQ(log.calls, "s");
   EXPECT_EQ(rows[0], Json::array({1, 2}));
 }

@@ -210,7 +210,7 @@ TEST(InputTablePasteLocale, TextIsReadWhollyOrRefusedWithTheFirstFault) {
       try {
         table.append_text(c.text);
         ADD_FAILURE() << "read";
-      } catch (const ValueError& e) {
+      } catch (const InputError& e) {
         EXPECT_EQ(e.what(), c.says);
       }
       EXPECT_EQ(rows, Json::array({Json{{"id", "kept"}}}));
@@ -253,7 +253,7 @@ TEST(InputTablePaste, ATableHoldsAtMostTenThousandRows) {
   try {
     table.append_text(lines(11));
     ADD_FAILURE() << "11 rows taken";
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     EXPECT_EQ(e.what(), limit);
   }
   EXPECT_EQ(rows.size(), 9990u);
@@ -263,12 +263,12 @@ TEST(InputTablePaste, ATableHoldsAtMostTenThousandRows) {
   EXPECT_EQ(table.append_text(lines(10000), true), 10000);
   EXPECT_EQ(rows.size(), 10000u);
   EXPECT_EQ(rows[0]["z"], Json(0.0));
-  EXPECT_THROW(table.append_text(lines(10001), true), ValueError);
+  EXPECT_THROW(table.append_text(lines(10001), true), InputError);
   // Past the limit the text is still checked to its end: a later fault wins.
   try {
     table.append_text(lines(10001) + "x\t1\n", true);
     ADD_FAILURE() << "taken";
-  } catch (const ValueError& e) {
+  } catch (const InputError& e) {
     EXPECT_EQ(std::string(e.what()), "Row 10002: Depth must be a finite number.");
   }
   EXPECT_EQ(rows.size(), 10000u);
@@ -280,7 +280,7 @@ TEST(InputTablePaste, APasteBelowKeepsTheMarksAndAPasteInPlaceOfAllClearsThem) {
   EXPECT_TRUE(table.valid());
   table.t->item(0, 1)->setText("50");
   EXPECT_FALSE(table.valid());
-  EXPECT_THROW(table.append_text("1\t99"), ValueError);
+  EXPECT_THROW(table.append_text("1\t99"), InputError);
   EXPECT_FALSE(table.valid());
   EXPECT_EQ(table.t->item(0, 1)->text(), "50");
   table.t->setColumnHidden(1, true);  // hidden cells count too

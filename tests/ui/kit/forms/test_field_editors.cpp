@@ -21,7 +21,7 @@
 #include "ui/kit/forms/field_spec.h"
 
 using namespace tarvex::ui;
-using tarvex::ValueError;
+using tarvex::InputError;
 using tarvex::base::Json;
 using tarvex::testing::with_dec_point;
 
@@ -271,7 +271,7 @@ TEST_F(Editors, IntegerSetter) {
       EXPECT_NO_THROW(m.set(r.value));
       EXPECT_EQ(box->value(), *r.shown);
     } else {
-      EXPECT_THROW(m.set(r.value), ValueError);
+      EXPECT_THROW(m.set(r.value), InputError);
       EXPECT_EQ(box->value(), 50);  // left as it was
     }
   }

@@ -25,7 +25,7 @@
 #include "ui/kit/forms/field_form.h"
 
 using namespace tarvex::ui;
-using tarvex::ValueError;
+using tarvex::InputError;
 using tarvex::base::Json;
 
 namespace {
@@ -462,7 +462,7 @@ TEST_F(Form, LoadReachesTheCallbackThroughSignalEditors) {
 
 TEST_F(Form, LoadLeavesTheIntegerErrorToTheCaller) {
   FieldForm form(every_kind(), START);
-  EXPECT_THROW(form.load({{"b", true}, {"n", "12.5"}, {"t", "later"}}), ValueError);
+  EXPECT_THROW(form.load({{"b", true}, {"n", "12.5"}, {"t", "later"}}), InputError);
   EXPECT_EQ(form.values()["b"], Json(true));  // fields before it are loaded
   EXPECT_EQ(form.values()["n"], Json(3));
 }
@@ -546,7 +546,7 @@ TEST_F(Form, CallbackFailureStaysInside) {
   int calls = 0;
   FieldForm form(every_kind(), START, {.on_change = [&calls] {
                    ++calls;
-                   throw ValueError("broken owner");
+                   throw InputError("broken owner");
                  }});
   EXPECT_NO_THROW(form.load({{"b", true}, {"c", 2}}));
   EXPECT_EQ(calls, 2);  // the walk went on after the first failure

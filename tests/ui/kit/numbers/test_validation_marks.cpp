@@ -244,9 +244,9 @@ TEST(CellMarkColors, MissingColorKeepsTheCallersBlocking) {
     table.blockSignals(blocked_before);
     const std::map<std::string, std::string> no_error = {{"error_bg", "#FAE8E6"}};
     const std::map<std::string, std::string> no_background = {{"error", "#B3261E"}};
-    EXPECT_THROW(mark_cell_error(item, "x", no_error), tarvex::LookupError);
+    EXPECT_THROW(mark_cell_error(item, "x", no_error), tarvex::NotFoundError);
     EXPECT_EQ(table.signalsBlocked(), blocked_before);
-    EXPECT_THROW(mark_cell_error(item, "x", no_background), tarvex::LookupError);
+    EXPECT_THROW(mark_cell_error(item, "x", no_background), tarvex::NotFoundError);
     EXPECT_EQ(table.signalsBlocked(), blocked_before);
   }
 }

@@ -256,6 +256,6 @@ TEST(AddCurve, ThinnedLikeTheFillAndJoinsAnExistingLegend) {
 
 TEST(AddCurve, ListsOfDifferentLengthsRefused) {
   Plot p;
-  EXPECT_THROW(add_curve(p.pw, {0, 1}, {0}), tarvex::ValueError);
+  EXPECT_THROW(add_curve(p.pw, {0, 1}, {0}), tarvex::InputError);
   EXPECT_EQ(p.pw->plottableCount(), 0);
 }

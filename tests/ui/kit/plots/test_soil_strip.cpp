@@ -244,5 +244,5 @@ TEST(WithSoilStrip, FollowsTheDataPlotsPlotOrThePlotItself) {
   EXPECT_EQ(direct->soil_strip->system, "US");
 
   QLabel other;
-  EXPECT_THROW(with_soil_strip(&other, p, "SI"), tarvex::TypeError);
+  EXPECT_THROW(with_soil_strip(&other, p, "SI"), tarvex::WrongTypeError);
 }

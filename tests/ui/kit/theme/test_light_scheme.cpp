@@ -66,7 +66,7 @@ TEST(ForceLightPalette, MissingKeyChangesNothing) {
     std::vector<Palette::Entry> kept;
     for (const auto& e : LIGHT.entries())
       if (e.first != key) kept.push_back(e);
-    EXPECT_THROW(force_light_palette(app, Palette(std::move(kept))), LookupError);
+    EXPECT_THROW(force_light_palette(app, Palette(std::move(kept))), NotFoundError);
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor("#202124"));
   }
 }

@@ -322,7 +322,7 @@ TEST(BuildQss, EachMissingKeyIsNamed) {
     try {
       build_qss(without(LIGHT, key));
       ADD_FAILURE() << "no LookupError";
-    } catch (const LookupError& e) {
+    } catch (const NotFoundError& e) {
       EXPECT_NE(std::string(e.what()).find(std::string("\"") + key + "\""), std::string::npos)
           << e.what();
     }

@@ -173,18 +173,18 @@ TEST_F(Bound, BadDescriptionsAndData) {
   Json data = {{"x", 1.0}};
   const Json label_only = {{"label", "X"}};
   const Json key_only = {{"key", "x"}};
-  EXPECT_THROW(BoundForm(data, {label_only}), LookupError);
-  EXPECT_THROW(BoundForm(data, {key_only}), LookupError);
+  EXPECT_THROW(BoundForm(data, {label_only}), NotFoundError);
+  EXPECT_THROW(BoundForm(data, {key_only}), NotFoundError);
   const Json null_key = {{"key", nullptr}, {"label", "X"}};
-  EXPECT_THROW(BoundForm(data, {null_key}), LookupError);
+  EXPECT_THROW(BoundForm(data, {null_key}), NotFoundError);
   const Json number_key = {{"key", 3}, {"label", "X"}};
-  EXPECT_THROW(BoundForm(data, {number_key}), TypeError);
+  EXPECT_THROW(BoundForm(data, {number_key}), WrongTypeError);
   const Json text_bound = {{"key", "x"}, {"label", "X"}, {"lo", "0"}};
-  EXPECT_THROW(BoundForm(data, {text_bound}), TypeError);
+  EXPECT_THROW(BoundForm(data, {text_bound}), WrongTypeError);
   const Json odd_choices = {{"key", "x"}, {"label", "X"}, {"choices", "Clay"}};
-  EXPECT_THROW(BoundForm(data, {odd_choices}), TypeError);
+  EXPECT_THROW(BoundForm(data, {odd_choices}), WrongTypeError);
   Json list = Json::array({1.0});
-  EXPECT_THROW(BoundForm(list, {{{"key", "x"}, {"label", "X"}}}), TypeError);
+  EXPECT_THROW(BoundForm(list, {{{"key", "x"}, {"label", "X"}}}), WrongTypeError);
 }
 
 // Each key of the typing table: the key pressed, the text it leaves, what

@@ -130,7 +130,7 @@ TEST_F(Guide, UnknownCodeIsALookupError) {
   QWidget parent;
   for (const char* code : {"I-12", "I-00", "i-05", "", "I-5", " I-05"}) {
     SCOPED_TRACE(code);
-    EXPECT_THROW(GuideSlot(code, "", &parent), LookupError);
+    EXPECT_THROW(GuideSlot(code, "", &parent), NotFoundError);
   }
   // A failed construction leaves nothing behind under the parent.
   EXPECT_TRUE(parent.findChildren<QWidget*>().isEmpty());
@@ -145,7 +145,7 @@ TEST_F(Guide, MissingOrBrokenPictureKeepsTheShownOne) {
     try {
       slot.set_artwork(name);
       ADD_FAILURE() << "no failure";
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_EQ(std::string(e.what()), "Missing or invalid artwork: " +
                                            (RES() + "/guides/" + name + ".svg").toStdString());
     }

@@ -66,7 +66,7 @@ TEST_F(Driver, RefusedNamesCreateNothing) {
     try {
       export_report(testing::small_report(), "Report", scratch / name, &parent);
       ADD_FAILURE() << "accepted";
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_STREQ(e.what(), "Choose a PDF, Word, Excel or HTML report filename.");
     }
   }
@@ -113,7 +113,7 @@ TEST_F(Driver, NonFiniteNumbersAreRefusedUnlessTheCallerWroteTheSnapshot) {
     try {
       EXPECT_TRUE(export_report(testing::small_report(c.cell), "Report", target, &parent));
       EXPECT_TRUE(c.passes);
-    } catch (const ValueError& e) {
+    } catch (const InputError& e) {
       EXPECT_FALSE(c.passes);
       EXPECT_EQ(e.what(), refused);
     }
@@ -216,7 +216,7 @@ TEST_F(Driver, AFailedChildLeavesTheTargetAndSaysWhy) {
     try {
       export_report(testing::small_report(), "Report", scratch / "old.pdf", &parent);
       ADD_FAILURE() << "succeeded";
-    } catch (const OSError& e) {
+    } catch (const SystemError& e) {
       if (!c.expected.empty()) EXPECT_EQ(e.what(), c.expected);
       else EXPECT_STRNE(e.what(), "The report was not written.");
     }
@@ -249,7 +249,7 @@ TEST_F(Driver, AnExportFolderTakenAwayGivesTheWritersSentence) {
     try {
       export_report(testing::small_report(), "Report", scratch / "old.pdf", &parent);
       ADD_FAILURE() << "succeeded";
-    } catch (const OSError& e) {
+    } catch (const SystemError& e) {
       EXPECT_STREQ(e.what(),
                    "old.pdf could not be written: another program replaced its temporary copy. "
                    "Choose a folder that only you can write.");
@@ -275,7 +275,7 @@ TEST_F(Driver, AWorkerGivenTooLittleMemoryAnswersTheSentence) {
   try {
     export_report(send, "Report", scratch / "old.pdf", &parent, {}, NO_PROGRESS_LIMIT, 1);
     ADD_FAILURE() << "succeeded";
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     EXPECT_EQ(e.what(), report::NOT_ENOUGH_MEMORY);
   }
   EXPECT_EQ(read_bytes(scratch / "old.pdf"), "old");
@@ -292,7 +292,7 @@ TEST_F(Driver, AProgramThatCannotStartGivesTheProcessError) {
   try {
     export_report(testing::small_report(), "Report", scratch / "r.pdf", &parent);
     ADD_FAILURE() << "succeeded";
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     const std::string text = e.what();
     EXPECT_NE(text.find("No such file"), std::string::npos) << text;
   }
@@ -349,7 +349,7 @@ TEST_F(Driver, AReadOnlyTargetIsNotReplaced) {
   try {
     export_report(testing::small_report(), "Report", target, &parent);
     ADD_FAILURE() << "replaced";
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     EXPECT_NE(std::string(e.what()).find("could not be replaced"), std::string::npos) << e.what();
   }
   EXPECT_EQ(read_bytes(target), "locked");
@@ -419,7 +419,7 @@ TEST_F(Driver, AChildThatMakesNoProgressIsStopped) {
     export_report(testing::small_report(), "Report", scratch / "r.pdf", &parent,
                   std::chrono::seconds(1));
     ADD_FAILURE() << "succeeded";
-  } catch (const OSError& e) {
+  } catch (const SystemError& e) {
     EXPECT_STREQ(e.what(),
                  "The report was not written: the report worker made no progress for 1 second.");
   }

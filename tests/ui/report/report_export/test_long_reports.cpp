@@ -387,10 +387,10 @@ TEST(ReportRefusals, NameTheSizeAndWhatToLeaveOut) {
     // Memory running out once admitted, in the program or in the worker.
     for (const std::exception_ptr& failure :
          {std::make_exception_ptr(std::bad_alloc()),
-          std::make_exception_ptr(OSError(std::string(report::NOT_ENOUGH_MEMORY), ENOMEM))}) {
+          std::make_exception_ptr(SystemError(std::string(report::NOT_ENOUGH_MEMORY), ENOMEM))}) {
       try {
         report::rethrow_export_failure(failure, size, target);
-      } catch (const OSError& e) {
+      } catch (const SystemError& e) {
         const std::string text = e.what();
         EXPECT_TRUE(text.starts_with("This report (about " + extent + ") needs more than the "))
             << text;
@@ -400,9 +400,9 @@ TEST(ReportRefusals, NameTheSizeAndWhatToLeaveOut) {
     }
     // Any other failure passes as it was.
     try {
-      report::rethrow_export_failure(std::make_exception_ptr(OSError("The disk is full.")), size,
+      report::rethrow_export_failure(std::make_exception_ptr(SystemError("The disk is full.")), size,
                                      target);
-    } catch (const OSError& e) {
+    } catch (const SystemError& e) {
       EXPECT_STREQ(e.what(), "The disk is full.");
     }
   }

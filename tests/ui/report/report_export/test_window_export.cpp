@@ -160,7 +160,7 @@ TEST_F(WindowExport, ACancelWinsOverAFailingBuild) {
     on_gui_thread([&] {
       if (auto* d = export_dialog(*win)) emit d->canceled();
     });
-    throw ValueError("dropped");
+    throw InputError("dropped");
   };
   open_window();
   asked.clear();

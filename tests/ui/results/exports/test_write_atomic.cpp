@@ -15,8 +15,8 @@
 namespace {
 
 using tarvex::FileError;
-using tarvex::OSError;
-using tarvex::ValueError;
+using tarvex::SystemError;
+using tarvex::InputError;
 using tarvex::base::write_atomic;
 using tarvex::testing::read_bytes;
 using tarvex::testing::ScratchFolder;
@@ -82,8 +82,8 @@ TEST(WriteAtomic, UnknownLineEndOrEncodingIsRefusedBeforeAnythingIsMade) {
   ScratchFolder dir;
   bool called = false;
   auto write = [&](std::ostream&) { called = true; };
-  EXPECT_THROW(write_atomic(dir / "a.txt", write, std::nullopt, "latin-1"), ValueError);
-  EXPECT_THROW(write_atomic(dir / "a.txt", write, "\t"), ValueError);
+  EXPECT_THROW(write_atomic(dir / "a.txt", write, std::nullopt, "latin-1"), InputError);
+  EXPECT_THROW(write_atomic(dir / "a.txt", write, "\t"), InputError);
   EXPECT_FALSE(called);
   EXPECT_TRUE(dir.names().empty());
 }
@@ -107,8 +107,8 @@ TEST(WriteAtomic, AWritersOwnFailurePassesOnAndTheTemporaryFileGoes) {
   EXPECT_EQ(read_bytes(target), "previous");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"out.json"});
   // A value error too passes unchanged, not reworded.
-  EXPECT_THROW(write_atomic(target, [](std::ostream&) { throw ValueError("bad value"); }),
-               ValueError);
+  EXPECT_THROW(write_atomic(target, [](std::ostream&) { throw InputError("bad value"); }),
+               InputError);
   EXPECT_EQ(dir.names(), std::vector<std::string>{"out.json"});
 }
 
@@ -153,7 +153,7 @@ TEST(WriteAtomic, AWriterThatSilencesTheStreamStillDoesNotPublishAShortFile) {
                               out.clear();  // hides the failure from a careless check
                               out << "tail";
                             }),
-               OSError);
+               SystemError);
   EXPECT_EQ(read_bytes(target), "previous");
   EXPECT_EQ(dir.names(), std::vector<std::string>{"out.txt"});
 }

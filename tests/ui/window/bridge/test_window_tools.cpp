@@ -381,7 +381,7 @@ TEST_F(WindowTools, ASecondWindowLeavesTheBridgeToTheFirst) {
 TEST_F(WindowTools, ArgumentsTheToolDoesNotTakeLeaveTheHandler) {
   MainWindow w(model::example_project("driven"));
   const std::size_t entries = history().size();
-  EXPECT_THROW(w.run_mcp_tool("tarvex_check", Json{{"nonsense", 1}}, 1), TypeError);
+  EXPECT_THROW(w.run_mcp_tool("tarvex_check", Json{{"nonsense", 1}}, 1), WrongTypeError);
   EXPECT_EQ(history().size(), entries);
 }
 

@@ -229,10 +229,10 @@ TEST_F(WindowStart, AnUnexpectedFailureOfOpeningIsLoggedAndShownWithItsKind) {
   } cases[] = {
       {"logic error", [] { throw std::logic_error("index past the end"); },
        "std::logic_error: index past the end", true},
-      {"arithmetic", [] { throw ArithmeticError("division by zero"); },
+      {"arithmetic", [] { throw NumericError("division by zero"); },
        "ArithmeticError: division by zero", true},
-      {"type error", [] { throw TypeError("a list was expected"); }, "a list was expected", false},
-      {"look-up error", [] { throw LookupError("no layer 7"); }, "no layer 7", false},
+      {"type error", [] { throw WrongTypeError("a list was expected"); }, "a list was expected", false},
+      {"look-up error", [] { throw NotFoundError("no layer 7"); }, "no layer 7", false},
   };
   for (const auto& c : cases) {
     boxes_.clear();
@@ -263,7 +263,7 @@ TEST_F(WindowStart, AnUnexpectedFailureOfOpeningIsLoggedAndShownWithItsKind) {
 TEST_F(WindowStart, TheWindowsOwnRecordsReachTheLog) {
   start(Options{}, [](MainWindow&) {
     ui::log_failure("The logo could not be loaded",
-                    std::make_exception_ptr(OSError("no such file")));
+                    std::make_exception_ptr(SystemError("no such file")));
   });
   const std::string log = log_text();
   const std::string line = "ERROR   tarvex: The logo could not be loaded";

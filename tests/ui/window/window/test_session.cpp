@@ -201,7 +201,7 @@ TEST_F(Session, RecordsEquivalentCommandsAsGui) {
 TEST_F(Session, FailingEquivalentCommandsLeaveOneNote) {
   testing::ServicesFake fake;
   fake.equivalent_commands = [](const Json&, const Json&) -> script::EquivalentResult {
-    throw ValueError("The change is too large to record as commands.");
+    throw InputError("The change is too large to record as commands.");
   };
   MainWindow w(model::example_project("driven"), fake.services());
   const auto before = history().size();

@@ -491,7 +491,7 @@ TEST_F(Run, UnexpectedFailureIsLoggedWithItsCauses) {
     try {
       throw std::runtime_error("disk sector");
     } catch (...) {
-      throw OSError("Cannot read the table", 5, std::current_exception());
+      throw SystemError("Cannot read the table", 5, std::current_exception());
     }
   };
   testing::ServicesFake services;

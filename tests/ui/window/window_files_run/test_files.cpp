@@ -415,7 +415,7 @@ TEST_F(Files, FailedWritesChangeNothing) {
     std::string expected;
     try {
       model::save_project(path, w->project());
-    } catch (const OSError& e) {
+    } catch (const SystemError& e) {
       expected = e.what();
     }
     ASSERT_FALSE(expected.empty());
