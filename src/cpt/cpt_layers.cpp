@@ -138,7 +138,7 @@ std::string why_unavailable(std::string_view key, const Interpreted& upper,
                             std::string_view system) {
   const auto depth = [&](const Interpreted& r) {
     return model::message_number(model::shown(r.depth, system, "length"), ".6g") + " " +
-           model::u(system, "length");
+           model::unit_label(system, "length");
   };
   const std::string both_named = "the readings at " + depth(upper) + " and " + depth(lower) +
                                  " that bound layer " + std::to_string(layer);
@@ -391,7 +391,7 @@ LayerFill fill_layers(const Json& project, std::span<const Interpreted> rows,
         const std::string_view unit = key == "su" ? "stress" : "unit_weight";
         change.top = model::shown(pair->top, system, unit);
         change.bottom = model::shown(pair->bottom, system, unit);
-        change.unit = model::u(system, unit);
+        change.unit = model::unit_label(system, unit);
       }
       fill.changes.push_back(std::move(change));
       applied = true;

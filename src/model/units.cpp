@@ -24,7 +24,7 @@ using base::truthy;
 
 }  // namespace
 
-std::string u(std::string_view system, std::string_view key) {
+std::string unit_label(std::string_view system, std::string_view key) {
   const Unit* unit = find_unit(key);
   if (!unit) return std::string(key);
   return std::string(is_us(system) ? unit->us_label : unit->si_label);

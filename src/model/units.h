@@ -35,7 +35,7 @@ inline constexpr std::array<Unit, 9> UNITS{{
 
 // The label of key in system; a key outside the table comes back unchanged,
 // so a literal unit text ("%", a degree sign) may stand in for a key.
-std::string u(std::string_view system, std::string_view key);
+std::string unit_label(std::string_view system, std::string_view key);
 
 // The factor of key in system. NotFoundError for a key outside the table.
 double factor(std::string_view system, std::string_view key);

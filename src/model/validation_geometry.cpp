@@ -25,7 +25,7 @@ struct LengthUnit {
 };
 LengthUnit length_unit(const Json& options) {
   const std::string system = text_field(options, "options.units");
-  return {u(system, "length"), factor(system, "length")};
+  return {unit_label(system, "length"), factor(system, "length")};
 }
 
 // A block of the document: missing reads as empty, another kind is a failure.
@@ -74,7 +74,7 @@ Findings geometry_issues(const Json& p) {
   // in, a length's in m or ft.
   auto most = [&system](const FieldRecord& record) {
     const double limit = *record.range.hi;
-    return message_number(shown(limit, system, record.unit), ".0f") + " " + u(system, record.unit);
+    return message_number(shown(limit, system, record.unit), ".0f") + " " + unit_label(system, record.unit);
   };
   auto beyond = [](const Json* v, const FieldRecord& record) { return bad(v, *record.range.hi); };
   Findings out;

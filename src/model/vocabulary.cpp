@@ -940,7 +940,7 @@ std::string limit_text(const FieldRecord& record, double stored, bool lower,
   }
   digits = with_point(std::move(digits), decimal_point());
   if (record.unit.empty() || !with_unit) return digits;
-  if (record.converts()) return digits + " " + u(system, record.unit);
+  if (record.converts()) return digits + " " + unit_label(system, record.unit);
   return digits + record.unit;  // a sign: "90°", "50%"
 }
 

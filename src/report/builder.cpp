@@ -160,7 +160,7 @@ ReportColumn report_column(const ResultTable& t, std::size_t c, const std::strin
 
   ReportColumn out{header, header, {}, std::vector<Cell>(rows)};
   if (!column.unit.empty() && column.unit != "control") {
-    out.unit = model::u(system, column.unit);
+    out.unit = model::unit_label(system, column.unit);
     const std::string suffix = " (" + out.unit + ")";
     if (out.label.ends_with(suffix)) out.label.resize(out.label.size() - suffix.size());
   }
@@ -213,7 +213,7 @@ ReportColumn report_column(const ResultTable& t, std::size_t c, const std::strin
   }
   if (column.unit == "control" && !units.empty()) {
     for (const std::string& unit : units)
-      out.unit += (out.unit.empty() ? "" : " / ") + model::u(system, unit);
+      out.unit += (out.unit.empty() ? "" : " / ") + model::unit_label(system, unit);
     out.header += " (" + out.unit + ")";
   }
   return out;

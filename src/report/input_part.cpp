@@ -315,7 +315,7 @@ void write_loading(const ReportContext& c, DocumentOutput& out) {
   for (const Json& row : need(c.draft, "loads"))
     rows.push_back({need(row, "name"), quantity(need(row, key))});
   write_table(out, model::field("loads").reported_label(),
-              {{"Name"}, {control, model::u(c.system, head ? "force" : "movement")}}, rows);
+              {{"Name"}, {control, model::unit_label(c.system, head ? "force" : "movement")}}, rows);
   out.paragraph(control + " " + std::string(DOT) + " " + text_of(loading, "direction"));
 }
 
@@ -400,11 +400,11 @@ void write_tabulated_inputs(const ReportContext& c, DocumentOutput& out) {
   const std::string_view system = c.system;
   const Json& options = need(draft, "options");
   const bool elevations = base::truthy(options.value("use_elevation", Json(false)));
-  const InputColumn depth{elevations ? "Elevation" : "Depth", model::u(system, "length")};
-  const std::string movement = model::u(system, "movement");
-  const std::string stress = model::u(system, "stress");
-  const std::string force = model::u(system, "force");
-  const std::string modulus = model::u(system, "modulus");
+  const InputColumn depth{elevations ? "Elevation" : "Depth", model::unit_label(system, "length")};
+  const std::string movement = model::unit_label(system, "movement");
+  const std::string stress = model::unit_label(system, "stress");
+  const std::string force = model::unit_label(system, "force");
+  const std::string modulus = model::unit_label(system, "modulus");
 
   auto add = [&](const std::string& title, const std::vector<InputColumn>& columns,
                  std::vector<std::vector<Json>> rows) {
@@ -455,7 +455,7 @@ void write_tabulated_inputs(const ReportContext& c, DocumentOutput& out) {
       for (const Json& curve : rows_of(transfer, "shaft_curves"))
         add("Manual t-z curve " + std::string(DOT) + " " + text_of(curve, "name") + " " +
                 std::string(DOT) + " " + word + " " + shown_number(need(curve, "depth")) + " " +
-                model::u(system, "length"),
+                model::unit_label(system, "length"),
             {{"Movement z", movement}, {"Unit friction t", stress}},
             column(rows_of(curve, "points"), {"movement", "resistance"}));
     }
@@ -497,10 +497,10 @@ void write_stored_input(const ReportContext& c, DocumentOutput& out) {
 // the stored section at the same place.
 void write_pile_sections(const ReportContext& c, DocumentOutput& out) {
   const std::string_view system = c.system;
-  const std::string length = model::u(system, "length");
-  const std::string diameter = model::u(system, "diameter");
-  const std::string area = model::u(system, "area");
-  const std::string modulus = model::u(system, "modulus");
+  const std::string length = model::unit_label(system, "length");
+  const std::string diameter = model::unit_label(system, "diameter");
+  const std::string area = model::unit_label(system, "area");
+  const std::string modulus = model::unit_label(system, "modulus");
   const Json& sections = need(c.draft, "sections");
   const Json& stored_sections = need(c.stored, "sections");
   auto or_main = [](const Json& s, std::string_view other, std::string_view main) {
@@ -550,7 +550,7 @@ void write_pile_sections(const ReportContext& c, DocumentOutput& out) {
                {"Material"},
                {"E", modulus},
                {"E at bottom", modulus},
-               {"Unit weight", model::u(system, "unit_weight")},
+               {"Unit weight", model::unit_label(system, "unit_weight")},
                {"Input area", area},
                {"Input perimeter", length},
                {"Input bearing area", area}},
@@ -563,7 +563,7 @@ void write_pile_sections(const ReportContext& c, DocumentOutput& out) {
 // The free length, batter and tip, and the water table as a depth, or as an
 // elevation beside the soil surface's when the project uses elevations.
 void write_pile_and_water(const ReportContext& c, DocumentOutput& out) {
-  const std::string length = model::u(c.system, "length");
+  const std::string length = model::unit_label(c.system, "length");
   const model::ElevationSetting level = model::elevation(c.stored);
   const Json& pile = need(c.draft, "pile");
   const Json& water = need(c.draft, "water");
@@ -602,7 +602,7 @@ void write_soil_layers(const ReportContext& c, DocumentOutput& out) {
   }
   // Thicknesses with the two decimals of the window's layer table.
   write_table(out, model::field("layers").reported_label(),
-              {{"Layer"}, {"Thickness", model::u(c.system, "length"), 2}, {"Material"}}, layers);
+              {{"Layer"}, {"Thickness", model::unit_label(c.system, "length"), 2}, {"Material"}}, layers);
 }
 
 }  // namespace
@@ -670,7 +670,7 @@ std::vector<NamedValue> named_values(const Json& data, const std::vector<std::st
     std::string label = record != nullptr ? record->reported_label() : std::string();
     if (label.empty()) label = own_words(key);
     if (record != nullptr && !record->unit.empty())
-      label += " (" + model::u(system, record->unit) + ")";
+      label += " (" + model::unit_label(system, record->unit) + ")";
     Json shown = value;
     if (value.is_boolean()) shown = value.get<bool>() ? "Yes" : "No";
     rows.emplace_back(std::move(label), std::move(shown));

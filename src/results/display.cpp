@@ -51,11 +51,11 @@ std::string quantity_text(double value, std::string_view kind, std::string_view 
   if (kind == "depth") {
     if (surface) {
       return "elevation " + number(model::shown(*surface - value, system, "length")) + " " +
-             model::u(system, "length");
+             model::unit_label(system, "length");
     }
     kind = "length";
   }
-  return number(model::shown(value, system, kind)) + " " + model::u(system, kind);
+  return number(model::shown(value, system, kind)) + " " + model::unit_label(system, kind);
 }
 
 namespace {

@@ -98,7 +98,7 @@ std::string ResultTable::heading(std::string_view system,
   } else {
     where = "depth " + number(model::shown(*place, system, "length"));
   }
-  where += " " + model::u(system, "length");
+  where += " " + model::unit_label(system, "length");
   return fill_where(title, where);
 }
 
@@ -109,7 +109,7 @@ std::vector<std::string> ResultTable::headers(std::string_view system) const {
     const std::string* label = surface ? elevated_label(column.key) : nullptr;
     std::string header = label ? *label : column.title;
     if (!column.unit.empty() && column.unit != "control") {
-      header += " (" + model::u(system, column.unit) + ")";
+      header += " (" + model::unit_label(system, column.unit) + ")";
     }
     out.push_back(std::move(header));
   }
@@ -156,7 +156,7 @@ std::string ResultTable::cell(std::size_t r, std::size_t c, std::string_view sys
   if (column.unit == "control") {
     const std::string kind = unit_of(r, c);
     return table_number(shown_number(c, number_of(value), kind, system), point) + " " +
-           model::u(system, kind);
+           model::unit_label(system, kind);
   }
   if (value.is_number() || (surface && elevated_label(column.key)))
     return table_number(shown_number(c, number_of(value), column.unit, system), point);

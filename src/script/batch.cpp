@@ -230,8 +230,8 @@ void summarize_result(SummaryRow& row, const Json& project, const Json& result) 
   const std::string system = model::display_system(project);
   const double force = model::factor(system, "force");
   const double movement = model::factor(system, "movement");
-  row.force_unit = model::u(system, "force");
-  row.movement_unit = model::u(system, "movement");
+  row.force_unit = model::unit_label(system, "force");
+  row.movement_unit = model::unit_label(system, "movement");
   row.mode = base::text_or(base::child(project, "options"), "mode");
 
   const std::string reference = base::text_or(base::child(project, "capacity"), "reference");

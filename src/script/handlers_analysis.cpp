@@ -131,8 +131,8 @@ Reply c_results(Session& s, const std::vector<std::string>& pos, const KeywordAr
     Json rows = s.profile(pos.size() > 1 ? std::string_view(pos[1]) : std::string_view());
     const std::string system = s.system();
     std::string text = fmt_rows(rows, {"depth", "shaft", "tip", "nominal", "design"});
-    text += "\nunits: depth [" + model::u(system, "length") + "], forces [" +
-            model::u(system, "force") + "]";
+    text += "\nunits: depth [" + model::unit_label(system, "length") + "], forces [" +
+            model::unit_label(system, "force") + "]";
     return Reply{true, std::move(text), std::move(rows)};
   }
 

@@ -332,8 +332,8 @@ Reply cpt_table(Session& s, const std::vector<std::string>& pos, const KeywordAr
     records.push_back(std::move(record));
   }
   std::string text = fmt_rows(shown, TABLE_KEYS);
-  text += "\nunits: depth [" + model::u(system, "length") + "], stresses [" +
-          model::u(system, "stress") + "], unit weight [" + model::u(system, "unit_weight") + "]";
+  text += "\nunits: depth [" + model::unit_label(system, "length") + "], stresses [" +
+          model::unit_label(system, "stress") + "], unit weight [" + model::unit_label(system, "unit_weight") + "]";
   return Reply{true, std::move(text), std::move(records)};
 }
 

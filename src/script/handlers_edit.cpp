@@ -100,7 +100,7 @@ void refuse_value_words(const Session& s, const std::vector<std::string>& pos, s
   // The record's unit: a new row is not in the project yet.
   const model::FieldRecord* record = record_at(at);
   const std::string unit =
-      record != nullptr && record->converts() ? model::u(s.system(), record->unit) : "";
+      record != nullptr && record->converts() ? model::unit_label(s.system(), record->unit) : "";
   if (auto refused = one_value_refusal(*value, shown_location(at), unit))
     throw CommandError(*refused);
 }

@@ -85,7 +85,7 @@ std::map<std::string, Json> material_names(const Json& project) {
 // ratio, factor or count.
 std::string number_unit(const Session& s, const model::FieldRecord* record) {
   if (record == nullptr || record->unit.empty()) return " (no unit)";
-  return " [" + (record->converts() ? model::u(s.system(), record->unit) : record->unit) + "]";
+  return " [" + (record->converts() ? model::unit_label(s.system(), record->unit) : record->unit) + "]";
 }
 
 // The input block (options, pile, water, solver, capacity ...) that a word

@@ -195,7 +195,7 @@ std::string profile_hint(const Json& next, std::string_view system) {
   const double tip = model::embedded_depth(next);
   const double last = base::number_or(layers.back(), "thickness", 0.0);
   const double to_shown = model::factor(system, "length");
-  const std::string unit = " " + model::u(system, "length");
+  const std::string unit = " " + model::unit_label(system, "length");
   const double needed = std::ceil((last + tip - reach) * to_shown * 1000.0 - 1e-6) / 1000.0;
   return " The layers end at " + num(Json(reach * to_shown)) + unit + " and the pile tip is at " +
          num(Json(tip * to_shown)) + unit + ": deepen the last layer (edit layers " +

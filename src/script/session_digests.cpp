@@ -95,9 +95,9 @@ Json Session::summary() const {
   out["cases"] = std::move(cases);
   out["load_settlement_points"] = member(r, "load_settlement").size();
   out["warnings"] = member(r, "warnings");
-  out["units"] = Json{{"force", model::u(units, "force")},
-                      {"length", model::u(units, "length")},
-                      {"movement", model::u(units, "movement")}};
+  out["units"] = Json{{"force", model::unit_label(units, "force")},
+                      {"length", model::unit_label(units, "length")},
+                      {"movement", model::unit_label(units, "movement")}};
   return out;
 }
 

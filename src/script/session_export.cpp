@@ -37,8 +37,8 @@ double number(const Json& record, const char* key) {
 // line and the capacity at the toe per method. Fields are never quoted; every
 // line ends with a line feed.
 std::string csv_text(const Json& result, const Json& summary, const std::string& system) {
-  const std::string force = model::u(system, "force");
-  const std::string movement = model::u(system, "movement");
+  const std::string force = model::unit_label(system, "force");
+  const std::string movement = model::unit_label(system, "movement");
   const double F = model::factor(system, "force");
   const double M = model::factor(system, "movement");
 

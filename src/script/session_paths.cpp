@@ -258,7 +258,7 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
     // or true/false followed by more words is refused as set refuses "22 ft".
     if ((slot->is_number() || slot->is_boolean()) && leads_one_value(raw, *slot)) {
       const std::string unit =
-          record != nullptr && record->converts() ? model::u(system(), record->unit) : "";
+          record != nullptr && record->converts() ? model::unit_label(system(), record->unit) : "";
       const Location at{std::string(name), number - 1, field};
       throw CommandError(*one_value_refusal(*slot, shown_location(at), unit));
     }

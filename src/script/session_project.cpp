@@ -128,7 +128,7 @@ Json Session::info() const {
   facts["units"] = units;
   facts["mode"] = mode_label(mode);
   facts["installation"] = member(options, "installation");
-  facts["pile_length"] = num(length.value()) + " " + model::u(units, "length");
+  facts["pile_length"] = num(length.value()) + " " + model::unit_label(units, "length");
   for (const char* table : {"sections", "materials", "layers", "loads"})
     facts[table] = member(project, table).size();
   facts["methods"] = methods;

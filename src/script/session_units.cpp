@@ -13,7 +13,7 @@ std::string Session::unit_label(const Location& location) const {
   if (!value_at(project, location).is_number()) return {};
   const model::FieldRecord* record = record_at(location);
   if (record == nullptr || !record->converts()) return {};
-  return model::u(system(), record->unit);
+  return model::unit_label(system(), record->unit);
 }
 
 }  // namespace tarvex::script

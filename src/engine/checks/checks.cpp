@@ -96,7 +96,7 @@ struct DisplayLength {
       : system(model::spells(text(block(p, "options"), "units"), model::UnitSystem::us) ? "US"
                                                                                         : "SI"),
         f(model::factor(system, "length")),
-        unit(" " + model::u(system, "length")) {}
+        unit(" " + model::unit_label(system, "length")) {}
   std::string operator()(double depth) const {
     return model::message_number(depth * f, ".6g") + unit;
   }

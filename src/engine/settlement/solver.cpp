@@ -406,7 +406,7 @@ std::vector<double> neutral_depths(const std::vector<ElementRow>& rows) {
 std::string AxialSolver::shown(double value, std::string_view kind) const {
   const std::string& system = profile_.options.units;
   return model::message_number(model::shown(value, system, kind), ".6g") + " " +
-         model::u(system, kind);
+         model::unit_label(system, kind);
 }
 
 std::string AxialSolver::load_text(double target) const {

@@ -38,7 +38,7 @@ class Cells {
     for (double d : depths) out << number(surface_ ? *surface_ - d : d, "length");
     return out.join("; ");
   }
-  QString unit(const char* kind) const { return QString::fromStdString(model::u(system_, kind)); }
+  QString unit(const char* kind) const { return QString::fromStdString(model::unit_label(system_, kind)); }
 
  private:
   QString number(double v, const char* kind) const {

@@ -75,8 +75,8 @@ void NeutralPlanePage::build() {
   neutral_plane_plot = new DataPlot(view.axis("Load and resistance", "force"),
                                     view.axis("Pile penetration", "length"));
   neutral_plane_plot->setObjectName("neutral_plane_plot");
-  const QString length = QString::fromStdString(model::u(system, "length"));
-  const QString force = QString::fromStdString(model::u(system, "force"));
+  const QString length = QString::fromStdString(model::unit_label(system, "length"));
+  const QString force = QString::fromStdString(model::unit_label(system, "force"));
   neutral_plane_table =
       summary_table({"Toe mobilised", "Neutral plane penetration (" + length + ")",
                      "Axial load (" + force + ")", "Drag force (" + force + ")"},

@@ -230,7 +230,7 @@ QTableView* ResultsWidget::grid(const std::string& key) {
 
 QString ResultsWidget::axis(const QString& label, std::string_view unit) const {
   if (unit.empty()) return label;
-  return label + " (" + QString::fromStdString(model::u(system, unit)) + ")";
+  return label + " (" + QString::fromStdString(model::unit_label(system, unit)) + ")";
 }
 
 QVector<QPointF> ResultsWidget::points(const Json& rows, const std::string& x,

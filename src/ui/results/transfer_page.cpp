@@ -27,7 +27,7 @@ void TransferPage::build() {
 
   // Output-depth curves carry seven digits and "El."; the layer curves take
   // their table's heading, which words its place in full.
-  const QString length = QString::fromStdString(model::u(system, "length"));
+  const QString length = QString::fromStdString(model::unit_label(system, "length"));
   const Json& curves = rows_of(*result, "shaft_curves");
   for (std::size_t i = 0; i < curves.size(); ++i) {
     const Json& curve = curves[i];

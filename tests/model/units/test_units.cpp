@@ -31,7 +31,7 @@ TEST(Units, Labels) {
       {"", "depth", "m"},
       {"US", "depth", "ft"},
   };
-  for (const auto& c : cases) EXPECT_EQ(u(c.system, c.key), c.label) << c.system << " " << c.key;
+  for (const auto& c : cases) EXPECT_EQ(unit_label(c.system, c.key), c.label) << c.system << " " << c.key;
 }
 
 TEST(Units, UsFactorsAreTheReciprocalsOfTheUnitSizes) {

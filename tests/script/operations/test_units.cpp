@@ -103,7 +103,7 @@ std::string unit_by_whole_copy(const Json& project, const Location& location) {
   const double x = script::value_at(model::convert(copy, "US"), location).get<double>();
   for (const model::Unit& unit : model::UNITS)
     if (std::fabs(x - unit.us_factor) <= 1e-9 * unit.us_factor)
-      return model::u(base::text_or(project["options"], "units", "SI"), unit.key);
+      return model::unit_label(base::text_or(project["options"], "units", "SI"), unit.key);
   return "";
 }
 

@@ -231,7 +231,7 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
   QStringList headings;
   for (const Column& c : COLUMNS) {
     QString h = qs(c.heading);
-    if (*c.kind) h += " (" + qs(model::u(system, c.kind)) + ")";
+    if (*c.kind) h += " (" + qs(model::unit_label(system, c.kind)) + ")";
     headings << h;
   }
   table = summary_table(headings, {});
@@ -458,9 +458,9 @@ void CptInterpretDialog::draw_profile() {
   redraw_series(pw, {Series{label, QString(), points}}, true, false);
 
   QString xlabel = label;
-  if (!kind.empty()) xlabel += " (" + qs(model::u(system, kind)) + ")";
+  if (!kind.empty()) xlabel += " (" + qs(model::unit_label(system, kind)) + ")";
   const QString ylabel =
-      QString(elev.use ? "Elevation" : "Depth") + " (" + qs(model::u(system, "length")) + ")";
+      QString(elev.use ? "Elevation" : "Depth") + " (" + qs(model::unit_label(system, "length")) + ")";
   set_axis_labels(pw, xlabel, ylabel);
   x_axis_top(pw);
   pw->yAxis->setRangeReversed(!elev.use);

@@ -48,7 +48,7 @@ bool non_finite(const Json& v) { return v.is_number_float() && !std::isfinite(v.
 QString axis_title(const Column& column, const std::string& system) {
   std::string text = column.header.value_or("");
   if (!column.unit.empty()) {
-    const std::string label = model::u(system, column.unit);
+    const std::string label = model::unit_label(system, column.unit);
     if (!label.empty()) text += " (" + label + ")";
   }
   return qs(text);

@@ -310,7 +310,7 @@ void AxialSectionDialog::sync_controls() {
   }
   if (!base::value_equals(base::child(data, "material"), material)) bring_material_values();
   total_label->setText(qs("Total Length = " + fmt_num(other_length + number_in(data, "length")) +
-                          " " + model::u(system, "length")));
+                          " " + model::unit_label(system, "length")));
   note->setText(model::spells(shape(), model::Shape::h_section) ? H_NOTE : QString());
   preview->redraw();
   if (error) error->recheck();

@@ -186,7 +186,7 @@ QGroupBox* AxialSoilDialog::build_material_box() {
   model_combo->setCurrentIndex(model_combo->findData(qs(base::text_or(data, "family"))));
   rows->addRow("Axial Soil Model:", model_combo);
 
-  const QString weight_unit = qs(model::u(system, "unit_weight"));
+  const QString weight_unit = qs(model::unit_label(system, "unit_weight"));
   // In a CPT workflow the fill gives each layer its unit weights: a soil
   // without them yet is not held up here (they may not be negative).
   const Json& options = base::child(project, "options");
@@ -224,8 +224,8 @@ QGroupBox* AxialSoilDialog::build_preview_box() {
   preview_context->setProperty("part", "preview_context");
   preview_context->setWordWrap(true);
   preview_layout->addWidget(preview_context);
-  plot = new DataPlot("Movement (" + qs(model::u(system, "movement")) + ")",
-                      "Unit friction (" + qs(model::u(system, "stress")) + ")", {}, PREVIEW_EMPTY,
+  plot = new DataPlot("Movement (" + qs(model::unit_label(system, "movement")) + ")",
+                      "Unit friction (" + qs(model::unit_label(system, "stress")) + ")", {}, PREVIEW_EMPTY,
                       nullptr, QSize(420, 300));
   plot->setMinimumSize(300, 220);
   preview_layout->addWidget(plot, 1);
@@ -275,7 +275,7 @@ void AxialSoilDialog::start_preview() {
   const Json& options = project.contains("options") ? project["options"] : Json::object();
   const bool elevations = options.value("use_elevation", false);
   const double surface = base::number_or(options, "surface_elevation", 0.0);
-  const QString length_unit = qs(model::u(system, "length"));
+  const QString length_unit = qs(model::unit_label(system, "length"));
   const std::string id = base::text_or(data, "id");
   double top = 0.0;
   int position = 0;

@@ -138,7 +138,7 @@ void FoundationDialog::changed() {
   if (error) error->recheck();  // not while the step is built
 }
 
-QString FoundationDialog::unit_label(const std::string& k) const { return qs(model::u(system, k)); }
+QString FoundationDialog::unit_label(const std::string& k) const { return qs(model::unit_label(system, k)); }
 
 NumericLineEdit* FoundationDialog::line(InitialValue value, int width) {
   auto* field = new NumericLineEdit(std::move(value), nullptr, NumericRange{.allow_blank = false});

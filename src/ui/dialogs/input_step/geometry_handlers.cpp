@@ -128,7 +128,7 @@ void FoundationDialog::fill_table_geom() {
   layers_summary->setText("<b>Summary:</b>&nbsp; " +
                           qs(model::counted_text(layers.size(), "layer")) +
                           " &nbsp;\u00b7&nbsp; total depth " + qs(fmt_num(top, ".2f")) + " " +
-                          qs(model::u(system, "length")));
+                          qs(model::unit_label(system, "length")));
 }
 
 void FoundationDialog::geometry_changed(QTableWidgetItem* item) {

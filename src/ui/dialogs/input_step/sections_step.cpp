@@ -53,7 +53,7 @@ void FoundationDialog::fill_table_sections() {
   if (current >= 0 && sections_table->rowCount() > 0)
     sections_table->selectRow(std::min(current, sections_table->rowCount() - 1));
   total_length_label->setText(
-      qs("Total pile length: " + fmt_num(top) + " " + model::u(system, "length")));
+      qs("Total pile length: " + fmt_num(top) + " " + model::unit_label(system, "length")));
   update_section_actions();
   pile_preview->update();
 }

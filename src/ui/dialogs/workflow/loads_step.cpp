@@ -39,7 +39,7 @@ std::string text_or(const Json& v, const std::string& fallback) {
 }
 
 QString unit_label(const std::string& system, const char* key) {
-  return QString::fromStdString(model::u(system, key));
+  return QString::fromStdString(model::unit_label(system, key));
 }
 
 // A vertical splitter that asks for its panes as they will be shown: each

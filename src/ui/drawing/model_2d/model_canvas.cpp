@@ -36,7 +36,7 @@ void set_up_view(CanvasView& view, const Json& p) {
   const std::string system =
       f::text(f::member(p, "options", "the project"), "units", "the options block").toStdString();
   view.model_3d = false;
-  view.ruler_unit = QString::fromStdString(model::u(system, "length"));
+  view.ruler_unit = QString::fromStdString(model::unit_label(system, "length"));
   const model::ElevationSetting elevation = model::elevation(p);
   const double vertical_free = model::head_elevation_above_ground(p);
   const double elev0 =

@@ -70,7 +70,7 @@ double Model3D::length_px() const { return CanvasView::PX_PER_M; }
 double Model3D::fd(double meters) const { return model::shown(meters, system, "length"); }
 
 QString Model3D::units(std::string_view key) const {
-  return QString::fromStdString(model::u(system, key == "depth" ? "length" : key));
+  return QString::fromStdString(model::unit_label(system, key == "depth" ? "length" : key));
 }
 
 std::string Model3D::section_shape(const Section3D& section) const { return section.shape; }

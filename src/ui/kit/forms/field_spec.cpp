@@ -23,7 +23,7 @@ using base::Json;
 
 QString unit_suffix(std::string_view system, std::string_view unit_key) {
   if (unit_key.empty()) return {};
-  return QString::fromStdString(model::u(system, unit_key));
+  return QString::fromStdString(model::unit_label(system, unit_key));
 }
 
 namespace {

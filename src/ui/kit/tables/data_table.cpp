@@ -202,7 +202,7 @@ QStringList DataTable::label_header() const {
   for (const Column& col : cols_) {
     std::string text = *col.header;
     if (!col.unit.empty()) {
-      const std::string label = model::u(system_, col.unit);
+      const std::string label = model::unit_label(system_, col.unit);
       if (!label.empty()) text += " (" + label + ")";
     }
     labels << qs(text);

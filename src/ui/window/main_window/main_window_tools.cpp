@@ -215,7 +215,7 @@ void MainWindow::cursor_mode(const QVariant& pos) {
   std::string text = elevation.use ? "El. = " : "Depth z = ";
   text += fmt_num(model::shown(value, system, "length"), ".2f");
   text += ' ';
-  text += model::u(system, "length");
+  text += model::unit_label(system, "length");
   d_->status_coord->setText(qs(text));
 }
 

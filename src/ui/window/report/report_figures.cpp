@@ -237,14 +237,14 @@ std::vector<std::size_t> spread_series(std::size_t n) {
 
 std::string curve_label(double depth, std::string_view system, bool use, double surface) {
   const double shown = model::shown(use ? surface - depth : depth, system, "length");
-  return std::string(use ? "El. " : "") + fmt_num(shown, ".5g") + " " + model::u(system, "length");
+  return std::string(use ? "El. " : "") + fmt_num(shown, ".5g") + " " + model::unit_label(system, "length");
 }
 
 std::vector<ChartEntry> chart_entries(const Json& project, const Json& result) {
   const std::string system = project.at("options").at("units").get<std::string>();
   const model::ElevationSetting level = model::elevation(project);
   auto axis = [&](const char* name, const char* kind) {
-    return qs(std::string(name) + " (" + model::u(system, kind) + ")");
+    return qs(std::string(name) + " (" + model::unit_label(system, kind) + ")");
   };
   const QString profile = axis(level.use ? "Elevation" : "Depth", "length");
   auto show = [&](double v, const char* kind) { return model::shown(v, system, kind); };
