@@ -51,12 +51,6 @@ double detail::number_value(const Json& value, std::string_view what) {
   return value.get<double>();
 }
 
-double display_factor(std::string_view, std::string_view) { return 1.0; }
-
-double to_display(std::string_view, std::string_view, double value) { return value; }
-
-double from_display(std::string_view, std::string_view, double value) { return value; }
-
 ElevationSetting elevation(const Json& project, bool display, std::string_view system) {
   if (!project.is_object()) throw WrongTypeError("A project must be an object.");
   auto options_it = project.find("options");

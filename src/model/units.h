@@ -46,11 +46,6 @@ double shown(double value, std::string_view system, std::string_view key);
 // false count as 1 and 0).
 double shown(const Json& value, std::string_view system, std::string_view key);
 
-// Widgets receive numbers already in their display unit (drafts are converted
-// whole), so these helpers neither scale nor round.
-double display_factor(std::string_view system, std::string_view quantity);
-double to_display(std::string_view system, std::string_view quantity, double value);
-double from_display(std::string_view system, std::string_view quantity, double value);
 
 // (use elevations, surface elevation in m) of a project or of a display draft.
 struct ElevationSetting {

@@ -59,16 +59,6 @@ TEST(Units, FactorsAndShownNumbers) {
   EXPECT_THROW(shown(Json(), "SI", "force"), WrongTypeError);
 }
 
-TEST(Units, WidgetHelpersConvertNothing) {
-  EXPECT_EQ(display_factor("US", "length"), 1.0);
-  EXPECT_EQ(display_factor("SI", "diameter"), 1.0);
-  EXPECT_EQ(display_factor("US", "no such quantity"), 1.0);
-  EXPECT_EQ(to_display("US", "length", 12.5), 12.5);
-  EXPECT_EQ(to_display("US", "diameter", 0.1), 0.1);
-  EXPECT_EQ(from_display("SI", "anything", 7), 7.0);
-  EXPECT_EQ(from_display("US", "movement", 0.3), 0.3);
-}
-
 TEST(Units, ElevationSetting) {
   struct Case {
     const char* name;

@@ -214,7 +214,6 @@ PilePreviewLayout pile_preview_layout(QSize size, const PileView& view, double a
 
   const double x = box_rect.left() + box_rect.width() + AXIS_GAP;
   out.axis = QLineF(x, box_rect.top(), x, box_rect.top() + box_rect.height());
-  const double factor = model::display_factor(view.units, "depth");
   std::vector<double> bounds{0.0};
   for (const PileViewSection& s : view.sections) bounds.push_back(s.bottom);
   std::vector<double> used;
@@ -227,7 +226,7 @@ PilePreviewLayout pile_preview_layout(QSize size, const PileView& view, double a
     out.ticks.emplace_back(x, y, x + TICK_LENGTH, y);
     out.labels.push_back(
         {QRectF(x + LABEL_GAP, y - LABEL_HEIGHT / 2, axis_width - LABEL_GAP, LABEL_HEIGHT),
-         QString::fromStdString(fmt_num(d * factor))});
+         QString::fromStdString(fmt_num(d))});
   }
   return out;
 }

@@ -97,11 +97,11 @@ QString plain_text(const Json& v) {
 
 // The text a numeric field shows: a number in the display format, a truth
 // value as 1 or 0, null as nothing, a text unchanged ("12.50" keeps its zero).
-QString numeric_text(const Json& v, std::string_view system, std::string_view unit) {
+QString numeric_text(const Json& v) {
   if (v.is_null()) return {};
   if (v.is_boolean()) return v.get<bool>() ? "1" : "0";
   if (v.is_number()) {
-    return QString::fromStdString(fmt_num(model::to_display(system, unit, v.get<double>())));
+    return QString::fromStdString(fmt_num(v.get<double>()));
   }
   if (v.is_string()) return QString::fromStdString(v.get<std::string>());
   return QString::fromStdString(v.dump());
@@ -177,16 +177,14 @@ FieldEditor text_editor(const Json& value) {
 FieldEditor numeric_editor(const FieldSpec& f, const Json& value, std::string_view system) {
   NumericRange range{.lo = f.lo, .hi = f.hi, .allow_blank = false};
   if (f.record != nullptr) range.refusal = field_refusal(*f.record, system, f.in_use, f.label);
-  auto* edit = new NumericLineEdit(numeric_text(value, system, f.unit), nullptr, range);
+  auto* edit = new NumericLineEdit(numeric_text(value), nullptr, range);
   edit->setFixedWidth(120);
-  auto get = [edit, system = std::string(system), unit = f.unit] {
+  auto get = [edit] {
     const std::optional<double> x = edit->numeric_value();
     if (!x) return Json();
-    return Json(model::from_display(system, unit, *x));
+    return Json(*x);
   };
-  auto set = [edit, system = std::string(system), unit = f.unit](const Json& v) {
-    edit->setText(numeric_text(v, system, unit));
-  };
+  auto set = [edit](const Json& v) { edit->setText(numeric_text(v)); };
   return {edit, get, set};
 }
 

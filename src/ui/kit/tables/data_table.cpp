@@ -73,7 +73,7 @@ std::optional<long long> whole_number(double x) {
 
 // The text of a number, text or other value in a cell: empty for null and
 // the empty text.
-QString cell_text(const Json& value, std::string_view system, std::string_view unit) {
+QString cell_text(const Json& value) {
   switch (value.type()) {
     case Json::value_t::null:
       return {};
@@ -82,7 +82,7 @@ QString cell_text(const Json& value, std::string_view system, std::string_view u
     case Json::value_t::number_integer:
     case Json::value_t::number_unsigned:
     case Json::value_t::number_float:
-      return qs(fmt_num(model::to_display(system, unit, value.get<double>())));
+      return qs(fmt_num(value.get<double>()));
     case Json::value_t::string:
       return qs(value.get_ref<const std::string&>());
     default:
@@ -265,7 +265,7 @@ void DataTable::fill_cell(int r, int c) {
     t->setCellWidget(r, c, combo);
     return;
   }
-  auto* item = new QTableWidgetItem(cell_text(value, system_, col.unit));
+  auto* item = new QTableWidgetItem(cell_text(value));
   if (is_number_kind(col)) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   t->setItem(r, c, item);
 }
@@ -413,8 +413,6 @@ void DataTable::cell_changed(QTableWidgetItem* item) {
 
   snapshot_();
   clear_cell_error(item);
-  if (col.kind != "text" && col.kind != "int")
-    value = model::from_display(system_, col.unit, value.get<double>());
   rset((*rows_)[std::size_t(r)], *col.attr, std::move(value));
   commit_();
 }
