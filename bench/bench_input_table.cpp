@@ -20,7 +20,7 @@ namespace {
 
 using tarvex::base::Json;
 using tarvex::ui::Choice;
-using tarvex::ui::Column;
+using tarvex::ui::TableColumn;
 using tarvex::ui::InputTable;
 
 constexpr int ROWS = 10'000;
@@ -30,10 +30,10 @@ constexpr int CHOICE_ROWS = 2'000;
 QApplication& app() { return styled_bench_app(); }
 
 // A CPT-like table: depth, tip, friction and pore pressure.
-std::vector<Column> four_numbers() {
-  return {Column{.header = "Depth", .attr = "z", .unit = "depth", .lo = 0.0},
-          Column{.header = "qc", .attr = "qc", .lo = 0.0},
-          Column{.header = "fs", .attr = "fs", .lo = 0.0}, Column{.header = "u2", .attr = "u2"}};
+std::vector<TableColumn> four_numbers() {
+  return {TableColumn{.header = "Depth", .attr = "z", .unit = "depth", .lo = 0.0},
+          TableColumn{.header = "qc", .attr = "qc", .lo = 0.0},
+          TableColumn{.header = "fs", .attr = "fs", .lo = 0.0}, TableColumn{.header = "u2", .attr = "u2"}};
 }
 
 Json rows_of(int n) {
@@ -76,8 +76,8 @@ void BM_RefreshWithAChoiceColumn(benchmark::State& state) {
   app();
   Json rows = rows_of(CHOICE_ROWS);
   for (std::size_t i = 0; i < rows.size(); ++i) rows[i]["soil"] = i % 2 ? "sand" : "clay";
-  std::vector<Column> cols = four_numbers();
-  cols.push_back(Column{.header = "Soil",
+  std::vector<TableColumn> cols = four_numbers();
+  cols.push_back(TableColumn{.header = "Soil",
                         .attr = "soil",
                         .kind = "choice",
                         .choices = std::vector<Choice>{{"clay", "Clay"}, {"sand", "Sand"}}});
@@ -99,9 +99,9 @@ BENCHMARK(BM_RefreshWithAChoiceColumn)->Unit(benchmark::kMillisecond)->Iteration
 void BM_ReadTenThousandPastedLines(benchmark::State& state) {
   app();
   const std::string text = pasted_lines(ROWS);
-  const std::vector<Column> cols = four_numbers();
-  std::vector<const Column*> data;
-  for (const Column& c : cols) data.push_back(&c);
+  const std::vector<TableColumn> cols = four_numbers();
+  std::vector<const TableColumn*> data;
+  for (const TableColumn& c : cols) data.push_back(&c);
   for (auto _ : state) {
     auto rows = tarvex::ui::read_table_text(text, data, factory(), ROWS, ".");
     benchmark::DoNotOptimize(rows.data());

@@ -23,7 +23,7 @@ tarvex::cpt::ReadSettings settings_of(std::string_view& bytes) {
   s.tip = {1 + b(1) % 6, std::string(STRESS[b(1) / 6 % STRESS.size()].name)};
   s.friction = {1 + b(2) % 6, std::string(STRESS[b(2) / 6 % STRESS.size()].name)};
   if (b(3) % 5 == 0) s.pore = std::nullopt;
-  else s.pore = Column{1 + b(3) % 6, std::string(STRESS[b(3) / 6 % STRESS.size()].name)};
+  else s.pore = FileColumn{1 + b(3) % 6, std::string(STRESS[b(3) / 6 % STRESS.size()].name)};
   s.first_row = 1 + b(4) % 8;
   if (b(4) & 0x80) s.last_row = s.first_row + b(5) % 64;
   s.decimal = (b(5) & 1) ? "," : ".";

@@ -349,7 +349,7 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
     fail("The decimal character cannot also be a column delimiter.");
 
   std::vector<ChosenColumn> columns;
-  const auto choose = [&](const Column& c, const auto& units) {
+  const auto choose = [&](const FileColumn& c, const auto& units) {
     positive_integer(c.number, "Column number");
     const Unit& unit = find_unit(units, c.unit);
     columns.push_back({static_cast<std::size_t>(c.number - 1), unit.factor});

@@ -40,17 +40,17 @@ inline constexpr std::array<Unit, 8> STRESS{{
 }};
 
 // A column counted from 1 and the unit of its numbers.
-struct Column {
+struct FileColumn {
   long long number = 1;
   std::string unit;
 };
 
 // The user's choices; every member has the default of the import dialog.
 struct ReadSettings {
-  Column depth{1, "m"};
-  Column tip{2, "MPa"};
-  Column friction{3, "kPa"};
-  std::optional<Column> pore = Column{4, "kPa"};     // none: every u2 is 0
+  FileColumn depth{1, "m"};
+  FileColumn tip{2, "MPa"};
+  FileColumn friction{3, "kPa"};
+  std::optional<FileColumn> pore = FileColumn{4, "kPa"};     // none: every u2 is 0
   long long first_row = 1;                           // lines of the whole text, from 1
   std::optional<long long> last_row = std::nullopt;  // inclusive; none reads to the end
   std::string decimal = ".";                         // "." or ","

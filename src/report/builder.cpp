@@ -151,7 +151,7 @@ struct ReportColumn {
 
 ReportColumn report_column(const ResultTable& t, std::size_t c, const std::string& header,
                            const std::string& system, double solver_tolerance, std::size_t rows) {
-  const results::Column& column = t.columns[c];
+  const results::ResultColumn& column = t.columns[c];
   const bool name =
       std::find(std::begin(NAME_KEYS), std::end(NAME_KEYS), column.key) != std::end(NAME_KEYS);
   const ResultNoise noise(t, c, solver_tolerance);
@@ -448,7 +448,7 @@ ReportSize report_size(const Json& project, const std::shared_ptr<const Json>& r
     std::size_t columns = table.columns.size();
     if (place.group && !place.group->fields.empty())
       columns = std::size_t(std::count_if(table.columns.begin(), table.columns.end(),
-                                          [&](const results::Column& c) {
+                                          [&](const results::ResultColumn& c) {
                                             return place.group->fields.contains(c.key);
                                           }));
     const std::uint64_t parts = column_groups(columns).size();

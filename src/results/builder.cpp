@@ -83,7 +83,7 @@ Columns summary_columns() {
 // The columns that at least one row holds, even with a null value.
 Columns kept_columns(const Columns& columns, const Json& rows) {
   Columns kept;
-  for (const Column& column : columns) {
+  for (const ResultColumn& column : columns) {
     for (const Json& row : rows) {
       if (row.is_object() && row.contains(column.key)) {
         kept.push_back(column);
@@ -141,7 +141,7 @@ class Builder {
 // the new shaft surface; a table that shows it for that method says so.
 void mark_lambda_unit_shaft(ResultTable& table, const Json& capacity) {
   const bool shown = std::any_of(table.columns.begin(), table.columns.end(),
-                                 [](const Column& c) { return c.key == keys::UNIT_SHAFT; });
+                                 [](const ResultColumn& c) { return c.key == keys::UNIT_SHAFT; });
   if (!shown || capacity.is_null()) return;
   bool lambda = false;
   if (table.key == "capacity-summary") {

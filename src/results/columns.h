@@ -15,13 +15,13 @@ namespace keys = engine::keys;
 // unit: "" (no unit: a count, a plain number or a text), "length", "force",
 // "movement", "stress", or "control" (force or movement, chosen per row by
 // the row's "control" entry).
-struct Column {
+struct ResultColumn {
   std::string key;
   std::string title;
   std::string unit;
-  bool operator==(const Column&) const = default;
+  bool operator==(const ResultColumn&) const = default;
 };
-using Columns = std::vector<Column>;
+using Columns = std::vector<ResultColumn>;
 
 // A capacity profile along the pile. The capacity summary is assembled from
 // slices of this list, so the order matters.

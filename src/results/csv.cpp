@@ -70,7 +70,7 @@ void write_csv(const Json& result, std::ostream& stream) {
     csv.row({table.heading("SI", ".")});
     std::vector<std::string> keys;
     keys.reserve(table.columns.size());
-    for (const Column& column : table.columns) keys.push_back(column.key);
+    for (const ResultColumn& column : table.columns) keys.push_back(column.key);
     csv.row(keys);
     std::vector<std::string> fields(keys.size());
     for (const Json& row : table.rows()) {

@@ -73,7 +73,7 @@ ResultTable::ResultTable(std::string key_, std::string category_, std::string ti
 ResultTable ResultTable::with_columns(Columns shown) const {
   ResultTable out(key, category, title, std::move(shown), rows_, surface, place);
   // The note explains the unit shaft column; it goes with that column.
-  for (const Column& c : out.columns)
+  for (const ResultColumn& c : out.columns)
     if (c.key == keys::UNIT_SHAFT) out.note = note;
   return out;
 }
@@ -105,7 +105,7 @@ std::string ResultTable::heading(std::string_view system,
 std::vector<std::string> ResultTable::headers(std::string_view system) const {
   std::vector<std::string> out;
   out.reserve(columns.size());
-  for (const Column& column : columns) {
+  for (const ResultColumn& column : columns) {
     const std::string* label = surface ? elevated_label(column.key) : nullptr;
     std::string header = label ? *label : column.title;
     if (!column.unit.empty() && column.unit != "control") {
@@ -117,7 +117,7 @@ std::vector<std::string> ResultTable::headers(std::string_view system) const {
 }
 
 std::string ResultTable::unit_of(std::size_t r, std::size_t c) const {
-  const Column& column = columns.at(c);
+  const ResultColumn& column = columns.at(c);
   if (column.unit != "control") return column.unit;
   const Json& row = rows_->at(r);
   const auto control = row.find(keys::CONTROL);
@@ -127,14 +127,14 @@ std::string ResultTable::unit_of(std::size_t r, std::size_t c) const {
 
 double ResultTable::shown_number(std::size_t c, double stored, std::string_view unit,
                                  std::string_view system) const {
-  const Column& column = columns.at(c);
+  const ResultColumn& column = columns.at(c);
   const double placed = surface && elevated_label(column.key) ? *surface - stored : stored;
   return unit.empty() ? placed : model::shown(placed, system, unit);
 }
 
 std::string ResultTable::cell(std::size_t r, std::size_t c, std::string_view system,
                               std::string_view point) const {
-  const Column& column = columns.at(c);
+  const ResultColumn& column = columns.at(c);
   const Json& row = rows_->at(r);
   const auto found = row.find(column.key);
   if (found == row.end() || found->is_null()) return MISSING;

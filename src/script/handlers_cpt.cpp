@@ -63,7 +63,7 @@ long long option_number(std::string_view name, std::string_view raw) {
 // The column and unit of option name (column): its value or the default
 // text, cut at the first ":" into a column number and a unit; no unit takes
 // the default's. None for pore=none in any letter case.
-std::optional<cpt::Column> column(const KeywordArgs& kv, std::string_view option_name,
+std::optional<cpt::FileColumn> column(const KeywordArgs& kv, std::string_view option_name,
                                   std::string_view fallback) {
   const std::string* given = kv.find(option_name);
   const std::string_view text = given != nullptr ? std::string_view(*given) : fallback;
@@ -75,7 +75,7 @@ std::optional<cpt::Column> column(const KeywordArgs& kv, std::string_view option
                        std::string(fallback) + ".");
   std::string_view unit = colon == std::string_view::npos ? "" : text.substr(colon + 1);
   if (unit.empty()) unit = fallback.substr(fallback.find(':') + 1);
-  return cpt::Column{*number, std::string(unit)};
+  return cpt::FileColumn{*number, std::string(unit)};
 }
 
 // Every "tab" of the value stands for one tab character.
@@ -188,7 +188,7 @@ Sounding read_sounding(const std::string& file, const KeywordArgs& kv) {
 }
 
 // The option that chose a column ("tip=2:MPa").
-std::string column_option(std::string_view name, const cpt::Column& c) {
+std::string column_option(std::string_view name, const cpt::FileColumn& c) {
   return std::string(name) + "=" + std::to_string(c.number) + ":" + c.unit;
 }
 
@@ -197,7 +197,7 @@ std::string column_option(std::string_view name, const cpt::Column& c) {
 // commas cut at commas, the wrong column).
 void refuse_misread(const Sounding& s) {
   const cpt::ReadResult& r = s.read;
-  const auto zero = [&](std::string_view quantity, std::string_view option, const cpt::Column& c,
+  const auto zero = [&](std::string_view quantity, std::string_view option, const cpt::FileColumn& c,
                         std::string_view instead) {
     return CommandError("Every " + std::string(quantity) + " read is 0 (" +
                         column_option(option, c) + "). Check " + std::string(option) +

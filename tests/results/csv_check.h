@@ -137,7 +137,7 @@ inline void expect_csv_matches_record(const std::vector<Record>& records, const 
     EXPECT_TRUE(records.at(r++).empty());
     EXPECT_EQ(records.at(r++), Record{table.heading("SI", ".")});
     Record keys;
-    for (const Column& column : table.columns) keys.push_back(column.key);
+    for (const ResultColumn& column : table.columns) keys.push_back(column.key);
     EXPECT_EQ(records.at(r++), keys);
     for (const Json& row : table.rows()) {
       const Record& record = records.at(r++);

@@ -18,7 +18,7 @@ Texts keys_of(const std::vector<ResultTable>& tables) {
 
 Texts column_keys(const ResultTable& table) {
   Texts keys;
-  for (const Column& column : table.columns) keys.push_back(column.key);
+  for (const ResultColumn& column : table.columns) keys.push_back(column.key);
   return keys;
 }
 

@@ -201,7 +201,7 @@ const results::ResultTable& CapacityPage::all_methods_table() {
   const Json& capacity = result->at("capacity");
   results::Columns columns{{"method", "Method", ""}};
   for (int position : ALL_METHODS_ORDER) {
-    const results::Column& column = results::CAPACITY[std::size_t(position)];
+    const results::ResultColumn& column = results::CAPACITY[std::size_t(position)];
     if (any_tip_has(capacity, column.key)) columns.push_back(column);
   }
   Json rows = Json::array();

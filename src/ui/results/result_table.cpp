@@ -209,7 +209,7 @@ void compact_table(QTableView* view) {
              found != main_columns().end()) {
     keys = found->second;
   } else {
-    for (const results::Column& column : table->columns) keys.insert(column.key);
+    for (const results::ResultColumn& column : table->columns) keys.insert(column.key);
   }
 
   const bool detailed = view->property(SHOW_DETAILS).toBool();

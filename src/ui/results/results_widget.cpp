@@ -288,7 +288,7 @@ void ResultsWidget::label_column_groups() {
       const int first = first_column_of(entry, n);
       QStringList titles;
       for (int i = first; i < std::min(n, first + COLUMN_GROUP); ++i) {
-        const results::Column& column = widest->columns[std::size_t(i)];
+        const results::ResultColumn& column = widest->columns[std::size_t(i)];
         const std::string* elevated =
             widest->surface ? results::elevated_label(column.key) : nullptr;
         titles << QString::fromStdString(elevated ? *elevated : column.title);

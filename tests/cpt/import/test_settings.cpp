@@ -64,16 +64,16 @@ TEST(ImportSettings, FirstBadSettingDecidesTheSentence) {
       {"depth unit of stress", {.depth = {1, "kPa"}}, "Unsupported CPT unit: kPa" + LENGTHS},
       {"tip unit in lower case", {.tip = {2, "mpa"}}, "Unsupported CPT unit: mpa" + STRESSES},
       {"squared written as 2", {.friction = {3, "kgf/cm2"}}, "Unsupported CPT unit: kgf/cm2" + STRESSES},
-      {"pore unit of length", {.pore = Column{4, "m"}}, "Unsupported CPT unit: m" + STRESSES},
+      {"pore unit of length", {.pore = FileColumn{4, "m"}}, "Unsupported CPT unit: m" + STRESSES},
       {"column before its unit", {.tip = {-1, "x"}}, column},
       {"depth before tip", {.depth = {1, "yd"}, .tip = {0, "MPa"}}, "Unsupported CPT unit: yd" + LENGTHS},
       {"tip before friction",
        {.tip = {2, "Pa"}, .friction = {0, "kPa"}},
        "Unsupported CPT unit: Pa" + STRESSES},
       {"friction before pore",
-       {.friction = {3, ""}, .pore = Column{0, "kPa"}},
+       {.friction = {3, ""}, .pore = FileColumn{0, "kPa"}},
        "Unsupported CPT unit: " + STRESSES},
-      {"pore column 0", {.pore = Column{0, "kPa"}}, column},
+      {"pore column 0", {.pore = FileColumn{0, "kPa"}}, column},
       {"readings past the table limit",
        {},
        "CPT data exceeds the 10000-row project limit. Select a smaller row range."},
@@ -134,7 +134,7 @@ TEST(ImportSettings, EveryUnitByItsFactor) {
   }
   for (const Expected& u : stresses) {
     const ReadResult r =
-        read("1,3,5,-7", {.tip = {2, u.name}, .friction = {3, u.name}, .pore = Column{4, u.name}});
+        read("1,3,5,-7", {.tip = {2, u.name}, .friction = {3, u.name}, .pore = FileColumn{4, u.name}});
     ASSERT_EQ(r.rows.size(), 1u) << u.name;
     EXPECT_EQ(r.rows[0].qc, 3 * u.factor / 1000) << u.name;  // multiplied first
     EXPECT_EQ(r.rows[0].fs, 5 * u.factor) << u.name;

@@ -72,13 +72,13 @@ QString field_label(std::string_view key) {
   return qs(key);
 }
 
-struct Column {
+struct GridColumn {
   const char* heading;  // without the unit
   const char* kind;     // empty: heading as it is, value as stored
   const char* key;
 };
 
-constexpr std::array<Column, 13> COLUMNS{{
+constexpr std::array<GridColumn, 13> COLUMNS{{
     {"Depth", "length", "depth"},
     {"qt", "stress", "qt"},
     {"γ", "unit_weight", "unit_weight"},
@@ -229,7 +229,7 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
   root->addWidget(tabs, 1);
 
   QStringList headings;
-  for (const Column& c : COLUMNS) {
+  for (const GridColumn& c : COLUMNS) {
     QString h = qs(c.heading);
     if (*c.kind) h += " (" + qs(model::unit_label(system, c.kind)) + ")";
     headings << h;
@@ -413,7 +413,7 @@ void CptInterpretDialog::fill_table(const std::vector<const cpt::Interpreted*>& 
   table->setRowCount(static_cast<int>(valid.size()));
   for (int i = 0; i < static_cast<int>(valid.size()); ++i) {
     for (int j = 0; j < static_cast<int>(COLUMNS.size()); ++j) {
-      const Column& c = COLUMNS[static_cast<std::size_t>(j)];
+      const GridColumn& c = COLUMNS[static_cast<std::size_t>(j)];
       std::optional<double> v =
           cpt::meaningful_quantity(*valid[static_cast<std::size_t>(i)], c.key);
       if (v && *c.kind) v = model::shown(*v, system, c.kind);

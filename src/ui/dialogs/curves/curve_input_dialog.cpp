@@ -30,13 +30,13 @@ namespace {
 constexpr const char* INVALID_TEXT = "Correct the highlighted input before closing.";
 constexpr const char* NON_FINITE_TEXT = "Enter finite numbers; inf and NaN are not valid input.";
 
-bool numeric(const Column& c) { return c.kind == "float" || c.kind == "int"; }
+bool numeric(const TableColumn& c) { return c.kind == "float" || c.kind == "int"; }
 
-bool plots(const std::vector<Column>& columns, bool wanted) {
+bool plots(const std::vector<TableColumn>& columns, bool wanted) {
   return wanted && columns.size() >= 2 && numeric(columns[0]) && numeric(columns[1]);
 }
 
-QSize initial_size(const std::vector<Column>& columns, bool curved, bool with_form) {
+QSize initial_size(const std::vector<TableColumn>& columns, bool curved, bool with_form) {
   if (columns.size() < 2) return {300, 380};
   return {curved ? 460 : 740, with_form ? 490 : 420};
 }
@@ -45,7 +45,7 @@ bool non_finite(const Json& v) { return v.is_number_float() && !std::isfinite(v.
 
 }  // namespace
 
-QString axis_title(const Column& column, const std::string& system) {
+QString axis_title(const TableColumn& column, const std::string& system) {
   std::string text = column.header.value_or("");
   if (!column.unit.empty()) {
     const std::string label = model::unit_label(system, column.unit);
@@ -54,7 +54,7 @@ QString axis_title(const Column& column, const std::string& system) {
   return qs(text);
 }
 
-CurveInputDialog::CurveInputDialog(const QString& title, std::vector<Column> cols,
+CurveInputDialog::CurveInputDialog(const QString& title, std::vector<TableColumn> cols,
                                    const Json& given_rows, RowFactory factory,
                                    const std::string& system, QWidget* parent, const Json& metadata,
                                    std::vector<Json> fields, bool want_plot)

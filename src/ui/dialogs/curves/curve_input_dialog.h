@@ -36,7 +36,7 @@ class CurveInputDialog : public QDialog {
   // metadata null or empty: data starts as an empty object. fields empty: no
   // form. plot: asks for the plot, shown only when there are two numeric
   // leading columns (a column without kind counts as numeric).
-  CurveInputDialog(const QString& title, std::vector<Column> columns, const base::Json& rows,
+  CurveInputDialog(const QString& title, std::vector<TableColumn> columns, const base::Json& rows,
                    RowFactory factory, const std::string& system, QWidget* parent = nullptr,
                    const base::Json& metadata = base::Json(), std::vector<base::Json> fields = {},
                    bool plot = true);
@@ -62,7 +62,7 @@ class CurveInputDialog : public QDialog {
   // is not finite.
   std::optional<QString> input_refusal();
 
-  const std::vector<Column> columns;
+  const std::vector<TableColumn> columns;
   const bool curved;
   QCustomPlot* plot = nullptr;
   BoundForm* form = nullptr;
@@ -73,6 +73,6 @@ class CurveInputDialog : public QDialog {
 
 // The text of a column as a heading or an axis title: its header, then the
 // unit label in system in parentheses when it has a unit.
-QString axis_title(const Column& column, const std::string& system);
+QString axis_title(const TableColumn& column, const std::string& system);
 
 }  // namespace tarvex::ui

@@ -56,7 +56,7 @@ void OptionsDialog::open_cpt() {
     if (surface != options.end() && surface->is_number()) start = surface->get<double>();
   }
 
-  std::vector<Column> columns{col_of("cpt.depth", elevation ? "Elevation" : ""), col_of("cpt.qc"),
+  std::vector<TableColumn> columns{col_of("cpt.depth", elevation ? "Elevation" : ""), col_of("cpt.qc"),
                               col_of("cpt.fs"), col_of("cpt.u2")};
   if (!elevation) columns[0].lo = 0.0;
   const RowFactory new_row = [start] {

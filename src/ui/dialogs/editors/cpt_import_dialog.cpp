@@ -233,8 +233,8 @@ void CptImportDialog::build_rows_and_format(QFormLayout* form) {
   form->addRow("Delimiters", delimiter_row);
 }
 
-cpt::Column CptImportDialog::column_of(const Reading& reading) const {
-  return cpt::Column{integer(reading.column, "Column number"),
+cpt::FileColumn CptImportDialog::column_of(const Reading& reading) const {
+  return cpt::FileColumn{integer(reading.column, "Column number"),
                      reading.unit->currentText().toStdString()};
 }
 

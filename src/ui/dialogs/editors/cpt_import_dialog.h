@@ -45,7 +45,7 @@ class CptImportDialog final : public QDialog {
 
   void build_readings(QFormLayout* form);
   void build_rows_and_format(QFormLayout* form);
-  cpt::Column column_of(const Reading& reading) const;
+  cpt::FileColumn column_of(const Reading& reading) const;
   // Decimal commas and the delimiters between them where the file writes
   // its numbers so ("2,5;10,2"); the user can still change them.
   void choose_number_form();

@@ -44,9 +44,9 @@ Json field_of(const std::string& pattern, const Json& further) {
   return f;
 }
 
-Column col(const std::string& key, const std::string& title, const std::optional<std::string>& unit,
+TableColumn col(const std::string& key, const std::string& title, const std::optional<std::string>& unit,
            std::optional<double> lo, std::optional<double> hi) {
-  Column c;
+  TableColumn c;
   c.attr = key;
   c.header = title;
   c.unit = unit.value_or("");
@@ -55,9 +55,9 @@ Column col(const std::string& key, const std::string& title, const std::optional
   return c;
 }
 
-Column col_of(const std::string& pattern, const std::string& title) {
+TableColumn col_of(const std::string& pattern, const std::string& title) {
   const model::FieldRecord& r = model::field(pattern);
-  Column c;
+  TableColumn c;
   c.attr = std::string(r.key());
   c.header = title.empty() ? r.label : title;
   c.unit = r.unit;
@@ -88,7 +88,7 @@ double zero_depth(const Json& draft) {
   return surface.is_number() ? surface.get<double>() : 0.0;
 }
 
-Column depth_col(const Json& draft, const std::string& title) {
+TableColumn depth_col(const Json& draft, const std::string& title) {
   if (elevation_mode(draft)) return col("depth", "Elevation", "length");
   return col("depth", title, "length", 0.0);
 }

@@ -33,13 +33,13 @@ base::Json field_of(const std::string& pattern, const base::Json& further = base
 // A column record of an input table: attr key, header title, unit, bounds.
 // Builders set the further members (kind, text, on_click, lo_open ...) on the
 // result.
-Column col(const std::string& key, const std::string& title,
+TableColumn col(const std::string& key, const std::string& title,
            const std::optional<std::string>& unit = std::nullopt,
            std::optional<double> lo = std::nullopt, std::optional<double> hi = std::nullopt);
 
 // The column of the vocabulary's field of pattern: attr, header (title, or
 // the field's label), unit, kind and its record's check.
-Column col_of(const std::string& pattern, const std::string& title = {});
+TableColumn col_of(const std::string& pattern, const std::string& title = {});
 
 // The choices of the vocabulary's choice field of pattern that a step
 // offers: every one but those in left_out, unless current holds it.
@@ -56,7 +56,7 @@ double zero_depth(const base::Json& draft);
 
 // The "depth" column of a table: "Elevation", unbounded, in elevation mode;
 // else title with the lower bound 0. Unit "length" either way.
-Column depth_col(const base::Json& draft, const std::string& title = "Depth");
+TableColumn depth_col(const base::Json& draft, const std::string& title = "Depth");
 
 // A new tab page and its vertical layout (margins 10, spacing 8).
 std::pair<QWidget*, QVBoxLayout*> page();

@@ -142,8 +142,8 @@ void TransferStep::build_automatic(QVBoxLayout* automatic) {
 
 void TransferStep::build_manual_shaft(QVBoxLayout* shaft) {
   Json& transfer = draft["transfer"];
-  Column name = col_of("transfer.shaft_curves.name");
-  Column points = col("points", "Points");
+  TableColumn name = col_of("transfer.shaft_curves.name");
+  TableColumn points = col("points", "Points");
   points.kind = "button";
   points.text = [](int) { return std::string("Edit t-z\u2026"); };
   points.on_click = [this](Json& curve, int index) { edit_shaft_curve(curve, index); };

@@ -245,7 +245,7 @@ BoundForm* WorkflowDialog::form(Json& data, std::vector<Json> fields, QBoxLayout
   return f;
 }
 
-InputTable* WorkflowDialog::table(std::vector<Column> columns, Json& rows, RowFactory factory,
+InputTable* WorkflowDialog::table(std::vector<TableColumn> columns, Json& rows, RowFactory factory,
                                   QBoxLayout* layout, Callback on_change, int min_rows,
                                   bool stretch_rows) {
   if (!on_change) on_change = [this] { changed(); };

@@ -99,7 +99,7 @@ class WorkflowDialog : public QDialog {
   // An input table over a list inside the draft. Unless stretch_rows, it is
   // fitted as the input step dialog fits its tables (fit_table_h: 1 to 14
   // rows shown) and takes no spare height.
-  InputTable* table(std::vector<Column> columns, base::Json& rows, RowFactory factory,
+  InputTable* table(std::vector<TableColumn> columns, base::Json& rows, RowFactory factory,
                     QBoxLayout* layout = nullptr, Callback on_change = {}, int min_rows = 2,
                     bool stretch_rows = false);
   // A visual guide that follows the "Show visual guide" switch, made here

@@ -64,7 +64,7 @@ QHBoxLayout* new_row_layout(QWidget* container) {
 
 }  // namespace
 
-struct FieldForm::Column {
+struct FieldForm::LayoutColumn {
   QFormLayout* form = nullptr;
   std::vector<QLabel*> labels;
 
@@ -98,7 +98,7 @@ FieldForm::FieldForm(const std::vector<FieldSpec>& fields, const Json& params, F
     const int count = static_cast<int>(group.fields.size());
     const bool two_columns = count >= TWO_COLUMNS_MIN && options.max_columns >= 2;
 
-    std::vector<Column> columns;
+    std::vector<LayoutColumn> columns;
     if (!two_columns) {
       columns.push_back({new_column_layout(container), {}});
     } else {
@@ -121,7 +121,7 @@ FieldForm::FieldForm(const std::vector<FieldSpec>& fields, const Json& params, F
       add_row(f, given ? *given : f.default_value, options.system, two_columns,
               columns[i < split ? 0 : 1]);
     }
-    for (const Column& column : columns) {
+    for (const LayoutColumn& column : columns) {
       if (!column.labels.empty()) column.fit_labels();
     }
     outer->addWidget(container);
@@ -147,7 +147,7 @@ FieldForm::~FieldForm() {
 }
 
 void FieldForm::add_row(const FieldSpec& f, const Json& value, const std::string& system,
-                        bool two_columns, Column& column) {
+                        bool two_columns, LayoutColumn& column) {
   FieldEditor editor = make_widget(f, value, system);
   QWidget* w = editor.widget;
   if (two_columns) {

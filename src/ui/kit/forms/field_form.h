@@ -106,9 +106,9 @@ class FieldForm : public QWidget {
   std::function<void()> on_change_;
 
  private:
-  struct Column;
+  struct LayoutColumn;
   void add_row(const FieldSpec& f, const base::Json& value, const std::string& system,
-               bool two_columns, Column& column);
+               bool two_columns, LayoutColumn& column);
   void changed();
 };
 

@@ -21,7 +21,7 @@ using base::Json;
 // (stored value, shown label) of a choice column.
 using Choice = std::pair<Json, std::string>;
 
-struct Column {
+struct TableColumn {
   std::optional<std::string> header = std::nullopt;  // title; required
   std::optional<std::string> attr =
       std::nullopt;  // the row key shown and edited; required, button columns too
@@ -70,9 +70,9 @@ const Json& rget(const Json& row, std::string_view attr);
 void rset(Json& row, std::string_view attr, Json value);
 
 // Kinds as the table reads them.
-inline bool is_number_kind(const Column& c) { return c.kind == "float" || c.kind == "int"; }
+inline bool is_number_kind(const TableColumn& c) { return c.kind == "float" || c.kind == "int"; }
 // Every kind but text, choice and button is read as a number when typed or pasted.
-inline bool reads_number(const Column& c) {
+inline bool reads_number(const TableColumn& c) {
   return c.kind != "text" && c.kind != "choice" && c.kind != "button";
 }
 

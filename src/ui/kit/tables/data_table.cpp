@@ -36,9 +36,9 @@ const std::map<std::string, std::string> ERROR_COLORS = {{"error_bg", "#FAE8E6"}
 
 constexpr int MOST_ROWS_SHOWN = 12;
 
-void check_columns(const std::vector<Column>& cols) {
+void check_columns(const std::vector<TableColumn>& cols) {
   for (std::size_t i = 0; i < cols.size(); ++i) {
-    const Column& c = cols[i];
+    const TableColumn& c = cols[i];
     const std::string which = "Column " + std::to_string(i + 1) + " of the table";
     if (!c.header) throw InputError(which + " has no header.");
     const std::string named = which + " (" + *c.header + ")";
@@ -49,7 +49,7 @@ void check_columns(const std::vector<Column>& cols) {
 }
 
 // The reason a typed value is refused; it depends on the bounds alone.
-std::string refusal(const Column& col, bool ambiguous, const QString& typed) {
+std::string refusal(const TableColumn& col, bool ambiguous, const QString& typed) {
   if (ambiguous) return ambiguous_message(typed).toStdString();
   auto g = [](double x) { return base::format_g(x, 6); };
   if (col.lo && col.hi) {
@@ -115,18 +115,18 @@ void force_light_table(QTableView* table) {
   table->viewport()->setPalette(pal);
 }
 
-NumericDelegate::NumericDelegate(const std::vector<Column>& columns, std::size_t index,
+NumericDelegate::NumericDelegate(const std::vector<TableColumn>& columns, std::size_t index,
                                  QTableView* table)
     : CellPainter(table), columns_(&columns), index_(index) {}
 
 QWidget* NumericDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                        const QModelIndex&) const {
-  const Column& col = column();
+  const TableColumn& col = column();
   return new NumericLineEdit(InitialValue(), parent,
                              NumericRange{.lo = col.lo, .hi = col.hi, .allow_blank = false});
 }
 
-DataTable::DataTable(std::vector<Column> columns, Json& rows, RowFactory new_row,
+DataTable::DataTable(std::vector<TableColumn> columns, Json& rows, RowFactory new_row,
                      std::string system, Callback snapshot, Callback commit, QWidget* parent,
                      int min_rows, bool stretch_rows)
     : QWidget(parent),
@@ -163,7 +163,7 @@ DataTable::DataTable(std::vector<Column> columns, Json& rows, RowFactory new_row
   t = new QTableWidget(0, int(cols_.size()), this);
   t->setHorizontalHeaderLabels(label_header());
   for (int c = 0; c < int(cols_.size()); ++c) {
-    const Column& col = cols_[std::size_t(c)];
+    const TableColumn& col = cols_[std::size_t(c)];
     if (!col.tooltip.empty()) t->horizontalHeaderItem(c)->setToolTip(qs(col.tooltip));
   }
   t->verticalHeader()->hide();
@@ -176,7 +176,7 @@ DataTable::DataTable(std::vector<Column> columns, Json& rows, RowFactory new_row
   t->horizontalHeader()->setMinimumSectionSize(70);
   t->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);
   for (std::size_t c = 0; c < cols_.size(); ++c) {
-    const Column& col = cols_[c];
+    const TableColumn& col = cols_[c];
     if (col.width > 0) {
       t->horizontalHeader()->setSectionResizeMode(int(c), QHeaderView::Interactive);
       t->setColumnWidth(int(c), col.width);
@@ -199,7 +199,7 @@ DataTable::DataTable(std::vector<Column> columns, Json& rows, RowFactory new_row
 
 QStringList DataTable::label_header() const {
   QStringList labels;
-  for (const Column& col : cols_) {
+  for (const TableColumn& col : cols_) {
     std::string text = *col.header;
     if (!col.unit.empty()) {
       const std::string label = model::unit_label(system_, col.unit);
@@ -213,7 +213,7 @@ QStringList DataTable::label_header() const {
 void DataTable::set_system(const std::string& system) {
   if (system == system_) return;
   system_ = system;
-  for (Column& col : cols_) {
+  for (TableColumn& col : cols_) {
     if (col.choices_fn) col.choices = col.choices_fn(system_);
   }
   t->setHorizontalHeaderLabels(label_header());
@@ -232,7 +232,7 @@ void DataTable::set_rows(Json& rows) {
 }
 
 void DataTable::fill_cell(int r, int c) {
-  const Column& col = cols_[std::size_t(c)];
+  const TableColumn& col = cols_[std::size_t(c)];
   const Json& value = rget((*rows_)[std::size_t(r)], *col.attr);
   if (col.kind == "button") {
     const std::string caption = col.text ? col.text(r) : "\u2026";
@@ -241,7 +241,7 @@ void DataTable::fill_cell(int r, int c) {
     connect(b, &QPushButton::clicked, this, [this, r, c] {
       at_slot_boundary([&] {
         // Read at the click: the record may have changed since the refill.
-        const Column& clicked = cols_[std::size_t(c)];
+        const TableColumn& clicked = cols_[std::size_t(c)];
         if (std::size_t(r) < rows_->size()) clicked.on_click((*rows_)[std::size_t(r)], r);
       });
     });
@@ -379,7 +379,7 @@ void DataTable::cell_changed(QTableWidgetItem* item) {
   const int r = item->row();
   const int c = item->column();
   if (r < 0 || std::size_t(r) >= rows_->size() || c < 0 || std::size_t(c) >= cols_.size()) return;
-  const Column& col = cols_[std::size_t(c)];
+  const TableColumn& col = cols_[std::size_t(c)];
   const QString text = item->text();
   const std::string typed = text.toStdString();
 

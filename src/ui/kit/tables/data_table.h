@@ -43,15 +43,15 @@ void force_light_table(QTableView* table);
 class NumericDelegate : public CellPainter {
  public:
   // The record is columns[index]; columns must outlive the delegate.
-  NumericDelegate(const std::vector<Column>& columns, std::size_t index, QTableView* table);
+  NumericDelegate(const std::vector<TableColumn>& columns, std::size_t index, QTableView* table);
 
-  const Column& column() const { return (*columns_)[index_]; }
+  const TableColumn& column() const { return (*columns_)[index_]; }
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const override;
 
  private:
-  const std::vector<Column>* columns_;
+  const std::vector<TableColumn>* columns_;
   std::size_t index_;
 };
 
@@ -66,7 +66,7 @@ class DataTable : public QWidget {
   // (button columns); WrongTypeError when rows is no array. min_rows is the least
   // number of rows the height makes room for; with stretch_rows the table
   // takes the height its layout gives it and is white all over.
-  DataTable(std::vector<Column> columns, Json& rows, RowFactory new_row, std::string system = "SI",
+  DataTable(std::vector<TableColumn> columns, Json& rows, RowFactory new_row, std::string system = "SI",
             Callback snapshot = {}, Callback commit = {}, QWidget* parent = nullptr,
             int min_rows = 2, bool stretch_rows = false);
 
@@ -101,8 +101,8 @@ class DataTable : public QWidget {
   // The header texts: title, then " (unit label)" when the column has a unit.
   QStringList label_header() const;
 
-  std::vector<Column>& column_list() { return cols_; }
-  const std::vector<Column>& column_list() const { return cols_; }
+  std::vector<TableColumn>& column_list() { return cols_; }
+  const std::vector<TableColumn>& column_list() const { return cols_; }
   Json& rows_of() const { return *rows_; }
   const RowFactory& new_row_values() const { return new_row_; }
   const std::string& unit_system() const { return system_; }
@@ -137,7 +137,7 @@ class DataTable : public QWidget {
   // its row is gone).
   void refresh_moving(const std::function<std::optional<int>(int)>& moved);
 
-  std::vector<Column> cols_;
+  std::vector<TableColumn> cols_;
   Json* rows_;
   RowFactory new_row_;
   std::string system_;

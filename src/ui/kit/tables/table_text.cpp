@@ -54,14 +54,14 @@ bool is_blank(const std::vector<std::string>& fields) {
 // The first record is a heading when it repeats the titles (case and
 // surrounding space aside), or when it has one field per column and a word
 // under a number column.
-bool is_heading(const std::vector<std::string>& fields, const std::vector<const Column*>& cols) {
+bool is_heading(const std::vector<std::string>& fields, const std::vector<const TableColumn*>& cols) {
   if (fields.size() != cols.size()) return false;
   bool titles = true;
   for (std::size_t i = 0; i < cols.size() && titles; ++i) {
     titles = folded(base::trim_space(fields[i])) == folded(base::trim_space(*cols[i]->header));
   }
   if (titles) return true;
-  if (std::none_of(cols.begin(), cols.end(), [](const Column* c) { return reads_number(*c); }))
+  if (std::none_of(cols.begin(), cols.end(), [](const TableColumn* c) { return reads_number(*c); }))
     return false;
   for (std::size_t i = 0; i < cols.size(); ++i) {
     if (reads_number(*cols[i]) && is_word(fields[i])) return true;
@@ -88,7 +88,7 @@ class GroupedNumber {
   char separator_ = 0;  // none: no number is grouped under this locale
 };
 
-Json read_field(const std::string& field, const Column& col, std::size_t n, std::string_view point,
+Json read_field(const std::string& field, const TableColumn& col, std::size_t n, std::string_view point,
                 const GroupedNumber& grouped) {
   const std::string_view stripped = base::trim_space(field);
   if (col.kind == "text") return std::string(stripped);
@@ -143,21 +143,21 @@ std::string copy_field(const Json& value, std::string_view point) {
   }
 }
 
-std::string copy_text(const std::vector<const Column*>& columns, const Json& rows,
+std::string copy_text(const std::vector<const TableColumn*>& columns, const Json& rows,
                       std::string_view point) {
   std::string out;
   std::vector<std::string> fields;
-  for (const Column* c : columns) fields.push_back(*c->header);
+  for (const TableColumn* c : columns) fields.push_back(*c->header);
   base::append_delimited(out, fields, '\t');
   for (const Json& row : rows) {
     fields.clear();
-    for (const Column* c : columns) fields.push_back(copy_field(rget(row, *c->attr), point));
+    for (const TableColumn* c : columns) fields.push_back(copy_field(rget(row, *c->attr), point));
     base::append_delimited(out, fields, '\t');
   }
   return out;
 }
 
-std::vector<Json> read_table_text(std::string_view text, const std::vector<const Column*>& columns,
+std::vector<Json> read_table_text(std::string_view text, const std::vector<const TableColumn*>& columns,
                                   const RowFactory& new_row, std::size_t room,
                                   std::string_view point) {
   const std::size_t k = columns.size();

@@ -19,7 +19,7 @@ namespace tarvex::ui {
 // where needed. A double is its shortest text that reads back (2.0,
 // 0.30000000000000004, 1e-05, 1e+16) with every "." replaced by point; a
 // missing value or null an empty field; any other value its plain text.
-std::string copy_text(const std::vector<const Column*>& columns, const Json& rows,
+std::string copy_text(const std::vector<const TableColumn*>& columns, const Json& rows,
                       std::string_view point);
 
 // The text of one value in a copy (above); also what a pasted choice is
@@ -33,7 +33,7 @@ std::string copy_field(const Json& value, std::string_view point);
 // number."), and so does more rows than room. At most room rows are kept
 // while the rest of the text is checked. The point of the copy (point) only
 // matters for choice values that are doubles.
-std::vector<Json> read_table_text(std::string_view text, const std::vector<const Column*>& columns,
+std::vector<Json> read_table_text(std::string_view text, const std::vector<const TableColumn*>& columns,
                                   const RowFactory& new_row, std::size_t room,
                                   std::string_view point);
 

@@ -26,7 +26,7 @@ QString sentence(const std::exception& e) { return QString::fromStdString(e.what
 
 }  // namespace
 
-InputTable::InputTable(std::vector<Column> columns, Json& rows, RowFactory factory,
+InputTable::InputTable(std::vector<TableColumn> columns, Json& rows, RowFactory factory,
                        std::string system, Callback changed, int min_rows, bool stretch_rows)
     : DataTable(
           std::move(columns), rows, std::move(factory), std::move(system), {},
@@ -67,9 +67,9 @@ bool InputTable::valid() const {
   return true;
 }
 
-std::vector<const Column*> InputTable::data_columns() const {
-  std::vector<const Column*> out;
-  const std::vector<Column>& cols = column_list();
+std::vector<const TableColumn*> InputTable::data_columns() const {
+  std::vector<const TableColumn*> out;
+  const std::vector<TableColumn>& cols = column_list();
   for (std::size_t c = 0; c < cols.size(); ++c) {
     if (cols[c].kind != "button" && !t->isColumnHidden(int(c))) out.push_back(&cols[c]);
   }

@@ -24,7 +24,7 @@ class InputTable : public DataTable {
  public:
   // changed runs after every accepted cell edit, choice, row action and
   // paste or import; never for refusals, refreshes or at construction.
-  InputTable(std::vector<Column> columns, Json& rows, RowFactory factory, std::string system = "SI",
+  InputTable(std::vector<TableColumn> columns, Json& rows, RowFactory factory, std::string system = "SI",
              Callback changed = {}, int min_rows = 2, bool stretch_rows = false);
 
   // False while a cell shows a refused edit (its background is the error
@@ -33,7 +33,7 @@ class InputTable : public DataTable {
 
   // The columns copy and paste exchange, in order: visible ones of any kind
   // but "button", as they are at this moment.
-  std::vector<const Column*> data_columns() const;
+  std::vector<const TableColumn*> data_columns() const;
 
   // Puts the whole table on the clipboard as tab-separated text.
   void copy_data();

@@ -38,7 +38,7 @@ using testing::type_in_cell;
 constexpr const char* INVALID = "Correct the highlighted input before closing.";
 constexpr const char* NON_FINITE = "Enter finite numbers; inf and NaN are not valid input.";
 
-std::vector<Column> tz_columns() {
+std::vector<TableColumn> tz_columns() {
   return {col("z", "Movement z", "movement"), col("t", "Shaft resistance t", "stress")};
 }
 
@@ -77,7 +77,7 @@ class CurveEditor : public ::testing::Test {
 
 struct SizeCase {
   const char* name;
-  std::vector<Column> columns;
+  std::vector<TableColumn> columns;
   std::vector<Json> fields;
   bool plot;
   QSize size;
@@ -85,12 +85,12 @@ struct SizeCase {
 };
 
 TEST_F(CurveEditor, SizeAndPlotFollowTheColumns) {
-  Column text = col("name", "Name");
+  TableColumn text = col("name", "Name");
   text.kind = "text";
-  Column choice = col("kind", "Kind");
+  TableColumn choice = col("kind", "Kind");
   choice.kind = "choice";
   choice.choices = std::vector<Choice>{{Json("a"), "a"}};
-  Column whole = col("n", "Count");
+  TableColumn whole = col("n", "Count");
   whole.kind = "int";
   const std::vector<Json> fields{field("depth", "Depth", "length")};
   const std::vector<SizeCase> cases{

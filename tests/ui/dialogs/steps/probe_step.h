@@ -38,7 +38,7 @@ inline void build_probe(ui::WorkflowDialog& d) {
           field("increments", "Increments", std::nullopt, 1.0, 10000.0, Json{{"kind", "int"}})},
          forms);
   d.guide("I-03", "Resistance components", forms);
-  ui::Column name = col("name", "Name");
+  ui::TableColumn name = col("name", "Name");
   name.kind = "text";
   // The load column is unbounded, so a negative load reaches the checks.
   d.table(

@@ -52,13 +52,13 @@ TEST(StepFields, AFieldHasTheFiveEntriesFirstAndExtrasCannotReplaceThem) {
 }
 
 TEST(StepFields, AColumnRecord) {
-  const Column c = col("depth", "Depth", "length", 0.0);
+  const TableColumn c = col("depth", "Depth", "length", 0.0);
   EXPECT_EQ(c.attr, "depth");
   EXPECT_EQ(c.header, "Depth");
   EXPECT_EQ(c.unit, "length");
   EXPECT_EQ(c.lo, 0.0);
   EXPECT_FALSE(c.hi.has_value());
-  const Column plain = col("name", "Name");
+  const TableColumn plain = col("name", "Name");
   EXPECT_EQ(plain.unit, "");
   EXPECT_FALSE(plain.lo.has_value());
 }
@@ -83,7 +83,7 @@ TEST(StepFields, DepthOrElevationByTheDraft) {
     const Json draft{{"options", c.options}};
     EXPECT_EQ(elevation_mode(draft), c.elevation);
     EXPECT_EQ(zero_depth(draft), c.zero);
-    const Column d = depth_col(draft, "Depth to top");
+    const TableColumn d = depth_col(draft, "Depth to top");
     EXPECT_EQ(d.attr, "depth");
     EXPECT_EQ(d.unit, "length");
     EXPECT_FALSE(d.hi.has_value());

@@ -20,7 +20,7 @@
 namespace tarvex::testing {
 
 using base::Json;
-using ui::Column;
+using ui::TableColumn;
 
 // True when this run's display decimal point is a comma (de_DE).
 inline bool comma_run() { return ui::dec_point() == ","; }
@@ -32,8 +32,8 @@ inline std::string with_point(std::string text) {
   return text;
 }
 
-inline Column number_column(const char* header, const char* attr) {
-  return Column{.header = header, .attr = attr};
+inline TableColumn number_column(const char* header, const char* attr) {
+  return TableColumn{.header = header, .attr = attr};
 }
 
 // Calls of snapshot and commit, in order: "s" and "c".

@@ -34,15 +34,15 @@ TEST(InputTableScreen, HeadersARefusedCellAndTheMenu) {
   auto* v = new QVBoxLayout(&window);
   v->addWidget(new QLabel("Readings in displayed units"));
   auto* table = new InputTable(
-      {Column{.header = "Depth", .attr = "z", .unit = "depth", .lo = 0.0},
-       Column{.header = "Cone resistance",
+      {TableColumn{.header = "Depth", .attr = "z", .unit = "depth", .lo = 0.0},
+       TableColumn{.header = "Cone resistance",
               .attr = "qc",
               .unit = "stress",
               .lo = 0.0,
               .lo_open = true,
               .tooltip = "Corrected cone resistance"},
-       Column{.header = "Sleeve friction", .attr = "fs", .unit = "stress", .lo = 0.0},
-       Column{.header = "Soil",
+       TableColumn{.header = "Sleeve friction", .attr = "fs", .unit = "stress", .lo = 0.0},
+       TableColumn{.header = "Soil",
               .attr = "soil",
               .kind = "choice",
               .choices = std::vector<Choice>{{"clay", "Clay"}, {"sand", "Sand"}}}},

@@ -24,15 +24,15 @@ using testing::CallLog;
 using testing::new_point;
 using testing::number_column;
 
-std::vector<Column> three_columns() {
-  return {Column{.header = "Depth",
+std::vector<TableColumn> three_columns() {
+  return {TableColumn{.header = "Depth",
                  .attr = "z",
                  .unit = "length",
                  .lo = 0.0,
                  .hi = 100.0,
                  .tooltip = "Depth below the head"},
-          Column{.header = "Load", .attr = "q", .unit = "force", .width = 120},
-          Column{.header = "Note", .attr = "id", .kind = "text"}};
+          TableColumn{.header = "Load", .attr = "q", .unit = "force", .width = 120},
+          TableColumn{.header = "Note", .attr = "id", .kind = "text"}};
 }
 
 Json two_rows() {
@@ -154,9 +154,9 @@ TEST(DataTableBuild, StretchedRowsMakeTheWholeTableWhite) {
 
 TEST(DataTableBuild, NumberColumnsGetTheNumericEditorWithTheirBounds) {
   Json rows = two_rows();
-  std::vector<Column> cols = three_columns();
-  cols.push_back(Column{.header = "Count", .attr = "n", .kind = "int", .lo = 1.0});
-  cols.push_back(Column{.header = "Other", .attr = "o", .kind = "fraction"});
+  std::vector<TableColumn> cols = three_columns();
+  cols.push_back(TableColumn{.header = "Count", .attr = "n", .kind = "int", .lo = 1.0});
+  cols.push_back(TableColumn{.header = "Other", .attr = "o", .kind = "fraction"});
   DataTable table(cols, rows, new_point());
   for (int c : {0, 1, 3}) {
     auto* d = dynamic_cast<NumericDelegate*>(table.t->itemDelegateForColumn(c));
@@ -223,21 +223,21 @@ TEST(DataTableBuild, OneClickOrF2OpensTheEditorWithItsTextSelected) {
 TEST(DataTableBuild, AColumnThatLacksARequiredKeyIsRefusedByName) {
   struct Case {
     const char* name;
-    Column column;
+    TableColumn column;
     const char* says;
   };
   const Case cases[] = {
-      {"no header", Column{.attr = "z"}, "Column 2 of the table has no header."},
-      {"no attr", Column{.header = "Depth"}, "Column 2 of the table (Depth) has no attr."},
-      {"empty attr", Column{.header = "Depth", .attr = ""}, "(Depth) has no attr."},
-      {"choice without choices", Column{.header = "Soil", .attr = "s", .kind = "choice"},
+      {"no header", TableColumn{.attr = "z"}, "Column 2 of the table has no header."},
+      {"no attr", TableColumn{.header = "Depth"}, "Column 2 of the table (Depth) has no attr."},
+      {"empty attr", TableColumn{.header = "Depth", .attr = ""}, "(Depth) has no attr."},
+      {"choice without choices", TableColumn{.header = "Soil", .attr = "s", .kind = "choice"},
        "(Soil) has no choices."},
-      {"button without on_click", Column{.header = "Edit", .attr = "e", .kind = "button"},
+      {"button without on_click", TableColumn{.header = "Edit", .attr = "e", .kind = "button"},
        "(Edit) has no on_click."},
   };
   for (const Case& c : cases) {
     Json rows = Json::array();
-    std::vector<Column> cols = {number_column("Load", "q"), c.column};
+    std::vector<TableColumn> cols = {number_column("Load", "q"), c.column};
     try {
       DataTable table(cols, rows, new_point());
       ADD_FAILURE() << c.name << ": built";
@@ -249,7 +249,7 @@ TEST(DataTableBuild, AColumnThatLacksARequiredKeyIsRefusedByName) {
   // An empty list of choices is a list: the column is built.
   Json rows = Json::array({Json{{"s", "clay"}}});
   DataTable empty_choices(
-      {Column{.header = "Soil", .attr = "s", .kind = "choice", .choices = std::vector<Choice>{}}},
+      {TableColumn{.header = "Soil", .attr = "s", .kind = "choice", .choices = std::vector<Choice>{}}},
       rows, new_point());
   EXPECT_EQ(empty_choices.t->rowCount(), 1);
   Json not_a_list = Json::object();

@@ -27,22 +27,22 @@ using testing::with_point;
 
 struct Case {
   const char* what;
-  Column column;
+  TableColumn column;
   std::string typed;
   Json stored;       // null: refused
   std::string says;  // the refusal's message
 };
 
 std::vector<Case> cases() {
-  const Column plain{.header = "Load", .attr = "v"};
-  const Column unit{.header = "Load", .attr = "v", .lo = 0.0, .hi = 1.0};
-  const Column open{.header = "Load", .attr = "v", .lo = 0.0, .lo_open = true};
-  const Column open_hi{.header = "Load", .attr = "v", .lo = 0.0, .hi = 10.0, .lo_open = true};
-  const Column big{.header = "Load", .attr = "v", .hi = 1000000.0};
-  const Column quarter{.header = "Load", .attr = "v", .lo = 0.25};
-  const Column odd{.header = "Load", .attr = "v", .lo = 123456.7};
-  const Column count{.header = "Count", .attr = "v", .kind = "int"};
-  const Column text{.header = "Name", .attr = "v", .kind = "text"};
+  const TableColumn plain{.header = "Load", .attr = "v"};
+  const TableColumn unit{.header = "Load", .attr = "v", .lo = 0.0, .hi = 1.0};
+  const TableColumn open{.header = "Load", .attr = "v", .lo = 0.0, .lo_open = true};
+  const TableColumn open_hi{.header = "Load", .attr = "v", .lo = 0.0, .hi = 10.0, .lo_open = true};
+  const TableColumn big{.header = "Load", .attr = "v", .hi = 1000000.0};
+  const TableColumn quarter{.header = "Load", .attr = "v", .lo = 0.25};
+  const TableColumn odd{.header = "Load", .attr = "v", .lo = 123456.7};
+  const TableColumn count{.header = "Count", .attr = "v", .kind = "int"};
+  const TableColumn text{.header = "Name", .attr = "v", .kind = "text"};
   const std::string between = "Enter a number between 0 and 1.";
   std::vector<Case> out = {
       {"blank, no bounds", plain, "", nullptr, "Enter a valid number."},
@@ -116,7 +116,7 @@ TEST(DataTableCellCheckLocale, TypedValuesAreStoredOrRefusedInTheirCell) {
 TEST(DataTableCellCheck, AGoodValueClearsTheMarkAndARefreshKeepsIt) {
   Json rows = Json::array({Json{{"v", 0.5}}, Json{{"v", 0.75}}});
   CallLog log;
-  DataTable table({Column{.header = "Ratio", .attr = "v", .lo = 0.0, .hi = 1.0}}, rows, new_point(),
+  DataTable table({TableColumn{.header = "Ratio", .attr = "v", .lo = 0.0, .hi = 1.0}}, rows, new_point(),
                   "SI", log.snapshot(), log.commit());
   table.t->item(0, 0)->setText("5");
   table.t->item(1, 0)->setText("7");
@@ -154,7 +154,7 @@ TEST(DataTableCellCheck, AGoodValueClearsTheMarkAndARefreshKeepsIt) {
 TEST(DataTableCellCheck, TypingIntoTheEditorReachesTheCheck) {
   Json rows = Json::array({Json{{"v", 0.5}}});
   CallLog log;
-  DataTable table({Column{.header = "Ratio", .attr = "v", .lo = 0.0, .hi = 1.0}}, rows, new_point(),
+  DataTable table({TableColumn{.header = "Ratio", .attr = "v", .lo = 0.0, .hi = 1.0}}, rows, new_point(),
                   "SI", log.snapshot(), log.commit());
   table.show();
   table.activateWindow();
@@ -175,7 +175,7 @@ TEST(DataTableCellCheck, TypingIntoTheEditorReachesTheCheck) {
 TEST(DataTableCellCheck, EditsDuringARefillAndOutsideTheRowsAreIgnored) {
   Json rows = Json::array({Json{{"v", 0.5}}});
   CallLog log;
-  DataTable table({Column{.header = "Load", .attr = "v"}}, rows, new_point(), "SI", log.snapshot(),
+  DataTable table({TableColumn{.header = "Load", .attr = "v"}}, rows, new_point(), "SI", log.snapshot(),
                   log.commit());
   // The caller shortened its list without a refresh: the cell has no row.
   rows.clear();
@@ -187,7 +187,7 @@ TEST(DataTableCellCheck, EditsDuringARefillAndOutsideTheRowsAreIgnored) {
 TEST(DataTableCellCheck, ARowThatIsNoObjectRefusesTheWriteAfterTheSnapshot) {
   Json rows = Json::array({Json{{"v", 0.5}}});
   CallLog log;
-  DataTable table({Column{.header = "Load", .attr = "v"}}, rows, new_point(), "SI", log.snapshot(),
+  DataTable table({TableColumn{.header = "Load", .attr = "v"}}, rows, new_point(), "SI", log.snapshot(),
                   log.commit());
   rows[0] = Json::array({1, 2});
   std::exception_ptr seen;

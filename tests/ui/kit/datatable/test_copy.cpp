@@ -24,9 +24,9 @@ using testing::with_point;
 
 std::string clipboard() { return QGuiApplication::clipboard()->text().toStdString(); }
 
-std::vector<Column> copy_depth_load() {
-  return {Column{.header = "Depth", .attr = "z", .unit = "length"},
-          Column{.header = "Load", .attr = "q", .unit = "force"}};
+std::vector<TableColumn> copy_depth_load() {
+  return {TableColumn{.header = "Depth", .attr = "z", .unit = "length"},
+          TableColumn{.header = "Load", .attr = "q", .unit = "force"}};
 }
 
 TEST(InputTableCopyLocale, TheWorkedTableInThisRunsDecimalPoint) {
@@ -70,8 +70,8 @@ TEST(InputTableCopy, ValuesAreWrittenAtFullPrecisionAndQuotedWhereNeeded) {
   };
   for (const Case& c : cases) {
     Json rows = Json::array({Json{{"v", c.value}, {"w", "x"}}});
-    InputTable table({Column{.header = "V", .attr = "v", .kind = "text"},
-                      Column{.header = "W", .attr = "w", .kind = "text"}},
+    InputTable table({TableColumn{.header = "V", .attr = "v", .kind = "text"},
+                      TableColumn{.header = "W", .attr = "w", .kind = "text"}},
                      rows, new_point());
     table.copy_data();
     const std::string field =
@@ -87,7 +87,7 @@ TEST(InputTableCopy, AnEmptyTableCopiesItsHeaderLineAndALoneEmptyFieldIsQuoted) 
   EXPECT_EQ(clipboard(), "Depth\tLoad\r\n");
 
   Json one = Json::array({Json{{"n", ""}}, Json::object()});
-  InputTable single({Column{.header = "Name", .attr = "n", .kind = "text"}}, one, new_point());
+  InputTable single({TableColumn{.header = "Name", .attr = "n", .kind = "text"}}, one, new_point());
   single.copy_data();
   EXPECT_EQ(clipboard(), "Name\r\n\"\"\r\n\"\"\r\n");
 }
@@ -95,10 +95,10 @@ TEST(InputTableCopy, AnEmptyTableCopiesItsHeaderLineAndALoneEmptyFieldIsQuoted) 
 TEST(InputTableCopy, HiddenAndButtonColumnsAreLeftOut) {
   Json rows = Json::array({Json{{"z", 1.0}, {"q", 2.0}, {"s", "sand"}}});
   InputTable table(
-      {Column{.header = "Depth", .attr = "z"},
-       Column{.header = "Edit", .attr = "z", .kind = "button", .on_click = [](Json&, int) {}},
-       Column{.header = "Load", .attr = "q"},
-       Column{.header = "Soil",
+      {TableColumn{.header = "Depth", .attr = "z"},
+       TableColumn{.header = "Edit", .attr = "z", .kind = "button", .on_click = [](Json&, int) {}},
+       TableColumn{.header = "Load", .attr = "q"},
+       TableColumn{.header = "Soil",
               .attr = "s",
               .kind = "choice",
               .choices = std::vector<Choice>{{"sand", "Sand"}}}},
@@ -173,12 +173,12 @@ TEST(InputTableCopyLocale, EveryCopyPastesBackBitForBit) {
 TEST(InputTableCopy, TextsAndChoicesPasteBackToo) {
   Json rows = Json::array({Json{{"n", "  padded  "}, {"s", 7}, {"t", "a\t\"b\"\nc"}},
                            Json{{"n", "x"}, {"s", "peat"}, {"t", ""}}});
-  InputTable table({Column{.header = "Name", .attr = "n", .kind = "text"},
-                    Column{.header = "Soil",
+  InputTable table({TableColumn{.header = "Name", .attr = "n", .kind = "text"},
+                    TableColumn{.header = "Soil",
                            .attr = "s",
                            .kind = "choice",
                            .choices = std::vector<Choice>{{"peat", "Peat"}, {7, "Seven"}}},
-                    Column{.header = "Note", .attr = "t", .kind = "text"}},
+                    TableColumn{.header = "Note", .attr = "t", .kind = "text"}},
                    rows, new_point());
   table.copy_data();
   EXPECT_EQ(table.append_text(clipboard(), true), 2);

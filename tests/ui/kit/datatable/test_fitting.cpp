@@ -21,8 +21,8 @@ Json rows_of(int n) {
   return rows;
 }
 
-std::vector<Column> depth_load() {
-  return {Column{.header = "Depth", .attr = "z"}, Column{.header = "Load", .attr = "q"}};
+std::vector<TableColumn> depth_load() {
+  return {TableColumn{.header = "Depth", .attr = "z"}, TableColumn{.header = "Load", .attr = "q"}};
 }
 
 int size_hint(QTableView* t, int column) {
@@ -109,8 +109,8 @@ TEST(DataTableFitting, LongContentsAskFor190AndLongHeadersForAllTheyNeed) {
   const std::string long_text(80, 'W');
   Json rows = Json::array({Json{{"s", long_text}, {"z", 1.0}}});
   const std::string long_header = "Unit skin friction at the top of the layer below the water";
-  DataTable table({Column{.header = "N", .attr = "s", .kind = "text"},
-                   Column{.header = long_header, .attr = "z", .unit = "stress"}},
+  DataTable table({TableColumn{.header = "N", .attr = "s", .kind = "text"},
+                   TableColumn{.header = long_header, .attr = "z", .unit = "stress"}},
                   rows, new_point());
   const Measure m{table.t};
   ASSERT_GT(size_hint(table.t, 0), 190);
@@ -121,9 +121,9 @@ TEST(DataTableFitting, LongContentsAskFor190AndLongHeadersForAllTheyNeed) {
 
 TEST(DataTableFitting, TheWholeTableAsksForAtMost720) {
   Json rows = rows_of(2);
-  std::vector<Column> cols;
+  std::vector<TableColumn> cols;
   for (int i = 0; i < 8; ++i)
-    cols.push_back(Column{.header = "Shaft resistance " + std::to_string(i), .attr = "z"});
+    cols.push_back(TableColumn{.header = "Shaft resistance " + std::to_string(i), .attr = "z"});
   DataTable table(cols, rows, new_point());
   EXPECT_EQ(table.t->minimumWidth(), 720);
 }
@@ -131,7 +131,7 @@ TEST(DataTableFitting, TheWholeTableAsksForAtMost720) {
 TEST(DataTableFitting, AnInteractiveColumnAsksForAtLeastItsWidth) {
   Json rows = rows_of(2);
   DataTable table(
-      {Column{.header = "Depth", .attr = "z", .width = 300}, Column{.header = "Load", .attr = "q"}},
+      {TableColumn{.header = "Depth", .attr = "z", .width = 300}, TableColumn{.header = "Load", .attr = "q"}},
       rows, new_point());
   const Measure m{table.t};
   const int load = std::max(m.header(1), std::min(size_hint(table.t, 1), 190));

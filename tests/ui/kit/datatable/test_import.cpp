@@ -29,9 +29,9 @@ RowFactory import_factory() {
   return [] { return Json::object(); };
 }
 
-std::vector<Column> name_depth() {
-  return {Column{.header = "Name", .attr = "n", .kind = "text"},
-          Column{.header = "Depth", .attr = "z", .unit = "length"}};
+std::vector<TableColumn> name_depth() {
+  return {TableColumn{.header = "Name", .attr = "n", .kind = "text"},
+          TableColumn{.header = "Depth", .attr = "z", .unit = "length"}};
 }
 
 // UTF-16 little-endian with its byte-order mark, from ASCII and Latin-1 text.

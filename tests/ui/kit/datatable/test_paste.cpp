@@ -32,31 +32,31 @@ RowFactory factory(int* made = nullptr) {
 
 enum class Set { depth_load, one_column, words, bounded, with_choice, strasse };
 
-std::vector<Column> columns(Set set) {
+std::vector<TableColumn> columns(Set set) {
   switch (set) {
     case Set::depth_load:
-      return {Column{.header = "Depth", .attr = "z", .unit = "length"},
-              Column{.header = "Load", .attr = "q", .unit = "force"}};
+      return {TableColumn{.header = "Depth", .attr = "z", .unit = "length"},
+              TableColumn{.header = "Load", .attr = "q", .unit = "force"}};
     case Set::one_column:
-      return {Column{.header = "Depth", .attr = "z"}};
+      return {TableColumn{.header = "Depth", .attr = "z"}};
     case Set::words:
-      return {Column{.header = "Name", .attr = "n", .kind = "text"},
-              Column{.header = "Soil",
+      return {TableColumn{.header = "Name", .attr = "n", .kind = "text"},
+              TableColumn{.header = "Soil",
                      .attr = "s",
                      .kind = "choice",
                      .choices = std::vector<Choice>{{"clay_soft", "Clay"}, {2, "Two"}}}};
     case Set::bounded:
-      return {Column{.header = "Depth", .attr = "z", .lo = 0.0, .lo_open = true},
-              Column{.header = "Load", .attr = "q", .lo = 0.0, .hi = 10.0}};
+      return {TableColumn{.header = "Depth", .attr = "z", .lo = 0.0, .lo_open = true},
+              TableColumn{.header = "Load", .attr = "q", .lo = 0.0, .hi = 10.0}};
     case Set::with_choice:
-      return {Column{.header = "Depth", .attr = "z"},
-              Column{.header = "Soil",
+      return {TableColumn{.header = "Depth", .attr = "z"},
+              TableColumn{.header = "Soil",
                      .attr = "s",
                      .kind = "choice",
                      .choices = std::vector<Choice>{{"clay_soft", "Clay"}, {2, "Two"}}}};
     case Set::strasse:
-      return {Column{.header = "Stra\u00dfe", .attr = "n", .kind = "text"},
-              Column{.header = "Note", .attr = "t", .kind = "text"}};
+      return {TableColumn{.header = "Stra\u00dfe", .attr = "n", .kind = "text"},
+              TableColumn{.header = "Note", .attr = "t", .kind = "text"}};
   }
   return {};
 }
@@ -205,7 +205,7 @@ TEST(InputTablePasteLocale, TextIsReadWhollyOrRefusedWithTheFirstFault) {
     int changes = 0;
     int made = 0;
     InputTable table(columns(c.set), rows, factory(&made), "SI", [&] { ++changes; });
-    const std::vector<const Column*> data = table.data_columns();
+    const std::vector<const TableColumn*> data = table.data_columns();
     if (c.rows.empty()) {
       try {
         table.append_text(c.text);

@@ -28,8 +28,8 @@ std::vector<int> ids(const Json& rows) {
   return out;
 }
 
-std::vector<Column> depth_only() {
-  return {Column{.header = "Depth", .attr = "z", .unit = "length"}};
+std::vector<TableColumn> depth_only() {
+  return {TableColumn{.header = "Depth", .attr = "z", .unit = "length"}};
 }
 
 // The factory's rows carry id -1.
@@ -79,9 +79,9 @@ TEST(DataTableRows, CellsShowNumbersTextsAndGaps) {
   Json rows = Json::array({Json{{"a", 1.5}, {"b", 2}, {"c", "soft clay"}, {"d", true}},
                            Json{{"a", nullptr}, {"b", ""}, {"c", 1234567.891}},
                            Json{{"a", 0.00005}, {"c", Json::array({1, 2})}}, Json::array()});
-  DataTable table({Column{.header = "A", .attr = "a"}, Column{.header = "B", .attr = "b"},
-                   Column{.header = "C", .attr = "c", .kind = "text"},
-                   Column{.header = "D", .attr = "d", .kind = "int"}},
+  DataTable table({TableColumn{.header = "A", .attr = "a"}, TableColumn{.header = "B", .attr = "b"},
+                   TableColumn{.header = "C", .attr = "c", .kind = "text"},
+                   TableColumn{.header = "D", .attr = "d", .kind = "int"}},
                   rows, new_point());
   auto cell = [&](int r, int c) { return table.t->item(r, c)->text().toStdString(); };
   EXPECT_EQ(cell(0, 0), with_point("1.5"));
@@ -101,7 +101,7 @@ TEST(DataTableRows, AChoiceShowsItsLabelAndStoresItsValue) {
   Json rows = Json::array({Json{{"s", "sand"}}, Json{{"s", "peat"}}, Json{{"s", 2}}});
   CallLog log;
   DataTable table(
-      {Column{.header = "Soil",
+      {TableColumn{.header = "Soil",
               .attr = "s",
               .kind = "choice",
               .choices = std::vector<Choice>{{"clay", "Clay"}, {"sand", "Sand"}, {2.0, "Two"}}}},
@@ -131,14 +131,14 @@ TEST(DataTableRows, AChoiceShowsItsLabelAndStoresItsValue) {
 TEST(DataTableRows, ButtonsGetTheRowIndexForTheirCaptionAndTheRowOnAClick) {
   Json rows = numbered(3);
   std::vector<std::pair<Json, int>> clicks;
-  DataTable table({Column{.header = "Depth", .attr = "z"},
-                   Column{.header = "",
+  DataTable table({TableColumn{.header = "Depth", .attr = "z"},
+                   TableColumn{.header = "",
                           .attr = "id",
                           .kind = "button",
                           .text = [](int r) { return "Edit " + std::to_string(r); },
                           .tip = "Edit the row",
                           .on_click = [&](Json& row, int r) { clicks.emplace_back(row, r); }},
-                   Column{.header = "More",
+                   TableColumn{.header = "More",
                           .attr = "id",
                           .kind = "button",
                           .on_click = [](Json& row, int) { row["seen"] = true; }}},
@@ -168,9 +168,9 @@ TEST(DataTableRows, SwitchingToUsRelabelsHeadersAndRebuildsChoices) {
   };
   CallLog log;
   DataTable table(
-      {Column{.header = "Depth", .attr = "z", .unit = "length", .tooltip = "From the head"},
-       Column{.header = "Angle", .attr = "z", .unit = "\u00b0"},
-       Column{.header = "Unit",
+      {TableColumn{.header = "Depth", .attr = "z", .unit = "length", .tooltip = "From the head"},
+       TableColumn{.header = "Angle", .attr = "z", .unit = "\u00b0"},
+       TableColumn{.header = "Unit",
               .attr = "u",
               .kind = "choice",
               .choices = std::vector<Choice>{{"m", "metres"}, {"mm", "millimetres"}},
