@@ -9,20 +9,17 @@
 #include "base/numtext.h"
 #include "base/unicode_space.h"
 #include "results/display.h"
+#include "report/qt_text.h"
 
 namespace tarvex::report {
 
 namespace {
 
-QString qtext(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // QRegularExpression is reentrant, not thread-safe: one compiled pair per thread.
 const QRegularExpression& pattern_for(const std::string& point) {
   auto compile = [](std::string_view pattern) {
     return QRegularExpression(
-        QRegularExpression::anchoredPattern(qtext(pattern)),
+        QRegularExpression::anchoredPattern(qs(pattern)),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
   };
   thread_local const QRegularExpression with_point = compile(NUMBERS[0].pattern);
@@ -48,16 +45,16 @@ std::string ascii_number(const QString& text, const QString& point) {
   return out;
 }
 
-std::string lower(std::string_view text) { return qtext(text).toLower().toStdString(); }
+std::string lower(std::string_view text) { return qs(text).toLower().toStdString(); }
 
 }  // namespace
 
 std::optional<Num> number(std::string_view text) {
   const std::string point = results::decimal_point();
-  const QString shown = qtext(text);
+  const QString shown = qs(text);
   if (!pattern_for(point).match(shown).hasMatch()) return std::nullopt;
   double raw = 0;
-  if (!base::parse_double(ascii_number(shown, qtext(point)), raw)) return std::nullopt;
+  if (!base::parse_double(ascii_number(shown, qs(point)), raw)) return std::nullopt;
   return Num{raw, std::string(text)};
 }
 

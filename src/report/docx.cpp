@@ -25,6 +25,7 @@
 #include "report/progress.h"
 #include "report/xml_safe.h"
 #include "report/zip_package.h"
+#include "report/qt_text.h"
 
 namespace tarvex::report {
 
@@ -49,8 +50,6 @@ constexpr const char* REL_TYPE =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
 constexpr double EMU_PER_CM = 360000.0;
-
-QString q(std::string_view text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
 
 // The bookmark around the k-th numbered heading of the body (from 1).
 QString heading_bookmark(int k) { return QString("_Toc%1").arg(k); }
@@ -82,15 +81,15 @@ void write_run_properties(QXmlStreamWriter& w, const RunLook& look) {
   w.writeStartElement("w:rPr");
   if (look.font) {
     w.writeEmptyElement("w:rFonts");
-    w.writeAttribute("w:ascii", q(*look.font));
-    w.writeAttribute("w:hAnsi", q(*look.font));
-    w.writeAttribute("w:cs", q(*look.font));
+    w.writeAttribute("w:ascii", qs(*look.font));
+    w.writeAttribute("w:hAnsi", qs(*look.font));
+    w.writeAttribute("w:cs", qs(*look.font));
   }
   if (look.bold) w.writeEmptyElement("w:b");
   if (look.italic) w.writeEmptyElement("w:i");
   if (look.color) {
     w.writeEmptyElement("w:color");
-    w.writeAttribute("w:val", q(*look.color));
+    w.writeAttribute("w:val", qs(*look.color));
   }
   if (look.size) {
     w.writeEmptyElement("w:sz");
@@ -108,7 +107,7 @@ void write_paragraph_properties(QXmlStreamWriter& w, const ParagraphLook& look) 
   w.writeStartElement("w:pPr");
   if (look.style) {
     w.writeEmptyElement("w:pStyle");
-    w.writeAttribute("w:val", q(*look.style));
+    w.writeAttribute("w:val", qs(*look.style));
   }
   if (look.keep_next) w.writeEmptyElement("w:keepNext");
   if (look.page_break_before) w.writeEmptyElement("w:pageBreakBefore");
@@ -119,7 +118,7 @@ void write_paragraph_properties(QXmlStreamWriter& w, const ParagraphLook& look) 
   }
   if (look.align) {
     w.writeEmptyElement("w:jc");
-    w.writeAttribute("w:val", q(*look.align));
+    w.writeAttribute("w:val", qs(*look.align));
   }
   w.writeEndElement();
 }
@@ -132,7 +131,7 @@ void write_run_text(QXmlStreamWriter& w, std::string_view text) {
     if (end == start) return;
     w.writeStartElement("w:t");
     w.writeAttribute("xml:space", "preserve");
-    w.writeCharacters(q(text.substr(start, end - start)));
+    w.writeCharacters(qs(text.substr(start, end - start)));
     w.writeEndElement();
   };
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -404,7 +403,7 @@ void write_table_properties(QXmlStreamWriter& w, std::optional<std::string_view>
   w.writeStartElement("w:tblPr");
   if (style) {
     w.writeEmptyElement("w:tblStyle");
-    w.writeAttribute("w:val", q(*style));
+    w.writeAttribute("w:val", qs(*style));
   }
   w.writeEmptyElement("w:tblW");
   w.writeAttribute("w:w", "0");
@@ -432,7 +431,7 @@ void write_grid(QXmlStreamWriter& w, std::size_t columns, int width) {
 void shade(QXmlStreamWriter& w, std::string_view fill) {
   w.writeEmptyElement("w:shd");
   w.writeAttribute("w:val", "clear");
-  w.writeAttribute("w:fill", q(fill));
+  w.writeAttribute("w:fill", qs(fill));
 }
 
 // A cell's properties: its width, its shading and its vertical alignment,
@@ -696,11 +695,11 @@ void write_front(WordDocument& doc, const Plan& plan, const std::string& title) 
     w.writeAttribute("w:fldCharType", "begin");
     w.writeStartElement("w:instrText");
     w.writeAttribute("xml:space", "preserve");
-    w.writeCharacters(q(TOC_INSTRUCTION));
+    w.writeCharacters(qs(TOC_INSTRUCTION));
     w.writeEndElement();
     w.writeEmptyElement("w:fldChar");
     w.writeAttribute("w:fldCharType", "separate");
-    w.writeTextElement("w:t", q(CONTENTS_PLACEHOLDER));
+    w.writeTextElement("w:t", qs(CONTENTS_PLACEHOLDER));
     w.writeEmptyElement("w:fldChar");
     w.writeAttribute("w:fldCharType", "end");
     w.writeEndElement();
@@ -968,9 +967,9 @@ std::string core_part(const std::string& title) {
   w.writeAttribute("xmlns:dcterms", "http://purl.org/dc/terms/");
   w.writeAttribute("xmlns:dcmitype", "http://purl.org/dc/dcmitype/");
   w.writeAttribute("xmlns:xsi", "http://www.w3.org/2001/XMLSchema-instance");
-  w.writeTextElement("dc:title", q(title));
-  w.writeTextElement("dc:creator", q(__app_name__));
-  w.writeTextElement("cp:lastModifiedBy", q(__app_name__));
+  w.writeTextElement("dc:title", qs(title));
+  w.writeTextElement("dc:creator", qs(__app_name__));
+  w.writeTextElement("cp:lastModifiedBy", qs(__app_name__));
   w.writeTextElement("dc:description", QString());
   w.writeTextElement("cp:revision", "1");
   const QString now = w3c_now();
@@ -990,7 +989,7 @@ std::string app_part() {
   w.writeStartElement("Properties");
   w.writeDefaultNamespace(
       "http://schemas.openxmlformats.org/officeDocument/2006/extended-properties");
-  w.writeTextElement("Application", q(__app_name__));
+  w.writeTextElement("Application", qs(__app_name__));
   w.writeEndElement();
   return part.bytes();
 }

@@ -34,6 +34,7 @@
 #include "report/pdf_table.h"
 #include "report/plan.h"
 #include "report/progress.h"
+#include "report/qt_text.h"
 #include "report/style.h"
 
 namespace tarvex::report {
@@ -55,10 +56,6 @@ QImage decoded_or_blank(const QByteArray& bytes, const char* format) {
   QImage blank(100, 68, QImage::Format_RGB32);
   blank.fill(Qt::white);
   return blank;
-}
-
-QString qt_text(std::string_view text) {
-  return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 // Footer: its text size and its distance below the printable area.
@@ -135,7 +132,7 @@ void paint_slice(QPainter& painter, QTextDocument& doc, double width, double y, 
 }
 
 QFont footer_font(const QPdfWriter& writer) {
-  QFont font(qt_text(FONT));  // substituted as the body text's is
+  QFont font(qs(FONT));  // substituted as the body text's is
   font.setPointSizeF(FOOTER_POINTS);
   font.setStyleStrategy(QFont::PreferNoShaping);
   return QFont(font, &writer);
@@ -148,7 +145,7 @@ class FooterPainter {
   FooterPainter(const QPdfWriter& writer, std::string_view title, std::string_view number)
       : font_(footer_font(writer)),
         metrics_(font_, &writer),
-        ink_(QString::fromLatin1("#") + qt_text(MUTED)),
+        ink_(QString::fromLatin1("#") + qs(MUTED)),
         width_(writer.width()),
         title_(title),
         number_(number) {
@@ -162,7 +159,7 @@ class FooterPainter {
     painter.setFont(font_);
     painter.setPen(ink_);
     const std::string rest = page_footer("", number_, page, pages);
-    const QString text = footer_title(metrics_, title_, rest, width_) + qt_text(rest);
+    const QString text = footer_title(metrics_, title_, rest, width_) + qs(rest);
     painter.drawText(band_, Qt::AlignHCenter | Qt::AlignTop, text);
     painter.restore();
   }
@@ -752,8 +749,8 @@ Pagination paginate_pieces(const std::vector<PieceMeasure>& pieces, double page_
 
 QString footer_title(const QFontMetricsF& metrics, std::string_view title, std::string_view rest,
                      double width) {
-  const double room = width - metrics.horizontalAdvance(qt_text(rest));
-  const QString whole = qt_text(title);
+  const double room = width - metrics.horizontalAdvance(qs(rest));
+  const QString whole = qs(title);
   if (metrics.horizontalAdvance(whole) <= room) return whole;
   // Its first words that fit before "…", no separator ("·", "—") left at
   // the cut; a first word too long alone is cut inside.
@@ -789,8 +786,8 @@ void write_pdf(DocumentSource& source, const std::string& path) {
       const FastPageCompression fast_pages;
       DescriptorDevice device(fd);
       std::unique_ptr<QPdfWriter> writer = pdf_writer(&device);
-      writer->setTitle(qt_text(source.title()));
-      writer->setCreator(qt_text(__app_name__));
+      writer->setTitle(qs(source.title()));
+      writer->setCreator(qs(__app_name__));
       write_pages(source, *writer, navigation);
       writer.reset();  // finishes the file
       device.check();

@@ -20,6 +20,7 @@
 #include "report/html.h"
 #include "report/pdf_measure.h"
 #include "report/plan.h"
+#include "report/qt_text.h"
 
 namespace tarvex::report {
 
@@ -93,7 +94,7 @@ QString shown_text(std::string_view raw) {
   // Most texts are short ASCII: no UTF-8 decoding, one allocation at most.
   std::string ascii;
   if (ascii_shown_text(raw, ascii)) return QString::fromLatin1(ascii.data(), qsizetype(ascii.size()));
-  const QString text = QString::fromUtf8(raw.data(), qsizetype(raw.size()));
+  const QString text = qs(raw);
   QString out;
   out.reserve(text.size());
   bool space = false;

@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "base/resource_folder.h"
+#include "report/qt_text.h"
 
 namespace tarvex::report {
 
@@ -95,7 +96,7 @@ const std::string& CSS() {
 }
 
 void substitute_report_fonts() {
-  QFont::insertSubstitutions(QString::fromUtf8(FONT.data(), qsizetype(FONT.size())),
+  QFont::insertSubstitutions(qs(FONT),
                              {"Inter", "DejaVu Sans"});
   for (const char* mono : {"Consolas", "Courier New"})
     QFont::insertSubstitutions(mono, {"JetBrains Mono", "DejaVu Sans Mono"});

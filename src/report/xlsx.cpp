@@ -27,6 +27,7 @@
 #include "report/xlsx_theme.h"
 #include "report/xml_safe.h"
 #include "report/zip_package.h"
+#include "report/qt_text.h"
 
 namespace tarvex::report {
 
@@ -490,7 +491,7 @@ QString without_forbidden(QString text) {
 }
 
 QString sheet_stem(std::string_view base) {
-  return without_forbidden(QString::fromUtf8(base.data(), qsizetype(base.size())));
+  return without_forbidden(qs(base));
 }
 
 // A word that only separates others ("·", "-", "|").
@@ -600,9 +601,9 @@ std::string page_header(std::string_view title, std::string_view number,
   constexpr qsizetype TITLE_FIELD = 120;
   QString number_part = QString::fromStdString(project_line("", number)).replace('&', "&&");
   const qsizetype room = std::max<qsizetype>(PROJECT_FIELD - number_part.size(), 1);
-  return ("&L" + header_field(QString::fromUtf8(title.data(), qsizetype(title.size())), room) +
+  return ("&L" + header_field(qs(title), room) +
           number_part + "&R" +
-          header_field(QString::fromUtf8(sheet_title.data(), qsizetype(sheet_title.size())),
+          header_field(qs(sheet_title),
                        TITLE_FIELD))
       .toStdString();
 }

@@ -1,13 +1,10 @@
 #pragma once
-// Our texts (UTF-8 in std::string and std::string_view) as Qt's: the one
-// conversion the window's files share.
-#include <QString>
-#include <string_view>
+// The window's files use the report's one text conversion under their own
+// namespace.
+#include "report/qt_text.h"
 
 namespace tarvex::ui {
 
-inline QString qs(std::string_view text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
+using report::qs;
 
 }  // namespace tarvex::ui

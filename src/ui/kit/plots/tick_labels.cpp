@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/numtext.h"
+#include "ui/kit/common/qt_text.h"
 
 namespace tarvex::ui {
 
@@ -18,8 +19,6 @@ int decimals_for(double step) {
   return static_cast<int>(std::min(d, 340.0));
 }
 
-QString from_std(const std::string& text) { return QString::fromStdString(text); }
-
 }  // namespace
 
 QStringList own_tick_labels(const QVector<double>& values, double scale, double spacing) {
@@ -29,8 +28,8 @@ QStringList own_tick_labels(const QVector<double>& values, double scale, double 
   for (double v : values) {
     const double shown = v * scale;
     const double mag = std::fabs(shown);
-    if (mag < 0.001 || mag >= 10000) out << from_std(base::format_g(shown, 6));
-    else out << from_std(base::format_f(shown, places));
+    if (mag < 0.001 || mag >= 10000) out << qs(base::format_g(shown, 6));
+    else out << qs(base::format_f(shown, places));
   }
   return out;
 }
@@ -46,7 +45,7 @@ QStringList plain_decimal_labels(const TickLabelFn& original, const QVector<doub
     const double shown = values[i] * scale;
     const double mag = std::fabs(shown);
     if (shown == 0 || (mag >= 1e-4 && mag < 1e15))
-      label_texts[i] = from_std(base::format_f(shown, decimal));
+      label_texts[i] = qs(base::format_f(shown, decimal));
   }
   return label_texts;
 }
