@@ -158,7 +158,7 @@ Json default_row(const Session& s, const Json& d, std::string_view name, std::si
 // every reading at its depth or above it. Depths show as elevations where the
 // project uses them, and those fall with depth.
 std::size_t cpt_row_place(const Session& s, const Json& rows, const Json& row) {
-  const bool elevations = model::elevation(s.project).use;
+  const bool elevations = model::elevation(s.project()).use;
   const double z = base::number_or(row, "depth", 0.0);
   std::size_t i = 0;
   for (; i < rows.size(); ++i) {
@@ -231,7 +231,7 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
   if (key != nullptr && *key == "points") {
     value = point_list(joined(pos, 1, " "), path);
     const std::string label = path + " = " + std::to_string(value.size()) + " point(s)";
-    return Reply{true, s.commit_draft(d, label)};
+    return Reply{true, change_reply(s.commit_draft(d), label)};
   }
   if (const std::optional<std::string> refusal = surplus_words(s, found, pos))
     throw CommandError(*refusal);
@@ -240,7 +240,7 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
   const Json before = section_field(found) != nullptr ? *found.parent : Json();
   value = typed_value(raw, value, path, record_at(found.location));
   follow_section_field(s, found, before, path);
-  return Reply{true, s.commit_draft(d, path + " = " + label_value(value))};
+  return Reply{true, change_reply(s.commit_draft(d), path + " = " + label_value(value))};
 }
 
 Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
@@ -259,7 +259,7 @@ Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
   Json& rows = s.rows_of(d, name);
   if (name != "cpt") {
     rows.push_back(std::move(row));
-    return Reply{true, s.commit_draft(d, "Added " + name + " row " + std::to_string(n) + ".")};
+    return Reply{true, change_reply(s.commit_draft(d), "Added " + name + " row " + std::to_string(n) + ".")};
   }
   // Readings stay in depth order, and the reply says where the new one went.
   const std::size_t place = cpt_row_place(s, rows, row);
@@ -271,7 +271,7 @@ Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
              (unit.empty() ? "" : " " + unit) + " (the readings stay in depth order)";
   }
   rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(place), std::move(row));
-  return Reply{true, s.commit_draft(d, label + ".")};
+  return Reply{true, change_reply(s.commit_draft(d), label + ".")};
 }
 
 Reply c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
@@ -289,7 +289,7 @@ Reply c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   Json& rows = s.rows_of(d, name);
   const std::size_t i = s.index_of(rows, pos[1], name);
   s.apply(d, name, i + 1, rows[i], kv);
-  return Reply{true, s.commit_draft(d, "Changed " + name + " row " + std::to_string(i + 1) + ".")};
+  return Reply{true, change_reply(s.commit_draft(d), "Changed " + name + " row " + std::to_string(i + 1) + ".")};
 }
 
 Reply c_delete(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
@@ -317,7 +317,7 @@ Reply c_delete(Session& s, const std::vector<std::string>& pos, const KeywordArg
     throw CommandError("The project needs at least one row of " + name + ".");
 
   rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
-  return Reply{true, s.commit_draft(d, "Deleted " + name + " row " + std::to_string(i + 1) + ".")};
+  return Reply{true, change_reply(s.commit_draft(d), "Deleted " + name + " row " + std::to_string(i + 1) + ".")};
 }
 
 void install_edit_commands() {

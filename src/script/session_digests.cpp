@@ -106,7 +106,7 @@ Json Session::profile(std::string_view method) const {
   if (methods.empty()) throw CommandError("This analysis mode computes no capacity profile.");
 
   const std::string wanted =
-      method.empty() ? member(member(project, "capacity"), "reference").get<std::string>()
+      method.empty() ? member(member(project_, "capacity"), "reference").get<std::string>()
                      : std::string(method);
   auto chosen = std::find_if(methods.begin(), methods.end(),
                              [&](const MethodEntry& m) { return m.name == wanted; });
