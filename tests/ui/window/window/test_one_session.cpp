@@ -96,7 +96,7 @@ TEST_F(OneSession, EveryDoorRefusesAValueItsFieldDoesNotTakeAlike) {
   type(panel, "set pile.batter 95");
   EXPECT_TRUE(command_log(panel)->toPlainText().endsWith("! " + QString::fromStdString(refusal)));
   EXPECT_EQ(w.project(), start);
-  EXPECT_TRUE(w.session().undo_stack.empty());
+  EXPECT_TRUE(w.session().undo_stack().empty());
 }
 
 }  // namespace
