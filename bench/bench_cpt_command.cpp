@@ -75,8 +75,7 @@ void run_command(benchmark::State& state, Session& s, const Json& start, const s
   std::string text;
   for (auto _ : state) {
     state.PauseTiming();
-    s.project = start;
-    s.undo_stack.clear();
+    s.replace(start);
     state.ResumeTiming();
     const Reply r = s.run_line(line);
     if (!r.ok) {
@@ -90,7 +89,7 @@ void run_command(benchmark::State& state, Session& s, const Json& start, const s
 
 void BM_CptImport(benchmark::State& state) {
   Session s;
-  const Json start = s.project;
+  const Json start = s.project();
   run_command(state, s, start, "cpt import " + sounding_file() + " first=40003 last=50002");
 }
 

@@ -48,7 +48,7 @@ void EditLoad(benchmark::State& state) {
     return r;
   };
   for (std::size_t i = 0; i < tarvex::script::MAX_UNDO; ++i) edit();
-  if (s.undo_stack.size() != tarvex::script::MAX_UNDO)
+  if (s.undo_stack().size() != tarvex::script::MAX_UNDO)
     state.SkipWithError("the history is not full");
   for (auto _ : state) benchmark::DoNotOptimize(edit());
 }

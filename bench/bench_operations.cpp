@@ -20,7 +20,8 @@ using tarvex::script::Session;
 void UnitsOfAMaterialsRow(benchmark::State& state) {
   const Session s(tarvex::bench::worst_project());
   std::vector<Location> fields;
-  for (auto it = s.project["materials"][0].begin(); it != s.project["materials"][0].end(); ++it)
+  const Json& row = s.project()["materials"][0];
+  for (auto it = row.begin(); it != row.end(); ++it)
     fields.push_back({std::string("materials"), std::size_t{0}, it.key()});
   if (fields.size() != 44) state.SkipWithError("a materials row no longer has 44 fields");
   for (auto _ : state) {

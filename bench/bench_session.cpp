@@ -51,7 +51,7 @@ void RecordedEdit(benchmark::State& state, Json project) {
   fs::remove(user().history());
   tarvex::script::set_handler("edit", tarvex::testing::fake_edit);
   Session s(std::move(project));
-  s.history_source = "cli";
+  s.set_history_source("cli");
   int i = 0;
   for (auto _ : state) {
     auto reply = s.command(++i % 2 ? "edit loads 1 load=900" : "edit loads 1 load=1000");
@@ -84,7 +84,7 @@ void Replay10000Edits(benchmark::State& state) {
     state.PauseTiming();
     write_edits(10000);
     Session s;
-    s.history_source = "cli";
+    s.set_history_source("cli");
     state.ResumeTiming();
     auto reply = s.command("replay 1-10000");
     if (!reply.ok || reply.data["ran"] != 10000) state.SkipWithError("the replay stopped");

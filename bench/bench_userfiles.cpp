@@ -82,7 +82,7 @@ BENCHMARK(BM_PollWithNothingNew)->Unit(benchmark::kMicrosecond);
 // same.
 void BM_ThousandCommandsOnAHistoryOf(benchmark::State& state) {
   tarvex::script::Session session;
-  session.history_source = "cli";
+  session.set_history_source("cli");
   for (auto _ : state) {
     state.PauseTiming();
     fill_history(static_cast<std::size_t>(state.range(0)), true);

@@ -175,9 +175,9 @@ class UnsavedChanges {
 // One shell command, with Ctrl+C stopping it rather than the shell.
 void run_stoppable(Session& session, std::string_view line, const Console& io) {
   const CommandStop stop;
-  session.stop_requested = &CommandStop::requested;
+  session.set_stop_requested(&CommandStop::requested);
   run_line(session, line, io);
-  session.stop_requested = nullptr;
+  session.set_stop_requested(nullptr);
 }
 
 int run_shell(Session& session, const Console& io) {
@@ -260,7 +260,7 @@ int commands(const Options& args) { return commands(args, standard_console()); }
 int commands(const Options& args, const Console& io) {
   script::history::ENABLED = true;
   Session session;
-  session.history_source = "cli";
+  session.set_history_source("cli");
   if (args.project && !args.project->empty()) {
     const std::string& path = *args.project;
     const Reply opened = session.command("open " + script::text_token(path));

@@ -19,11 +19,13 @@
 #include "base/json.h"
 #include "cpt/reading.h"
 #include "model/project.h"
+#include "model/units.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::cpt {
 
 inline constexpr double PA = 101.325;       // atmospheric pressure, kPa
-inline constexpr double GAMMA_W = 9.80665;  // unit weight of water, kN/m³
+inline constexpr double GAMMA_W = model::WATER_UNIT_WEIGHT;  // kN/m³
 // Ascending Icn limits of the behaviour classes 1 to 6; a value on a limit
 // belongs to the higher class.
 inline constexpr std::array<double, 5> BANDS{1.31, 2.05, 2.6, 2.95, 3.6};
@@ -37,7 +39,7 @@ inline constexpr std::string_view INVALID_REASON =
 struct InterpretSettings {
   // Depth of the water table in m below the ground surface; none: no water table.
   std::optional<double> water_depth = std::nullopt;
-  double net_area_ratio = 0.78;              // a, 0 to 1
+  double net_area_ratio = model::field("cpt_options.net_area_ratio").fallback.get<double>();  // a
   std::optional<double> nkt = std::nullopt;  // none: the automatic factor
   std::string phi_method = std::string(PHI_METHODS[0]);
 };

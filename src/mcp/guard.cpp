@@ -17,7 +17,7 @@ State::State()
       window([this](const std::string& tool, const Json& args) {
         return client_call(tool, args, [this] { return stop_asked.load(); });
       }) {
-  session->stop_requested = [this] { return stop_asked.load(); };
+  session->set_stop_requested([this] { return stop_asked.load(); });
 }
 
 Json guarded_call(State& state, const Tool& tool, const Json& args) {

@@ -2,6 +2,7 @@
 // The project document: its constants, choice lists and row builders.
 // A project is a plain ordered JSON tree (base::Json); stored values are SI.
 #include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,14 @@ inline constexpr std::array<ModeEntry, 3> MODES{{
 inline constexpr std::array<std::string_view, 9> METHODS{
     "API", "USACE", "FHWA", "Revised Lambda", "User defined", "NGI", "ICP", "UWA", "Fugro"};
 inline constexpr std::array<std::string_view, 4> CPT_METHODS{"NGI", "ICP", "UWA", "Fugro"};
+
+// The automatic soil colours: a soil without a colour of its own is drawn in
+// the entry at its material index mod 10. The first is a new soil's stored
+// colour; an upgraded file's soils are given the first four in turn.
+inline constexpr std::array<std::string_view, 10> SOIL_COLORS{
+    "#E7C66B", "#C9A24B", "#9FB87A", "#7FA0B5", "#B58C6A",
+    "#8FA8C2", "#C2B280", "#A0816A", "#6FA8A0", "#B0A0C0"};
+inline constexpr std::size_t UPGRADED_SOIL_COLORS = 4;
 bool is_cpt_method(std::string_view method);
 
 inline constexpr std::array<std::string_view, 5> SHAPES{"Circular", "Pipe", "Rectangular",

@@ -33,6 +33,10 @@ inline constexpr std::array<Unit, 9> UNITS{{
     {"area", "m\u00b2", "ft\u00b2", 1.0, 10.763910416709722},
 }};
 
+// Unit weight of water, kN/m³ (standard gravity, not 9.81): the one value
+// the analysis, its checks and the CPT interpretation take.
+inline constexpr double WATER_UNIT_WEIGHT = 9.80665;
+
 // The label of key in system; a key outside the table comes back unchanged,
 // so a literal unit text ("%", a degree sign) may stand in for a key.
 std::string unit_label(std::string_view system, std::string_view key);

@@ -3,13 +3,12 @@
 #include <array>
 
 #include "model/choices.h"
+#include "model/project.h"
 #include "model/vocabulary.h"
 
 namespace tarvex::model {
 
 namespace {
-
-constexpr std::array<const char*, 4> MATERIAL_COLORS{"#E7C66B", "#C9A24B", "#9FB87A", "#7FA0B5"};
 
 bool has(const Json& object, const char* key) { return object.find(key) != object.end(); }
 
@@ -53,7 +52,7 @@ void upgrade_material(Json& row, std::size_t i) {
     }
   }
   add(row, "gamma_sat", has(row, "gamma") ? row["gamma"] : Json(20.0));
-  add(row, "color", MATERIAL_COLORS[i % MATERIAL_COLORS.size()]);
+  add(row, "color", std::string(SOIL_COLORS[i % UPGRADED_SOIL_COLORS]));
   Json defaults = engine_soil_defaults();  // fresh: rows share no nested block
   for (auto it = defaults.begin(); it != defaults.end(); ++it)
     if (!has(row, it.key().c_str())) row[it.key()] = std::move(it.value());

@@ -84,8 +84,8 @@ class Entry {
     r_.brings.push_back({std::move(choice), std::move(values)});
     return *this;
   }
-  Entry& blank(std::string rule, std::string words) {
-    r_.blank.push_back({std::move(rule), std::move(words)});
+  Entry& blank(std::string rule, std::string words, std::optional<double> value = {}) {
+    r_.blank.push_back({std::move(rule), std::move(words), value});
     return *this;
   }
   Entry& brings_choice(std::string choice, std::string key, std::string value) {
@@ -165,7 +165,7 @@ void soil_blank_rules(Entry e, std::string_view key) {
   constexpr std::string_view API_DELTA_TABLE = "API table by \u03b4 = \u03c6 \u2212 5\u00b0";
   if (key == "phi")
     e.blank("spt", "SPT correlation from N60").blank("mosher", "Mosher: N60 table");
-  else if (key == "k0") e.blank("default", "API default");
+  else if (key == "k0") e.blank("default", "API default", 0.8);
   else if (key == "usace_k") e.blank("k0", "K\u2080 of this soil").blank("default", "API default");
   else if (key == "nq") e.blank("api", std::string(API_DELTA_TABLE));
   else if (key == "shaft_limit")
@@ -182,12 +182,12 @@ void soil_blank_rules(Entry e, std::string_view key) {
         .blank("fhwa", "FHWA: Nordlund \u03b4/\u03c6 chart")
         .blank("icp_clay", "ICP, UWA, Fugro: chart by plasticity index");
   else if (key == "alpha") e.blank("tomlinson", "Tomlinson");
-  else if (key == "z_peak") e.blank("api_clay", "API: 0.01 D").blank("api", "API t-z law");
-  else if (key == "t_res") e.blank("api", "API default");
+  else if (key == "z_peak") e.blank("api_clay", "API: 0.01 D", 0.01).blank("api", "API t-z law");
+  else if (key == "t_res") e.blank("api", "API default", 0.9);
   else if (key == "zc")
     e.blank("usace", "USACE: 0.05 D")
-        .blank("vijayvergiya", "Vijayvergiya: 0.05 D")
-        .blank("mosher", "Mosher: 6.35 mm");
+        .blank("vijayvergiya", "Vijayvergiya: 0.05 D", 0.05)
+        .blank("mosher", "Mosher: 6.35 mm", 0.00635);
   else if (key == "usace_nq")
     e.blank("usace", "USACE chart by \u03c6").blank("silt", "USACE: 1 for silt without \u03c6");
   else if (key == "critical_depth")
@@ -243,11 +243,11 @@ std::vector<FieldRecord> build() {
   v.flag("_blank", "", true);
 
   v.block("info");
-  v.text("info.name", "Title");
-  v.text("info.number", "Project number");
+  v.text("info.name", "Title").report("Name");
+  v.text("info.number", "Project number").report("Number");
   v.text("info.engineer", "Designer");
   v.text("info.company", "Company");
-  v.text("info.notes", "Description");
+  v.text("info.notes", "Description").report("Notes");
   v.text("info.date", "Date");
 
   v.block("options");
@@ -303,7 +303,7 @@ std::vector<FieldRecord> build() {
   v.choice("materials.family", std::string(soil_label("family")), SOIL_FAMILIES);
   soil_number(v, "materials", "gamma", false);
   soil_number(v, "materials", "gamma_sat", false);
-  v.code("materials.color", "#E7C66B");
+  v.code("materials.color", std::string(SOIL_COLORS[0]));
   for (const char* key : {"su_top", "su_bottom", "phi", "n60", "ocr"})
     soil_number(v, "materials", key, false);
   v.number("materials.dr", "", "");
@@ -423,7 +423,7 @@ std::vector<FieldRecord> build() {
   v.choice("loading.direction", "Load direction", LOAD_DIRECTIONS);
 
   v.table("loads", "Load cases");
-  v.text("loads.name", "Load case", "LC 1");
+  v.text("loads.name", "Load case", "LC 1").report("Name");
   v.number("loads.load", "Head load", "force");
   v.number("loads.tip_movement", "Tip movement", "movement");
 
@@ -631,6 +631,12 @@ const std::string& FieldRecord::blank_words(std::string_view rule) const {
   for (const BlankRule& b : blank)
     if (b.rule == rule) return b.words;
   throw NotFoundError(pattern + " has no blank rule " + std::string(rule) + ".");
+}
+
+double FieldRecord::blank_value(std::string_view rule) const {
+  for (const BlankRule& b : blank)
+    if (b.rule == rule && b.value) return *b.value;
+  throw NotFoundError(pattern + " has no blank number " + std::string(rule) + ".");
 }
 
 bool FieldRecord::converts() const {

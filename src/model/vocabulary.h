@@ -96,11 +96,14 @@ struct FieldRecord {
   };
   std::vector<Brought> brings;
   // What the analysis takes for a blank (0) value, one entry per rule: the
-  // rule's name as the engine gives it, and the words a reader sees after
-  // "blank: " ("API default"). Empty: a blank is simply 0.
+  // rule's name as the engine gives it, the words a reader sees after
+  // "blank: " ("API default") and, where the rule is a number of its own,
+  // that number in stored units, or the multiple of the pile's diameter
+  // where the words say "D" (API: 0.01 D). Empty: a blank is simply 0.
   struct BlankRule {
     std::string rule;
     std::string words;
+    std::optional<double> value = {};
   };
   std::vector<BlankRule> blank;
 
@@ -112,6 +115,9 @@ struct FieldRecord {
   bool converts() const;
   // The words of a blank rule; NotFoundError for a rule the record lacks.
   const std::string& blank_words(std::string_view rule) const;
+  // The number of a blank rule; NotFoundError for a rule the record lacks or
+  // one that is no number of its own.
+  double blank_value(std::string_view rule) const;
 };
 
 // Every record, in document order.

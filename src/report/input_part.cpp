@@ -315,7 +315,9 @@ void write_loading(const ReportContext& c, DocumentOutput& out) {
   for (const Json& row : need(c.draft, "loads"))
     rows.push_back({need(row, "name"), quantity(need(row, key))});
   write_table(out, model::field("loads").reported_label(),
-              {{"Name"}, {control, model::unit_label(c.system, head ? "force" : "movement")}}, rows);
+              {{model::field("loads.name").reported_label()},
+               {control, model::unit_label(c.system, head ? "force" : "movement")}},
+              rows);
   out.paragraph(control + " " + std::string(DOT) + " " + text_of(loading, "direction"));
 }
 
@@ -633,7 +635,9 @@ void write_project_information(const ReportContext& c, DocumentOutput& out) {
   std::vector<NamedValue> rows;
   for (const auto& [key, value] : need(c.draft, "info").items()) {
     if (!base::truthy(value)) continue;
-    rows.emplace_back(key == "engineer" ? std::string("Designer") : title_words(key),
+    // A key without a record (a later version's) is named by its words.
+    const model::FieldRecord* record = model::find_field("info." + key);
+    rows.emplace_back(record != nullptr ? record->reported_label() : title_words(key),
                       Json(json_text(value)));
   }
   write_named_values(out, "Project", "Field", "Input", rows);

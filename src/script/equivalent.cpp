@@ -312,7 +312,7 @@ EquivalentResult equivalent_commands(const Json& old_doc, const Json& new_doc) {
   {
     Session scratch(old_doc);
     for (const std::string& line : prelude) scratch.command(line);
-    before_shown = std::move(scratch.project);
+    before_shown = scratch.project();
     display_before = model::convert(before_shown, system, true);
   }
   Json display_after = model::convert(new_doc, system, true);
@@ -339,7 +339,7 @@ EquivalentResult equivalent_commands(const Json& old_doc, const Json& new_doc) {
         if (!scratch.command(line).ok) return false;
       }
     }
-    return value_equals(normal(scratch.project), target);
+    return value_equals(normal(scratch.project()), target);
   };
 
   std::vector<std::string> first_tables;

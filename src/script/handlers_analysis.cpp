@@ -54,7 +54,7 @@ std::string field(const Json& record, std::string_view key) {
 // quantities in the project's display units (as the window's results show
 // them: "0.8 ksf" for a US project, not the stored kPa).
 void add_notes(Lines& lines, const Session& s, bool partial = false) {
-  const model::ElevationSetting elevation = model::elevation(s.project);
+  const model::ElevationSetting elevation = model::elevation(s.project());
   const std::optional<double> surface =
       elevation.use ? std::optional<double>(elevation.surface) : std::nullopt;
   const std::vector<std::string> notes =
@@ -83,8 +83,8 @@ Reply c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
 
   Lines lines;
   // A failed settlement part keeps the capacity; the reply still fails.
-  const bool partial = !s.settlement_failure.empty();
-  lines.add(partial ? s.settlement_failure : "Analysis complete.");
+  const bool partial = !s.settlement_failure().empty();
+  lines.add(partial ? s.settlement_failure() : "Analysis complete.");
   if (partial) {
     lines.add("The capacity results are kept (results capacity); the load cases are not "
               "computed.");

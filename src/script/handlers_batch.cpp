@@ -192,7 +192,7 @@ Reply c_batch(Session& s, const std::vector<std::string>& pos, const KeywordArgs
   for (const auto& [name, value] : kv)
     if (name != "list" && name != "csv")
       throw CommandError("'" + name + "' is not an option of batch: csv, list.");
-  return batch_reply(pos, kv, usable_cores(), s.stop_requested);
+  return batch_reply(pos, kv, usable_cores(), s.stop_requested());
 }
 
 void install_batch_command() { set_handler("batch", c_batch); }

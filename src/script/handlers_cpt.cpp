@@ -252,7 +252,7 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
   const double length = model::factor(system, "length");
   const double modulus = model::factor(system, "modulus");
   const double stress = model::factor(system, "stress");
-  const model::ElevationSetting elevation = model::elevation(s.project);
+  const model::ElevationSetting elevation = model::elevation(s.project());
   Json table = Json::array();
   for (const cpt::Reading& r : read.rows) {
     Json row = Json::object();
@@ -268,8 +268,8 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
                       std::to_string(read.skipped) + " line(s) skipped.";
   if (read.first_skipped) label += " First skipped: " + cpt::shown_line(*read.first_skipped) + ".";
   if (!sounding.form.empty()) label += "\n" + sounding.form;
-  std::string text = s.commit_draft(draft, label);
-  if (!base::flag(base::child(s.project, "options"), "cpt"))
+  std::string text = change_reply(s.commit_draft(draft), label);
+  if (!base::flag(base::child(s.project(), "options"), "cpt"))
     text +=
         "\nThe readings are not in use while CPT is off: turn them on with set options.cpt true.";
   return Reply{true, std::move(text)};
@@ -278,7 +278,7 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
 // The project's readings interpreted; a bad option or row is the whole reply text.
 std::vector<cpt::Interpreted> interpreted(const Session& s) {
   try {
-    return cpt::interpreted_rows(s.project);
+    return cpt::interpreted_rows(s.project());
   } catch (const InputError& e) {
     throw CommandError(e.what());
   } catch (const NumericError& e) {
@@ -343,7 +343,7 @@ Reply cpt_fill(Session& s, const std::vector<std::string>& pos, const KeywordArg
   if (rows.empty()) throw CommandError("No CPT readings: import or add CPT data first.");
 
   const std::string system = s.system();
-  cpt::LayerFill fill = cpt::fill_layers(s.project, rows, system);
+  cpt::LayerFill fill = cpt::fill_layers(s.project(), rows, system);
   std::string notes;
   for (const std::string& note : fill.notes) notes += "\n" + note;
   if (fill.changes.empty()) throw CommandError("No layer values to apply." + notes);
@@ -360,7 +360,8 @@ Reply cpt_fill(Session& s, const std::vector<std::string>& pos, const KeywordArg
   label += notes;
   if (const std::string removed = cpt::removed_materials_line(fill.removed); !removed.empty())
     label += "\n" + removed;
-  const std::string text = s.commit_draft(model::convert(fill.proposal, system), label);
+  const std::string text =
+      change_reply(s.commit_draft(model::convert(fill.proposal, system)), label);
   Json data = Json::object();
   data["changes"] = std::move(changes);
   data["notes"] = fill.notes;

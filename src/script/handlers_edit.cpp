@@ -158,7 +158,7 @@ Json default_row(const Session& s, const Json& d, std::string_view name, std::si
 // every reading at its depth or above it. Depths show as elevations where the
 // project uses them, and those fall with depth.
 std::size_t cpt_row_place(const Session& s, const Json& rows, const Json& row) {
-  const bool elevations = model::elevation(s.project).use;
+  const bool elevations = model::elevation(s.project()).use;
   const double z = base::number_or(row, "depth", 0.0);
   std::size_t i = 0;
   for (; i < rows.size(); ++i) {
@@ -257,7 +257,7 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
     value = point_list(joined(pos, 1, " "), path);
     const std::string label = path + " = " + std::to_string(value.size()) + " point(s)";
     const Location at = found.location;
-    std::string answer = s.commit_draft(d, label);
+    std::string answer = change_reply(s.commit_draft(d), label);
     answer += unused_note(s, at, path, answer);
     return Reply{true, std::move(answer)};
   }
@@ -269,7 +269,7 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
   value = typed_value(raw, value, path, record_at(found.location));
   follow_section_field(s, found, before, path);
   const Location at = found.location;
-  std::string answer = s.commit_draft(d, path + " = " + label_value(value));
+  std::string answer = change_reply(s.commit_draft(d), path + " = " + label_value(value));
   answer += unused_note(s, at, path, answer);
   return Reply{true, std::move(answer)};
 }
@@ -290,7 +290,7 @@ Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
   Json& rows = s.rows_of(d, name);
   if (name != "cpt") {
     rows.push_back(std::move(row));
-    std::string answer = s.commit_draft(d, "Added " + name + " row " + std::to_string(n) + ".");
+    std::string answer = change_reply(s.commit_draft(d), "Added " + name + " row " + std::to_string(n) + ".");
     answer += unused_row_note(s, name, n - 1, kv, answer);
     return Reply{true, std::move(answer)};
   }
@@ -304,7 +304,7 @@ Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
              (unit.empty() ? "" : " " + unit) + " (the readings stay in depth order)";
   }
   rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(place), std::move(row));
-  std::string answer = s.commit_draft(d, label + ".");
+  std::string answer = change_reply(s.commit_draft(d), label + ".");
   answer += unused_row_note(s, name, place, kv, answer);
   return Reply{true, std::move(answer)};
 }
@@ -325,7 +325,7 @@ Reply c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   const std::size_t i = s.index_of(rows, pos[1], name);
   s.apply(d, name, i + 1, rows[i], kv);
   std::string answer =
-      s.commit_draft(d, "Changed " + name + " row " + std::to_string(i + 1) + ".");
+      change_reply(s.commit_draft(d), "Changed " + name + " row " + std::to_string(i + 1) + ".");
   answer += unused_row_note(s, name, i, kv, answer);
   return Reply{true, std::move(answer)};
 }
@@ -355,7 +355,7 @@ Reply c_delete(Session& s, const std::vector<std::string>& pos, const KeywordArg
     throw CommandError("The project needs at least one row of " + name + ".");
 
   rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(i));
-  return Reply{true, s.commit_draft(d, "Deleted " + name + " row " + std::to_string(i + 1) + ".")};
+  return Reply{true, change_reply(s.commit_draft(d), "Deleted " + name + " row " + std::to_string(i + 1) + ".")};
 }
 
 void install_edit_commands() {

@@ -106,7 +106,7 @@ Reply c_report(Session& s, const std::vector<std::string>&, const KeywordArgs&) 
 Reply c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   require_words(pos, 1, GRLWEAP_USAGE);
   const std::string& file_name = named_file(pos, 0, "grlweap");
-  const Json& options = base::child(s.project, "options");
+  const Json& options = base::child(s.project(), "options");
   if (model::spells(model::text_field(options, "options.mode"), model::AnalysisMode::settlement) ||
       !model::spells(model::text_field(options, "options.installation"),
                      model::Installation::driven_pile)) {
@@ -134,7 +134,7 @@ Reply c_grlweap(Session& s, const std::vector<std::string>& pos, const KeywordAr
   // Typed in the display length; the writer takes metres.
   setup.limit_distance /= model::factor(s.system(), "length");
 
-  Json project = s.project;
+  Json project = s.project();
   const Json& capacity = base::child(project, "capacity");
   const std::string* typed = kv.find("method");
   std::vector<std::string> names;

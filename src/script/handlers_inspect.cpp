@@ -116,7 +116,7 @@ std::optional<std::size_t> material_row(const Location& location) {
 
 // What the analysis takes for the blank fields of one material row.
 engine::BlankValues blanks_of(const Session& s, std::size_t row) {
-  std::vector<engine::BlankValues> all = engine::blank_values(s.project);
+  std::vector<engine::BlankValues> all = engine::blank_values(s.project());
   return row < all.size() ? std::move(all[row]) : engine::BlankValues{};
 }
 
@@ -187,7 +187,7 @@ Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
 
   std::vector<std::string> keys;
   if (name == "layers") {
-    const std::map<std::string, Json> names = material_names(s.project);
+    const std::map<std::string, Json> names = material_names(s.project());
     for (Json& row : rows) {
       const Json& id = base::child(row, "material_id");
       const auto found = id.is_string() ? names.find(id.get<std::string>()) : names.end();
@@ -209,7 +209,7 @@ Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   }
 
   std::string footer;
-  const Json& stored = s.rows_of(s.project, name);
+  const Json& stored = s.rows_of(s.project(), name);
   if (!stored.empty()) {
     for (const std::string& key : keys) {
       if (base::find_member(stored[0], key) == nullptr) continue;
@@ -223,7 +223,7 @@ Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
     // The cells of blank coefficients say what the analysis used; the data
     // keeps the stored values.
     Json cells = rows;
-    const std::vector<engine::BlankValues> blanks = engine::blank_values(s.project);
+    const std::vector<engine::BlankValues> blanks = engine::blank_values(s.project());
     for (std::size_t r = 0; r < cells.size() && r < blanks.size(); ++r)
       for (const std::string& key : keys) {
         const std::string used =

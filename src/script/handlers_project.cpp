@@ -45,7 +45,7 @@ Reply c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   require_words(pos, 1, OPEN_USAGE);
   // An empty word (an MCP tool's empty path) names no file.
   s.open(named_file(pos, 0, "open"));
-  return Reply{true, "Opened " + base::shown_name(s.path.native()) + ".", s.info()};
+  return Reply{true, "Opened " + base::shown_name(s.file().native()) + ".", s.info()};
 }
 
 Reply c_save(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
@@ -83,13 +83,13 @@ Reply c_units(Session& s, const std::vector<std::string>& pos, const KeywordArgs
 
   // Only options.units differs between the project and its copy, so the copy
   // differs exactly when that value is not the asked text already.
-  const Json* now = base::find_member(value_at(s.project, {std::string("options")}), "units");
+  const Json* now = base::find_member(value_at(s.project(), {std::string("options")}), "units");
   if (now == nullptr || *now != Json(wanted)) {
-    Json next = s.project;
+    Json next = s.project();
     value_at(next, {std::string("options")})["units"] = wanted;
     // Trimmed like a committed change: a session that toggles units for
     // hours keeps no more whole-project copies than one that edits.
-    s.step_to(std::move(next));
+    s.amend(std::move(next), Entry::new_step);
   }
   return Reply{true, "Units: " + wanted + "."};
 }

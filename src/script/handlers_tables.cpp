@@ -49,7 +49,7 @@ std::size_t step_of(const std::string* every) {
 }  // namespace
 
 std::optional<double> surface_text(const Session& s) {
-  const model::ElevationSetting setting = model::elevation(s.project);
+  const model::ElevationSetting setting = model::elevation(s.project());
   if (!setting.use) return std::nullopt;
   return setting.surface;
 }

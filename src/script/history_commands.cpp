@@ -134,7 +134,7 @@ Reply c_history(Session&, const std::vector<std::string>& pos, const KeywordArgs
 }
 
 Reply c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  if (s.replaying) throw CommandError("A replay cannot run another replay.");
+  if (s.replaying()) throw CommandError("A replay cannot run another replay.");
   if (pos.size() != 1 || !kv.empty()) throw CommandError(std::string(REPLAY_USAGE));
   const auto range = RangeReader(pos[0]).range();
   if (!range) throw CommandError(std::string(REPLAY_USAGE));
@@ -145,10 +145,10 @@ Reply c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArg
   if (!(1 <= a && a <= b && b <= n)) {
     throw CommandError("History entries are numbered 1.." + std::to_string(n) + ".");
   }
-  s.replaying = true;
+  s.set_replaying(true);
   const struct Done {
     Session& s;
-    ~Done() { s.replaying = false; }
+    ~Done() { s.set_replaying(false); }
   } done{s};
 
   // One item an entry run or passed over with a word, "i> cmd" and the
@@ -174,8 +174,8 @@ Reply c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArg
       continue;
     }
     const std::string word = dispatched_word(line);
-    if (std::find(s.replay_refused.begin(), s.replay_refused.end(), word) !=
-        s.replay_refused.end()) {
+    if (std::find(s.replay_refused().begin(), s.replay_refused().end(), word) !=
+        s.replay_refused().end()) {
       if (!transcript.empty()) transcript += '\n';
       transcript += "'" + word + "' cannot be replayed in the Command Line; type it instead.";
       return Reply{false, transcript + "\nStopped at entry " + std::to_string(i) + ".",

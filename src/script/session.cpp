@@ -16,6 +16,7 @@
 #include "model/drafts.h"
 #include "model/examples.h"
 #include "model/geometry.h"
+#include "model/project.h"
 #include "model/reader.h"
 #include "model/row_bounds.h"
 #include "model/units.h"
@@ -138,33 +139,37 @@ bool recordable(std::string_view line) {
   return !runs_history_command(line);
 }
 
-Session::Session(std::optional<Json> project_, std::filesystem::path path_)
-    : project(project_ ? std::move(*project_) : model::example_project("driven")),
-      path(std::move(path_)),
-      saved_project_(project) {
+std::string change_reply(Outcome outcome, std::string label) {
+  return outcome == Outcome::changed ? label : std::string("No change.");
+}
+
+Session::Session(std::optional<Json> project, std::filesystem::path path)
+    : project_(project ? std::move(*project) : model::example_project("driven")),
+      file_(std::move(path)),
+      saved_project_(project_) {
   install_handlers();
 }
 
-bool Session::has_unsaved_changes() const { return !base::value_equals(project, saved_project_); }
+bool Session::has_unsaved_changes() const { return !base::value_equals(project_, saved_project_); }
 
-std::string Session::system() const { return model::display_system(project); }
+std::string Session::system() const { return model::display_system(project_); }
 
-Json Session::display_draft() const { return model::convert(project, system()); }
+Json Session::display_draft() const { return model::convert(project_, system()); }
 
-std::string Session::commit_draft(const Json& draft, std::string label) {
+Outcome Session::commit_draft(const Json& draft) {
   Json checked;
   try {
     // A draft that switched elevations or moved the surface still shows its
     // rows under the old setting; they follow the new one first, so no
     // stored depth moves.
-    checked = model::canonical_draft(model::reconverted_draft(draft, system(), project), system(),
-                                     project);
+    checked = model::canonical_draft(model::reconverted_draft(draft, system(), project_), system(),
+                                     project_);
   } catch (const WrongTypeError& e) {
     // A value of the wrong shape given to a command: its sentence says what
     // to give instead.
     throw CommandError(e.what());
   }
-  return commit(std::move(checked), std::move(label));
+  return commit(std::move(checked));
 }
 
 namespace {
@@ -205,9 +210,9 @@ std::string profile_hint(const Json& next, std::string_view system) {
 
 }  // namespace
 
-std::string Session::commit(Json next, std::string label, bool refuse_new_findings) {
+Outcome Session::commit(Json next, bool refuse_new_findings) {
   // Every changed field by its record: range, length, choices.
-  if (std::optional<std::string> refused = model::first_refused_change(project, next, system()))
+  if (std::optional<std::string> refused = model::first_refused_change(project_, next, system()))
     throw CommandError(*refused);
   try {
     model::checked_project(next);
@@ -215,13 +220,13 @@ std::string Session::commit(Json next, std::string label, bool refuse_new_findin
     throw CommandError(e.what());
   }
   // A row's own bounds hold whether or not an option reads its table yet.
-  if (std::optional<std::string> refused = model::first_refused_row(project, next))
+  if (std::optional<std::string> refused = model::first_refused_row(project_, next))
     throw CommandError(*refused);
-  if (base::value_equals(next, project)) return "No change.";
+  if (base::value_equals(next, project_)) return Outcome::unchanged;
 
   if (refuse_new_findings) {
     std::string refused;
-    for (const std::string& message : introduced_findings(project, next)) {
+    for (const std::string& message : introduced_findings(project_, next)) {
       refused += refused.empty() ? "Refused: " : "\n";
       refused += message;
       if (message == model::REFERENCE_NOT_SELECTED) refused += reference_hint(next);
@@ -231,41 +236,69 @@ std::string Session::commit(Json next, std::string label, bool refuse_new_findin
   }
 
   step_to(std::move(next));
-  if (!keeps_last_result) replace_result(nullptr);
-  return label;
+  if (!keeps_last_result_) set_result(nullptr);
+  return Outcome::changed;
 }
+
+Outcome Session::amend(Json next, Entry entry) {
+  if (base::value_equals(next, project_)) return Outcome::unchanged;
+  if (entry == Entry::new_step) {
+    step_to(std::move(next));
+  } else {
+    project_ = std::move(next);
+    ++revision_;
+  }
+  return Outcome::changed;
+}
+
+void Session::replace(Json doc, std::filesystem::path file, bool saved) {
+  undo_stack_.clear();
+  redo_stack_.clear();
+  project_ = std::move(doc);
+  ++revision_;
+  saved_project_ = saved ? project_ : model::new_project();
+  file_ = std::move(file);
+  set_result(nullptr);
+}
+
+void Session::mark_saved(std::filesystem::path file) {
+  if (!file.empty()) file_ = std::move(file);
+  saved_project_ = project_;
+}
+
+void Session::mark_unsaved() { saved_project_ = model::new_project(); }
 
 void Session::step_to(Json next) {
   // The old project is not kept anywhere else, so moving it is the deep copy.
-  undo_stack.push_back(std::move(project));
-  if (undo_stack.size() > MAX_UNDO)
-    undo_stack.erase(undo_stack.begin(), undo_stack.end() - MAX_UNDO);
-  redo_stack.clear();
-  project = std::move(next);
+  undo_stack_.push_back(std::move(project_));
+  if (undo_stack_.size() > MAX_UNDO)
+    undo_stack_.erase(undo_stack_.begin(), undo_stack_.end() - MAX_UNDO);
+  redo_stack_.clear();
+  project_ = std::move(next);
   ++revision_;
 }
 
 void Session::undo() {
-  step_back(project, undo_stack, redo_stack, "Nothing to undo.");
+  step_back(project_, undo_stack_, redo_stack_, "Nothing to undo.");
   ++revision_;
-  if (!keeps_last_result) replace_result(nullptr);
+  if (!keeps_last_result_) set_result(nullptr);
 }
 
 void Session::redo() {
-  step_back(project, redo_stack, undo_stack, "Nothing to redo.");  // redo does not trim undo_stack
+  step_back(project_, redo_stack_, undo_stack_, "Nothing to redo.");  // redo does not trim undo
   ++revision_;
-  if (!keeps_last_result) replace_result(nullptr);
+  if (!keeps_last_result_) set_result(nullptr);
 }
 
-void Session::replace_result(std::shared_ptr<const Json> next) {
-  std::shared_ptr<const Json> previous = std::exchange(result, std::move(next));
+void Session::set_result(std::shared_ptr<const Json> next) {
+  std::shared_ptr<const Json> previous = std::exchange(result_, std::move(next));
   // A large record takes a while to free: the reply does not wait for it.
   base::release_later(std::move(previous));
 }
 
 std::shared_ptr<const Json> Session::current_result() const {
-  if (!result || !keeps_last_result) return result;
-  return engine::computed_from(*result, project) ? result : nullptr;
+  if (!result_ || !keeps_last_result_) return result_;
+  return engine::computed_from(*result_, project_) ? result_ : nullptr;
 }
 
 Reply Session::command(std::string_view text) {
@@ -277,8 +310,8 @@ Reply Session::command(std::string_view text) {
     reply = Reply{false, NOT_ENOUGH_MEMORY_FOR_COMMAND};
   }
   const std::string_view line = base::trim_space(text);
-  if (!history_source.empty() && recordable(line)) {
-    history::record(line, history_source, reply.ok, reply.text);
+  if (!history_source_.empty() && recordable(line)) {
+    history::record(line, history_source_, reply.ok, reply.text);
   }
   return reply;
 }

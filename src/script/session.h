@@ -44,6 +44,17 @@ struct ScriptStep {
   Reply reply;
 };
 
+// What a change did to the project: a reply shows its label for changed
+// and "No change." (change_reply) for unchanged.
+enum class Outcome { changed, unchanged };
+
+// The reply text of a change: label, or "No change." when nothing changed.
+std::string change_reply(Outcome outcome, std::string label);
+
+// Where an amended document goes: onto the undo stack as a step of its own,
+// or in place of the project within the step it is in.
+enum class Entry { new_step, same_step };
+
 class Session {
  public:
   // project: the document to work on, taken over as it is (an empty document
@@ -63,36 +74,45 @@ class Session {
   // nothing until it is committed.
   base::Json display_draft() const;
 
-  // Commits an edited display draft as one undo step and returns label;
-  // "No change." when the draft comes back equal to the project (nothing
-  // else happens then). CommandError with the refusal of the first changed
-  // field its vocabulary record does not take (model::first_refused_change:
-  // a range, a text's length, a choice or a list of them), the structure
-  // check's sentence, or
-  // "Refused: " and every finding message the project does not have yet, one
-  // a line; a failure of the conversion back passes through as it is. Every
-  // failure leaves the session as it was. Findings the project already has,
-  // under any step, never block a change. A draft that changed the elevation
-  // switch or the surface elevation has its elevation rows reconverted first
-  // (model::reconverted_draft), so every depth it did not edit keeps its
-  // stored number.
-  std::string commit_draft(const base::Json& draft, std::string label = {});
+  // Commits an edited display draft as one undo step; Outcome::unchanged
+  // when the draft comes back equal to the project (nothing else happens
+  // then). CommandError with the refusal of the first changed field its
+  // vocabulary record does not take (model::first_refused_change: a range,
+  // a text's length, a choice or a list of them), the structure check's
+  // sentence, or "Refused: " and every finding message the project does not
+  // have yet, one a line; a failure of the conversion back passes through as
+  // it is. Every failure leaves the session as it was. Findings the project
+  // already has, under any step, never block a change. A draft that changed
+  // the elevation switch or the surface elevation has its elevation rows
+  // reconverted first (model::reconverted_draft), so every depth it did not
+  // edit keeps its stored number.
+  Outcome commit_draft(const base::Json& draft);
 
   // The commit of a stored document, which commit_draft ends in: the
   // refusal of a changed field by its vocabulary record, the structure
-  // check, "No change." for a document equal to the project, and with
+  // check, Outcome::unchanged for a document equal to the project, and with
   // refuse_new_findings the "Refused: " of new findings; then next is the
   // project as one undo step and the result is dropped (or, where the
   // session keeps its last result, left to current_result). Every refusal
   // is a CommandError and leaves the session as it was. A step dialog of
   // the window, which holds up its own step's findings itself (and leaves
   // the others for their steps), commits without refuse_new_findings.
-  std::string commit(base::Json next, std::string label, bool refuse_new_findings = true);
+  Outcome commit(base::Json next, bool refuse_new_findings = true);
 
-  // Makes next the project as one undo step: the project goes on undo_stack,
-  // which keeps its newest MAX_UNDO entries, and redo_stack is emptied. The
-  // result stays: callers that change what was analysed drop it themselves.
-  void step_to(base::Json next);
+  // Makes next the project unchecked, for edits whose values need no
+  // record's judgement (the units switch, the Report Builder's choices):
+  // with Entry::new_step as one undo step (the project goes on the undo
+  // stack, which keeps its newest MAX_UNDO entries, and the redo stack is
+  // emptied), with Entry::same_step in place of the project, the stacks
+  // as they are, so a run of edits gathers into one entry. Outcome::unchanged,
+  // and nothing happens, for a document equal to the project. The result
+  // stays: callers that change what was analysed drop it themselves.
+  Outcome amend(base::Json next, Entry entry);
+
+  // Starts again on doc: file becomes the session's file (empty: none), no
+  // result, no undo or redo. With saved doc is the saved state; without, a
+  // blank project is, so doc counts as not saved (a new example).
+  void replace(base::Json doc, std::filesystem::path file = {}, bool saved = true);
 
   // One step back or forward; drop the result (unless the session keeps its
   // last result). CommandError "Nothing to undo." / "Nothing to redo." when
@@ -116,6 +136,7 @@ class Session {
   // The row list of the table name (a name of TABLES, never an alias) inside
   // d itself. NotFoundError for any other name.
   base::Json& rows_of(base::Json& d, std::string_view name) const;
+  const base::Json& rows_of(const base::Json& d, std::string_view name) const;
 
   // The position (from 0) of row number n, ASCII digits with blanks around
   // and a leading sign. CommandError:
@@ -227,18 +248,21 @@ class Session {
   base::Json report_options() const;
 
   // Counts the times the session made another document its project (a
-  // commit, undo, redo, new, open): a door that ran a command tells by it
+  // commit, amend, undo, redo, new, open, replace): a door that ran a command tells by it
   // whether to show the project again.
   std::uint64_t revision() const { return revision_; }
 
   // Whether the project differs from what the session last started, opened
   // or saved (the project it was made with, at first).
   bool has_unsaved_changes() const;
-  // That project, the saved state; set_saved_state replaces it (after a save
-  // of the window's own, or with a blank project so a new example counts as
-  // not saved).
+  // That project, the saved state.
   const base::Json& saved_state() const { return saved_project_; }
-  void set_saved_state(base::Json state) { saved_project_ = std::move(state); }
+  // After a save of the window's own: the project is the saved state, and a
+  // file given becomes the session's file.
+  void mark_saved(std::filesystem::path file = {});
+  // The project counts as not saved: the saved state becomes a blank
+  // project (a new example the window started).
+  void mark_unsaved();
 
   // Runs one command line through _command and records it in the shared
   // history (history::record) when history_source is set and the trimmed line
@@ -264,43 +288,48 @@ class Session {
   std::vector<ScriptStep> script(std::string_view text);
   std::vector<ScriptStep> script(const std::vector<std::string>& lines);
 
-  // The project document, in stored units. Front ends may replace it (and
-  // path and result) between commands.
-  base::Json project;
+  // The project document, in stored units.
+  const base::Json& project() const { return project_; }
   // The project file, empty when there is none.
-  std::filesystem::path path;
+  const std::filesystem::path& file() const { return file_; }
   // The last analysis result; null when there is none.
-  std::shared_ptr<const base::Json> result;
+  const std::shared_ptr<const base::Json>& result() const { return result_; }
   // Makes next the result; the one it replaces is let go of on a thread of
   // its own, its memory handed back to the system.
-  void replace_result(std::shared_ptr<const base::Json> next);
+  void set_result(std::shared_ptr<const base::Json> next);
+  // Earlier projects, oldest first (at most MAX_UNDO after a commit), and
+  // undone ones, the most recently undone last.
+  const std::vector<base::Json>& undo_stack() const { return undo_stack_; }
+  const std::vector<base::Json>& redo_stack() const { return redo_stack_; }
+
   // Whether a change keeps the last result, whose currency current_result
   // then decides by the input fingerprint: the window's session, where undo
   // back to the analysed input makes the result current again. A session of
   // its own drops the result at every change.
-  bool keeps_last_result = false;
-  // Earlier projects, oldest first (at most MAX_UNDO after a commit), and
-  // undone ones, the most recently undone last.
-  std::vector<base::Json> undo_stack;
-  std::vector<base::Json> redo_stack;
+  bool keeps_last_result() const { return keeps_last_result_; }
+  void keep_last_result(bool keep) { keeps_last_result_ = keep; }
   // The source under which command records lines in the shared history
   // ("cli", "typed", "mcp"); empty records nothing.
-  std::string history_source;
+  const std::string& history_source() const { return history_source_; }
+  void set_history_source(std::string source) { history_source_ = std::move(source); }
   // Command words (lower case) that a replay on this session stops at
   // instead of running: the window's Command Line carries new, open, save,
   // undo and redo out on the window, not on its session. Empty elsewhere.
-  std::vector<std::string> replay_refused;
+  const std::vector<std::string>& replay_refused() const { return replay_refused_; }
+  void set_replay_refused(std::vector<std::string> words) { replay_refused_ = std::move(words); }
   // True while a replay runs on this session: a replay never runs another.
-  bool replaying = false;
+  bool replaying() const { return replaying_; }
+  void set_replaying(bool on) { replaying_ = on; }
   // After run: the failure of the settlement part of a combined analysis
   // when the result kept is its capacity part alone (the record's warnings
   // name it too); empty otherwise.
-  std::string settlement_failure;
+  const std::string& settlement_failure() const { return settlement_failure_; }
   // Asked by the commands that take long (run, batch) while they work, from
   // any of their threads: true stops them with AnalysisCancelled, which the
   // dispatch answers with STOPPED, the session as it was. The console shell
   // sets it to its Ctrl+C query; empty (never) elsewhere.
-  std::function<bool()> stop_requested;
+  const std::function<bool()>& stop_requested() const { return stop_requested_; }
+  void set_stop_requested(std::function<bool()> query) { stop_requested_ = std::move(query); }
 
  private:
   // The capacity part alone of a combined analysis whose settlement part
@@ -308,9 +337,25 @@ class Session {
   // project is not combined, has findings, or its capacity part fails too.
   std::shared_ptr<const base::Json> capacity_part(const std::string& failure) const;
 
+  // Makes next the project as one undo step: the project goes on the undo
+  // stack, which keeps its newest MAX_UNDO entries, and the redo stack is
+  // emptied. The result stays.
+  void step_to(base::Json next);
+
+  base::Json project_;
+  std::filesystem::path file_;
+  std::shared_ptr<const base::Json> result_;
+  std::vector<base::Json> undo_stack_;
+  std::vector<base::Json> redo_stack_;
   // The project as last started, opened or saved.
   base::Json saved_project_;
   std::uint64_t revision_ = 0;
+  bool keeps_last_result_ = false;
+  std::string history_source_;
+  std::vector<std::string> replay_refused_;
+  bool replaying_ = false;
+  std::string settlement_failure_;
+  std::function<bool()> stop_requested_;
 };
 
 // The messages of the findings of after that a change from before introduced,

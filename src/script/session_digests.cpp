@@ -107,7 +107,7 @@ Json Session::profile(std::string_view method) const {
   if (methods.empty()) throw CommandError("This analysis mode computes no capacity profile.");
 
   const std::string wanted =
-      method.empty() ? member(member(project, "capacity"), "reference").get<std::string>()
+      method.empty() ? member(member(project_, "capacity"), "reference").get<std::string>()
                      : std::string(method);
   // A typed name is matched as every typed choice is.
   std::vector<std::string> names;

@@ -83,8 +83,8 @@ fs::path Session::export_to(const fs::path& target, const std::vector<std::strin
       throw CommandError(
           "Reports (.pdf, .docx, .xlsx, .html) are not available in this version of Tarvex.");
     // A report needs no result: without one it has no result sections.
-    return service->export_report(project, result, fs::absolute(target), with, without,
-                                  stop_requested);
+    return service->export_report(project_, result_, fs::absolute(target), with, without,
+                                  stop_requested_);
   }
 
   const Json& r = require_result();
@@ -101,7 +101,7 @@ Json Session::report_options() const {
   const auto service = report_service();
   if (!service)
     throw CommandError("The Report Builder options are not available in this version of Tarvex.");
-  return service->report_options(project, result);
+  return service->report_options(project_, result_);
 }
 
 }  // namespace tarvex::script

@@ -152,12 +152,25 @@ Resolved Session::resolve(Json& d, std::string_view text) const {
   return found;
 }
 
-Json& Session::rows_of(Json& d, std::string_view name) const {
+namespace {
+
+// Where the rows of the table name lie. NotFoundError for any other name.
+Location rows_location(std::string_view name) {
   const InputTable* table = input_table(name);
   if (table == nullptr) throw NotFoundError("'" + std::string(name) + "'");
   Location location;
   for (const std::string_view key : table->path()) location.emplace_back(std::string(key));
-  return value_at(d, location);
+  return location;
+}
+
+}  // namespace
+
+Json& Session::rows_of(Json& d, std::string_view name) const {
+  return value_at(d, rows_location(name));
+}
+
+const Json& Session::rows_of(const Json& d, std::string_view name) const {
+  return value_at(d, rows_location(name));
 }
 
 std::size_t Session::index_of(const Json& rows, std::string_view n, std::string_view name) const {

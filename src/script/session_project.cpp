@@ -64,42 +64,27 @@ std::string Session::new_project(std::string_view kind) {
       kinds += (kinds.empty() ? "" : ", ") + std::string(example);
     throw CommandError("Start from blank or one of the examples: " + kinds + ".");
   }
-  Json fresh = chosen == "blank" ? model::new_project() : model::example_project(chosen);
-  undo_stack.clear();
-  redo_stack.clear();
-  project = std::move(fresh);
-  ++revision_;
-  saved_project_ = project;
-  path.clear();
-  replace_result(nullptr);
+  replace(chosen == "blank" ? model::new_project() : model::example_project(chosen));
   return chosen;
 }
 
 void Session::open(const fs::path& file) {
   // Named as typed: "x.tvxp could not be read" does not say which folder.
-  Json loaded = model::load_project(file, file.native());
-  project = std::move(loaded);
-  ++revision_;
-  saved_project_ = project;
-  path = file;
-  replace_result(nullptr);
-  undo_stack.clear();
-  redo_stack.clear();
+  replace(model::load_project(file, file.native()), file);
 }
 
 fs::path Session::save(const fs::path& file) {
-  const fs::path& named = file.empty() ? path : file;
+  const fs::path& named = file.empty() ? file_ : file;
   if (named.empty()) throw CommandError(NAME_THE_FILE);
   fs::path target = with_project_suffix(named);
   base::create_folders(target.parent_path());
-  model::save_project(target, project);
-  saved_project_ = project;
-  path = target;
+  model::save_project(target, project_);
+  mark_saved(target);
   return target;
 }
 
 Json Session::info() const {
-  const Json& options = member(project, "options");
+  const Json& options = member(project_, "options");
   const std::string units = system();
 
   const Json draft = display_draft();
@@ -110,27 +95,27 @@ Json Session::info() const {
   const std::string mode = member(options, "mode").get<std::string>();
   std::string methods;
   if (!model::spells(mode, model::AnalysisMode::settlement))
-    for (const Json& method : member(member(project, "capacity"), "methods"))
+    for (const Json& method : member(member(project_, "capacity"), "methods"))
       methods += (methods.empty() ? "" : ", ") + method.get<std::string>();
   // The load-transfer laws of the result, or those the project will use:
   // a drilled shaft's curves are Reese & O'Neill's whatever the capacity
   // methods say.
   const std::shared_ptr<const Json> current = current_result();
   if (const auto laws =
-          results::transfer_laws(project, current && !current->empty() ? current.get() : nullptr)) {
+          results::transfer_laws(project_, current && !current->empty() ? current.get() : nullptr)) {
     const std::string text = results::transfer_laws_text(*laws);
     if (!text.empty()) methods += (methods.empty() ? "" : " \u00b7 ") + text;
   }
 
   Json facts = Json::object();
-  facts["name"] = member(member(project, "info"), "name");
-  facts["file"] = path.native();
+  facts["name"] = member(member(project_, "info"), "name");
+  facts["file"] = file_.native();
   facts["units"] = units;
   facts["mode"] = mode_label(mode);
   facts["installation"] = member(options, "installation");
   facts["pile_length"] = num(length.value()) + " " + model::unit_label(units, "length");
   for (const char* table : {"sections", "materials", "layers", "loads"})
-    facts[table] = member(project, table).size();
+    facts[table] = member(project_, table).size();
   facts["methods"] = methods;
   facts["results"] = current && !current->empty() ? "current" : "none (run)";
   return facts;
@@ -138,13 +123,13 @@ Json Session::info() const {
 
 Json Session::check() const {
   Json findings = Json::array();
-  for (model::Finding& f : engine::analysis_issues(project))
+  for (model::Finding& f : engine::analysis_issues(project_))
     findings.push_back(Json{{"step", std::move(f.step)}, {"message", std::move(f.message)}});
   return findings;
 }
 
 std::shared_ptr<const Json> Session::run() {
-  settlement_failure.clear();
+  settlement_failure_.clear();
   // The session shares the engine's record rather than copying it.
   std::shared_ptr<const Json> record;
   // The session reads the record as a tree: both must fit. A result refused
@@ -153,45 +138,45 @@ std::shared_ptr<const Json> Session::run() {
   const engine::AdmitFn admit = engine::memory_admission(engine::ResultUse::tree);
   try {
     const engine::Result analysis =
-        engine::analyze(project, stop_requested, {}, [&](const engine::ResultSize& size) {
+        engine::analyze(project_, stop_requested_, {}, [&](const engine::ResultSize& size) {
           admit(size);
           admitted = true;
         });
-    record = engine::assembled(analysis, stop_requested);
+    record = engine::assembled(analysis, stop_requested_);
   } catch (const AnalysisError& e) {
     if (admitted) record = capacity_part(e.what());
     if (!record) throw CommandError(e.what());
-    settlement_failure = e.what();
+    settlement_failure_ = e.what();
   }
   // A stop asked for after the last check keeps the earlier result too.
-  if (stop_requested && stop_requested()) {
+  if (stop_requested_ && stop_requested_()) {
     base::release_later(std::move(record));
-    settlement_failure.clear();
+    settlement_failure_.clear();
     throw AnalysisCancelled();
   }
-  replace_result(std::move(record));
-  return result;
+  set_result(std::move(record));
+  return result_;
 }
 
 std::shared_ptr<const Json> Session::capacity_part(const std::string& failure) const {
   // Only a combined analysis of a project without findings failed in its
   // settlement part; any other failure is the whole run's.
-  if (!model::spells(base::text_or(member(project, "options"), "mode"),
+  if (!model::spells(base::text_or(member(project_, "options"), "mode"),
                      model::AnalysisMode::combined))
     return nullptr;
-  if (!engine::analysis_issues(project).empty()) return nullptr;
-  Json capacity_only = project;
+  if (!engine::analysis_issues(project_).empty()) return nullptr;
+  Json capacity_only = project_;
   capacity_only["options"]["mode"] = "capacity";
   Json record;
   try {
     const engine::Result analysis = engine::analyze(
-        capacity_only, stop_requested, {}, engine::memory_admission(engine::ResultUse::tree));
-    record = *engine::assembled(analysis, stop_requested);
+        capacity_only, stop_requested_, {}, engine::memory_admission(engine::ResultUse::tree));
+    record = *engine::assembled(analysis, stop_requested_);
   } catch (const AnalysisError&) {
     return nullptr;
   }
   // The record answers the project as it is, so it stays current for it.
-  record["input_hash"] = engine::fingerprint(project);
+  record["input_hash"] = engine::fingerprint(project_);
   record["warnings"].push_back("The settlement part failed: " + failure +
                                " The capacity results are kept; the load cases are not computed.");
   return std::make_shared<const Json>(std::move(record));
@@ -200,7 +185,7 @@ std::shared_ptr<const Json> Session::capacity_part(const std::string& failure) c
 const Json& Session::require_result() const {
   const std::shared_ptr<const Json> current = current_result();
   if (!current || current->empty()) throw CommandError("No results: run the analysis first (run).");
-  return *result;
+  return *result_;
 }
 
 }  // namespace tarvex::script

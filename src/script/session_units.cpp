@@ -10,7 +10,7 @@ namespace tarvex::script {
 
 std::string Session::unit_label(const Location& location) const {
   // true and false are no numbers here (they are in the conversion).
-  if (!value_at(project, location).is_number()) return {};
+  if (!value_at(project_, location).is_number()) return {};
   const model::FieldRecord* record = record_at(location);
   if (record == nullptr || !record->converts()) return {};
   return model::unit_label(system(), record->unit);

@@ -1,6 +1,7 @@
 // Writes the project vocabulary and a new blank project as one JSON object
 // on standard output, for scripts/check-vocabulary:
-//   {"records": [{"pattern", "key", "kind", "choices", "fallback"}...],
+//   {"records": [{"pattern", "key", "kind", "label", "choices", "only",
+//                 "fallback", "fresh", "lo", "hi", "blank_values"}...],
 //    "new_project": {...}}
 #include <iostream>
 
@@ -46,6 +47,14 @@ int main() {
     one["choices"] = r.choices;
     one["only"] = r.range.only;
     one["fallback"] = r.fallback;
+    one["label"] = r.label;
+    one["fresh"] = r.fresh ? Json(*r.fresh) : Json();
+    one["lo"] = r.range.lo ? Json(*r.range.lo) : Json();
+    one["hi"] = r.range.hi ? Json(*r.range.hi) : Json();
+    Json blanks = Json::array();
+    for (const tarvex::model::FieldRecord::BlankRule& b : r.blank)
+      if (b.value) blanks.push_back(*b.value);
+    one["blank_values"] = std::move(blanks);
     records.push_back(std::move(one));
   }
   Json out = Json::object();

@@ -12,6 +12,7 @@
 #include "mcp_support.h"
 #include "model/examples.h"
 #include "support/many_loads.h"
+#include "support/session_setup.h"
 
 namespace tarvex::testing {
 namespace {
@@ -114,7 +115,7 @@ TEST(ToolResult, ARefusalCarriesItsErrorAsItsText) {
 // The whole reply line, with an id as long as a message may hold, stays
 // within what the client reads; the cut sentence says how much that is.
 TEST_F(McpTest, TheCutLeavesRoomForTheEnvelope) {
-  state.session->project["info"]["name"] = std::string(6'000'000, 'n');
+  edit_project(*state.session, [](Json& p) { p["info"]["name"] = std::string(6'000'000, 'n'); });
   mcp::Protocol protocol{state};
   const std::string id(1'500'000, 'i');
   const std::optional<std::string> line = protocol.handle(
@@ -135,15 +136,15 @@ using SeveralCommands = McpTest;
 
 // A line break makes two commands of one text: none runs, none is recorded.
 TEST_F(SeveralCommands, ACommandTextWithALineBreakRunsNothing) {
-  const Json before = state.session->project;
+  const Json before = state.session->project();
   for (const char* text : {"set info.name A\nset info.name B", "info\nrun", "run\r\n",
                            "set info.name A\rB", "run\u2028", "info\v"}) {
     SCOPED_TRACE(::testing::PrintToString(std::string(text)));
     const Json reply = call("tarvex_command", {{"command", text}});
     EXPECT_EQ(reply, (Json{{"ok", false}, {"error", mcp::ONE_COMMAND_PER_CALL}}));
   }
-  EXPECT_EQ(state.session->project, before);
-  EXPECT_EQ(state.session->result, nullptr);
+  EXPECT_EQ(state.session->project(), before);
+  EXPECT_EQ(state.session->result(), nullptr);
   EXPECT_TRUE(history().empty());
   // One command runs as always.
   EXPECT_EQ(call("tarvex_command", {{"command", "set info.name A"}})["ok"], true);
@@ -153,7 +154,7 @@ TEST_F(SeveralCommands, ACommandTextWithALineBreakRunsNothing) {
 // tarvex_model's values are words of one command line: a line break in any
 // of them (the target, a list item) is refused before anything runs.
 TEST_F(SeveralCommands, AModelValueWithALineBreakRunsNothing) {
-  const Json before = state.session->project;
+  const Json before = state.session->project();
   const std::vector<Json> calls{
       {{"action", "set"}, {"target", "info.name"}, {"value", "A\nrun"}},
       {{"action", "set"}, {"target", "info.name\nrun"}, {"value", "A"}},
@@ -167,7 +168,7 @@ TEST_F(SeveralCommands, AModelValueWithALineBreakRunsNothing) {
     SCOPED_TRACE(args.dump());
     EXPECT_EQ(call("tarvex_model", args), (Json{{"ok", false}, {"error", mcp::ONE_LINE_VALUES}}));
   }
-  EXPECT_EQ(state.session->project, before);
+  EXPECT_EQ(state.session->project(), before);
   EXPECT_TRUE(history().empty());
   // One line runs as always.
   EXPECT_EQ(
@@ -201,7 +202,7 @@ TEST_F(Cancelled, TheCallUnderWayStopsAndAWaitingOneIsDropped) {
   Json project = model::example_project("driven");
   project["loads"] = many_loads(project["loads"], 5000);
   project["solver"]["increments"] = 300;  // a second or two of work
-  state.session->project = project;
+  state.session->replace(project);
   state.headless = true;
   state.no_window_seen = true;
   PipedServer server(state);
@@ -219,7 +220,7 @@ TEST_F(Cancelled, TheCallUnderWayStopsAndAWaitingOneIsDropped) {
             (Json{{"ok", false},
                   {"error", "No results: run the analysis first (run)."},
                   {"text", "No results: run the analysis first (run)."}}));
-  EXPECT_EQ(state.session->result, nullptr);
+  EXPECT_EQ(state.session->result(), nullptr);
 }
 
 }  // namespace

@@ -195,7 +195,7 @@ TEST_F(McpTest, ARecordedCallReplaysAlike) {
   ASSERT_EQ(
       call("tarvex_model", {{"action", "set"}, {"target", "info.notes"}, {"value", sent}})["ok"],
       true);
-  EXPECT_EQ(state.session->project["info"]["notes"], sent);
+  EXPECT_EQ(state.session->project()["info"]["notes"], sent);
   ASSERT_EQ(call("tarvex_model", {{"action", "edit"},
                                   {"target", "loads"},
                                   {"row", 1},
@@ -206,9 +206,9 @@ TEST_F(McpTest, ARecordedCallReplaysAlike) {
     const auto cmd = entry["cmd"].get<std::string>();
     ASSERT_TRUE(replay.command(cmd).ok) << cmd;
   }
-  EXPECT_EQ(replay.project["info"]["notes"], sent);
-  EXPECT_EQ(replay.project["loads"][0]["name"], sent);
-  EXPECT_EQ(replay.project["loads"][0]["load"], 900.0);
+  EXPECT_EQ(replay.project()["info"]["notes"], sent);
+  EXPECT_EQ(replay.project()["loads"][0]["name"], sent);
+  EXPECT_EQ(replay.project()["loads"][0]["load"], 900.0);
 }
 
 TEST_F(McpTest, HistoryIsOffUntilSwitchedOn) {

@@ -10,6 +10,7 @@
 #include "mcp_support.h"
 #include "script/reply.h"
 #include "script/session.h"
+#include "support/session_setup.h"
 
 namespace tarvex::testing {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(McpTest, ActionWordsAreTrimmedAndLowerCased) {
 }
 
 TEST_F(McpTest, AddPassesValuesAsFieldTexts) {
-  const auto before = state.session->project["layers"].size();
+  const auto before = state.session->project()["layers"].size();
   const Json reply = call(
       "tarvex_model",
       {{"action", "add"}, {"target", "layers"}, {"values", {{"thickness", 2.5}, {"material", 1}}}});
@@ -189,12 +190,12 @@ TEST_F(McpTest, CheckRunResultsAndExports) {
             Json::parse(R"({"ok": true, "text": "The input is complete: no findings.", )"
                         R"("findings": []})"));
   // A finding in words and as data.
-  state.session->project["solver"]["increments"] = 0;
+  edit_project(*state.session, [](Json& p) { p["solver"]["increments"] = 0; });
   const Json found = call("tarvex_check");
   ASSERT_EQ(found["findings"].size(), 1u) << found.dump();
   EXPECT_EQ(found["text"], "[" + found["findings"][0]["step"].get<std::string>() + "] " +
                                found["findings"][0]["message"].get<std::string>());
-  state.session->project["solver"]["increments"] = 100;
+  edit_project(*state.session, [](Json& p) { p["solver"]["increments"] = 100; });
   const Json run = call("tarvex_run");
   ASSERT_EQ(run["ok"], true) << run.dump();
   EXPECT_EQ(run["text"].get<std::string>().rfind("Analysis complete.", 0), 0u);
@@ -204,7 +205,7 @@ TEST_F(McpTest, CheckRunResultsAndExports) {
             mcp::failed("results [summary|capacity|cases|profile [method]]"));
   const auto copy = env.root() / "copy.tvxp";
   ASSERT_EQ(call("tarvex_export", {{"path", copy.native()}})["ok"], true);
-  EXPECT_EQ(state.session->path, copy);
+  EXPECT_EQ(state.session->file(), copy);
   const Json json = call("tarvex_export", {{"path", (env.root() / "r.json").native()}});
   EXPECT_EQ(json["ok"], true) << json.dump();
 }
@@ -280,7 +281,7 @@ TEST_F(McpTest, AWindowsReplyPassesUnchangedAndIsNotRecordedHere) {
   EXPECT_EQ(sent["args"], Json::parse(R"({"action": "list", "target": "loads", "row": 0,
                                            "value": "", "values": null})"));
   EXPECT_TRUE(history().empty());
-  EXPECT_EQ(state.session->undo_stack.size(), 0u);
+  EXPECT_EQ(state.session->undo_stack().size(), 0u);
 }
 
 TEST_F(McpTest, CallsRunOneAtATimeAlsoWhileWaitingForTheWindow) {

@@ -8,6 +8,7 @@
 
 #include "engine/checks/check_run.h"
 #include "engine/checks/fields.h"
+#include "engine/profile/common.h"
 #include "engine/laws/spt.h"
 #include "engine/laws/usace.h"
 #include "model/choices.h"
@@ -26,7 +27,6 @@ constexpr std::string_view NEED_N60 =
     ": without CPT readings the offshore methods take qc from SPT N60; enter N60 for this layer "
     "or add CPT readings.";
 constexpr std::string_view LAYER_FACTORS = ": layer LRFD factors must be between 0 (global) and 1.";
-constexpr double WATER = 9.80665;
 
 bool factors_ok(const base::Json& m) {
   const double shaft = number(m, "rf_shaft");
@@ -93,7 +93,7 @@ class MaterialChecks {
     // C3-C6.
     if (!is_family()) fail(": unknown soil family.");
     const bool water = flag(block(p, "water"), "enabled");
-    if (water && !(number(m_, "gamma_sat") >= WATER))
+    if (water && !(number(m_, "gamma_sat") >= WATER_WEIGHT))
       fail(": saturated unit weight must be at least the water unit weight.");
     if (model::spells(family_, model::SoilFamily::silt)) {
       for (const std::string& method : run_.methods)
@@ -185,7 +185,7 @@ class MaterialChecks {
       if (judged("phi") && !(phi >= 0 && phi < 90)) bad.push_back("phi");
       if (judged("t_res") && !within(number(bottom, "t_res"), 0, 1)) bad.push_back("t_res");
       if (!bad.empty()) fail(": invalid value at the layer bottom (" + names(bad) + ").");
-      if (water && !(number(bottom, "gamma_sat") >= WATER))
+      if (water && !(number(bottom, "gamma_sat") >= WATER_WEIGHT))
         fail(": bottom saturated unit weight is below water weight.");
     }
   }

@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "model/vocabulary.h"
+
 namespace tarvex::engine {
 
 // A chart: ascending knots and the value at each knot.
@@ -148,7 +150,7 @@ inline constexpr std::array<double, 17> ICP_DELTA_F{34.0, 32.0, 29.0, 27.0, 24.5
 // η at which the ICP shear-modulus quadratic peaks.
 inline constexpr double ICP_ETA_MAX = 0.00125 / (2 * 1.216e-6);
 // Lateral earth-pressure coefficient of a layer whose k0 is blank.
-inline constexpr double K0_DEFAULT = 0.8;
+inline const double K0_DEFAULT = model::field("materials.k0").blank_value("default");
 // NGI-05 sand: shaft at least 0.1 σ'v.
 inline constexpr bool NGI_SAND_FLOOR = true;
 // NGI-05 sand: lower bound of Dr is 0.2 when on, 0.1 when off.

@@ -14,6 +14,7 @@
 #include "base/json.h"
 #include "base/summation.h"
 #include "base/tolerances.h"
+#include "model/units.h"
 
 namespace tarvex::engine {
 
@@ -28,8 +29,8 @@ using base::SAME_VALUE;
 using tarvex::AnalysisCancelled;
 using tarvex::AnalysisError;
 
-// Unit weight of water, kN/m3 (not 9.81).
-inline constexpr double WATER_WEIGHT = 9.80665;
+// Unit weight of water, kN/m3.
+inline constexpr double WATER_WEIGHT = model::WATER_UNIT_WEIGHT;
 // Overburden correction of the cone resistance estimated from SPT N60.
 inline constexpr bool SPT_QC_NCORR = true;
 

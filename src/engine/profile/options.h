@@ -9,6 +9,7 @@
 #include "base/json.h"
 #include "engine/profile/method.h"
 #include "model/choices.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::engine {
 
@@ -50,7 +51,7 @@ struct SolverOptions {
 
 struct LoadingOptions {
   LoadDirection direction = LoadDirection::compression;
-  LoadControl control = LoadControl::tip_movement;
+  LoadControl control = LoadControl::head_load;  // the record's default
 };
 
 // One point of a user's transfer table; a value the row lacks is NaN, which
@@ -71,8 +72,8 @@ struct TransferOptions {
   bool usace = false;         // the USACE load transfer (never for a drilled shaft)
   bool shaft_manual = false;  // the user's t-z tables replace the laws
   bool tip_manual = false;    // the user's Q-w table replaces the law
-  std::string clay_model = "API";
-  std::string sand_model = "API";
+  std::string clay_model = model::default_text("transfer.clay_model");
+  std::string sand_model = model::default_text("transfer.sand_model");
   std::vector<ShaftTable> shaft_curves;  // ascending depth
   std::vector<CurveRow> tip_points;
 };
@@ -80,7 +81,8 @@ struct TransferOptions {
 // The project switches and settings.
 struct ProjectOptions {
   AnalysisMode mode = AnalysisMode::combined;
-  std::string units = "SI";  // display units of the engine's messages
+  // display units of the engine's messages
+  std::string units = model::default_text("options.units");
   bool water_enabled = false;
   double water_depth = 0.0;  // m below the ground surface
   bool cpt = false;          // CPT readings in use

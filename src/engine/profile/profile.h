@@ -25,6 +25,7 @@
 #include "engine/profile/options.h"
 #include "engine/profile/section.h"
 #include "engine/profile/soil.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::engine {
 
@@ -37,20 +38,28 @@ struct Layer {
   bool continues_above = false;
 };
 
+// The default of a depth-modifier row's factor, from its record.
+inline double modifier_default(std::string_view key) {
+  return model::field("modifiers." + std::string(key)).fallback.get<double>();
+}
+
 // One depth-modifier row.
 struct ModifierRow {
   double depth = 0.0;
-  double shaft = 1.0;
-  double tip = 1.0;
-  double movement = 1.0;
-  double tip_movement = 1.0;  // the row's movement when it has none
+  double shaft = modifier_default("shaft");
+  double tip = modifier_default("tip");
+  double movement = modifier_default("movement");
+  double tip_movement = modifier_default("tip_movement");  // the row's movement when it has none
 };
+
+// A factor that changes nothing.
+inline constexpr double UNCHANGED = 1.0;
 
 // Factors at a depth from the modifier rows.
 struct Factors {
-  double shaft = 1.0;
-  double tip = 1.0;
-  double movement = 1.0;
+  double shaft = UNCHANGED;
+  double tip = UNCHANGED;
+  double movement = UNCHANGED;
 };
 
 // A reinforced toe: the toe at its lower end and the shoe length along the axis.
@@ -102,7 +111,8 @@ class Profile {
   std::vector<LoadCase> loads;
   std::vector<double> output_movements;  // m, the extra tip-movement steps as stored
   std::vector<double> output_depths;     // m, the requested t-z output depths
-  double output_curve_offset = 0.01;     // m, of the generated t-z depths
+  // m, of the generated t-z depths
+  double output_curve_offset = model::field("output_curve_offset").fallback.get<double>();
   std::vector<SettlementRow> settlement;
   double averaging_reach = 0.0;  // m, the deepest soil a toe averaging window reads
 

@@ -8,6 +8,7 @@
 
 #include "base/json.h"
 #include "model/choices.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::engine {
 
@@ -18,6 +19,13 @@ std::string_view soil_family_text(SoilFamily family);  // "" for other
 TomlinsonGraph tomlinson_graph_of(std::string_view text);
 
 struct Material;
+
+// What a soil row without one of these numbers means: its record's default.
+inline const double SOIL_OCR = model::field("materials.ocr").fallback.get<double>();
+inline const double SOIL_BETA = model::field("materials.beta").fallback.get<double>();
+inline const double SOIL_E50 = model::field("materials.e50").fallback.get<double>();
+inline const double SOIL_T_RES = model::field("materials.t_res").fallback.get<double>();
+inline const double SOIL_DILATION = model::field("materials.dilation").fallback.get<double>();
 
 // The soil at one depth: every number of the layer's material record (graded
 // fields interpolated through the layer) and su, the undrained strength at the
@@ -35,26 +43,26 @@ struct SoilState {
   double su_bottom = 0.0;  // kPa
   double phi = 0.0;        // degrees
   double n60 = 0.0;
-  double ocr = 1.0;
+  double ocr = SOIL_OCR;
   double dr = 0.0;
   double k0 = 0.0;
   double delta = 0.0;  // degrees
   double alpha = 0.0;
-  double beta = 0.25;
+  double beta = SOIL_BETA;
   double shaft_limit = 0.0;  // kPa
   double tip_limit = 0.0;    // kPa
   double nq = 0.0;
   double pi = 0.0;           // plasticity index, %
   double su_remolded = 0.0;  // kPa
-  double e50 = 0.01;
+  double e50 = SOIL_E50;
   double z_peak = 0.0;  // m
-  double t_res = 0.9;
+  double t_res = SOIL_T_RES;
   double zc = 0.0;  // m
   double usace_nq = 0.0;
   double usace_k = 0.0;
   double fhwa_nq = 0.0;
   double critical_depth = 0.0;  // m
-  double dilation = 2e-05;      // m
+  double dilation = SOIL_DILATION;  // m
   double nordlund_k = 0.0;
   double nordlund_cf = 0.0;
   double fhwa_alpha_tip = 0.0;

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "engine/settlement/curves.h"
 #include "model/choices.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::engine {
 
@@ -20,6 +21,14 @@ constexpr std::string_view MOSHER = "Mosher (1984)";
 constexpr std::string_view REESE_ONEILL = "Reese & O\u2019Neill (1987)";
 constexpr std::string_view USACE = "USACE";
 constexpr std::string_view VIJAYVERGIYA = "Vijayvergiya (1977)";
+
+// What a blank soil value means to these laws, as the soil's records say.
+// The peak and Vijayvergiya's critical movement are multiples of the
+// diameter, Mosher's critical movement is in m.
+const double API_CLAY_PEAK = model::field("materials.z_peak").blank_value("api_clay");
+const double API_RESIDUAL = model::field("materials.t_res").blank_value("api");
+const double VIJAYVERGIYA_CRITICAL = model::field("materials.zc").blank_value("vijayvergiya");
+const double MOSHER_CRITICAL = model::field("materials.zc").blank_value("mosher");
 
 // A soil number: 0 when blank (absent, null or not a number).
 double soil_number(const Json& soil, const char* key) { return base::number_or(soil, key, 0.0); }
@@ -180,7 +189,7 @@ double toe_critical_movement(std::string_view kind, double diameter, const Trans
   }
   if (kind != MOSHER) return 0.0;
   if (soil.zc != 0.0) return soil.zc;
-  return soil.sand_tip_model == VIJAYVERGIYA ? 0.05 * diameter : 0.00635;
+  return soil.sand_tip_model == VIJAYVERGIYA ? VIJAYVERGIYA_CRITICAL * diameter : MOSHER_CRITICAL;
 }
 
 TransferSoil transfer_soil(const Json& soil) {
@@ -245,9 +254,9 @@ Curve shaft_law(std::string_view kind, double diameter, double maximum, const Tr
       const double z_peak = z_peak_soil != 0.0 ? z_peak_soil : API_SAND_PEAK_IN * INCH;
       return table_curve(API_SAND_SHAFT_Z, z_peak, API_SAND_SHAFT_T, maximum, std::string(API));
     }
-    const double z_peak = z_peak_soil != 0.0 ? z_peak_soil : 0.01 * diameter;
+    const double z_peak = z_peak_soil != 0.0 ? z_peak_soil : API_CLAY_PEAK * diameter;
     const double t_res = soil.t_res;
-    const double r = t_res != 0.0 ? t_res : 0.9;
+    const double r = t_res != 0.0 ? t_res : API_RESIDUAL;
     const std::array<double, 10> ratio{0, 0.3, 0.5, 0.75, 0.9, 1.0, r, r, r, r};
     return table_curve(API_SHAFT_Z, z_peak, ratio, maximum, std::string(API));
   }

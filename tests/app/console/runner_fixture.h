@@ -49,7 +49,7 @@ inline script::Reply fake_open(script::Session& s, const std::vector<std::string
   fake_log().opened.push_back(pos[0]);
   if (pos[0].rfind("missing", 0) == 0)
     throw CommandError("Cannot open " + pos[0] + ": no such file.");
-  s.path = pos[0];
+  s.replace(s.project(), pos[0]);
   return {true, "Opened " + pos[0] + "."};
 }
 
@@ -64,7 +64,7 @@ inline script::Reply fake_run(script::Session& s, const std::vector<std::string>
   struct sigaction now {};
   ::sigaction(SIGINT, nullptr, &now);
   fake_log().sigint_during_run = now.sa_handler;
-  fake_log().stoppable_run = static_cast<bool>(s.stop_requested);
+  fake_log().stoppable_run = static_cast<bool>(s.stop_requested());
   return {true, "Analysis finished."};
 }
 

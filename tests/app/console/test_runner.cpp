@@ -401,7 +401,7 @@ TEST_F(RunnerTest, CtrlCKeepsItsActionInACommandFile) {
 script::Reply fake_stopped_check(script::Session& s, const std::vector<std::string>&,
                                  const script::KeywordArgs&) {
   ::raise(SIGINT);
-  if (s.stop_requested && s.stop_requested()) throw AnalysisCancelled();
+  if (s.stop_requested() && s.stop_requested()) throw AnalysisCancelled();
   return {true, "Not stopped."};
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "model/examples.h"
 #include "model/project.h"
 #include "model/structure.h"
@@ -124,6 +125,30 @@ TEST(Vocabulary, NewRowsGetWhatTheirDefaultsBringAndStoredRowsKeepTheirMeaning) 
 }
 
 // What an undo takes back, named as users name it.
+// The numbers a blank soil value stands for are the published ones, kept in
+// the records the analysis and the report both read: API's K = 0.8, its clay
+// t-z peak at 0.01 D and residual 0.9, and the toe's critical movement of
+// 0.05 D (Vijayvergiya) or 0.25 in (Mosher).
+TEST(Vocabulary, BlankRulesOfTheirOwnNumberGiveIt) {
+  struct Case {
+    const char* pattern;
+    const char* rule;
+    double value;
+  };
+  for (const Case& c : {Case{"materials.k0", "default", 0.8},
+                        Case{"materials.z_peak", "api_clay", 0.01},
+                        Case{"materials.t_res", "api", 0.9},
+                        Case{"materials.zc", "vijayvergiya", 0.05},
+                        Case{"materials.zc", "mosher", 0.25 * 0.0254}}) {
+    SCOPED_TRACE(std::string(c.pattern) + " " + c.rule);
+    EXPECT_DOUBLE_EQ(field(c.pattern).blank_value(c.rule), c.value);
+  }
+  // Words without a number of their own, and a rule the record lacks.
+  EXPECT_EQ(field("materials.zc").blank_words("usace"), "USACE: 0.05 D");
+  EXPECT_THROW(field("materials.zc").blank_value("usace"), NotFoundError);
+  EXPECT_THROW(field("materials.k0").blank_value("api"), NotFoundError);
+}
+
 TEST(Vocabulary, AChangeIsNamedByItsFirstLabelledTableOrField) {
   const Json before = new_project();
   const struct {

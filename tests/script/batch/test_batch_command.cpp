@@ -460,12 +460,12 @@ TEST_F(BatchCommand, StopEndsTheCommandWithoutACsv) {
   for (int i = 0; i < 6; ++i) put("p" + std::to_string(i) + ".tvxp", example("driven"));
   give_history(s_);
   const State before(s_);
-  s_.stop_requested = [] { return true; };
+  s_.set_stop_requested([] { return true; });
   const Reply r = line("batch p*.tvxp csv=stopped");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text, "Stopped.");
   EXPECT_FALSE(fs::exists("stopped.csv"));
-  s_.stop_requested = nullptr;
+  s_.set_stop_requested(nullptr);
   before.expect_held_by(s_);
 
   // A stop that comes part-way: some files ran, the others never started.

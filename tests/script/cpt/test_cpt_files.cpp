@@ -134,17 +134,17 @@ TEST_F(CptFiles, EachFileGivesItsReadingsOrASentence) {
     SCOPED_TRACE(c.name);
     write_bytes(env_.root() / "sounding.txt", c.content);
     Session s;
-    const Json before = s.project;
+    const Json before = s.project();
     const Reply r = s.run_line("cpt import sounding.txt " + c.options);
     if (c.rows.empty()) {
       EXPECT_FALSE(r.ok);
       EXPECT_EQ(r.text, c.text);
-      EXPECT_EQ(s.project, before);
+      EXPECT_EQ(s.project(), before);
       continue;
     }
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.text, c.text + FILES_CPT_OFF);
-    const Json& table = s.project["cpt"];
+    const Json& table = s.project()["cpt"];
     ASSERT_EQ(table.size(), c.rows.size());
     for (std::size_t i = 0; i < c.rows.size(); ++i) {
       const char* keys[] = {"depth", "qc", "fs", "u2"};
@@ -156,7 +156,7 @@ TEST_F(CptFiles, EachFileGivesItsReadingsOrASentence) {
 
 // With CPT on, the readings are in use and the reply says nothing of it.
 TEST_F(CptFiles, NoWordOfTheOptionWhenCptIsOn) {
-  Json p = s_.project;
+  Json p = s_.project();
   p["options"]["cpt"] = true;
   p["cpt"] = readings();
   Session s(p);

@@ -43,8 +43,8 @@ using CptFill = HandlerTest;
 
 TEST_F(CptFill, FillsTheLayersAsOneStep) {
   auto s = sounded();
-  s->result = analyzed("driven").result;
-  const Json before = s->project;
+  s->set_result(analyzed("driven").result);
+  const Json before = s->project();
   const Reply r = s->run_line("cpt fill");
   ASSERT_TRUE(r.ok) << r.text;
   EXPECT_EQ(r.text,
@@ -62,8 +62,8 @@ TEST_F(CptFill, FillsTheLayersAsOneStep) {
   EXPECT_EQ(changes[1][2], "su");
 
   // The stored copies hold the values of the change rows.
-  const Json& clay = material(s->project, s->project["layers"][0]["material_id"]);
-  const Json& sand = material(s->project, s->project["layers"][1]["material_id"]);
+  const Json& clay = material(s->project(), s->project()["layers"][0]["material_id"]);
+  const Json& sand = material(s->project(), s->project()["layers"][1]["material_id"]);
   EXPECT_EQ(clay["name"], "Soft clay \u00b7 CPT 1");
   EXPECT_EQ(sand["name"], "Dense sand \u00b7 CPT 2");
   EXPECT_EQ(clay["gamma"], changes[0][3]);
@@ -72,13 +72,13 @@ TEST_F(CptFill, FillsTheLayersAsOneStep) {
   EXPECT_EQ(clay["su_bottom"], changes[1][4]);
   EXPECT_EQ(sand["gamma"], changes[2][3]);
   EXPECT_EQ(sand["phi"], before["materials"][1]["phi"]);
-  EXPECT_EQ(s->project["materials"].size(), 4u);
-  EXPECT_EQ(s->project["materials"][0], before["materials"][0]);
+  EXPECT_EQ(s->project()["materials"].size(), 4u);
+  EXPECT_EQ(s->project()["materials"][0], before["materials"][0]);
 
-  EXPECT_EQ(s->undo_stack.size(), 2u);  // the import and the fill
-  EXPECT_EQ(s->result, nullptr);
+  EXPECT_EQ(s->undo_stack().size(), 2u);  // the import and the fill
+  EXPECT_EQ(s->result(), nullptr);
   s->undo();
-  EXPECT_EQ(s->project, before);
+  EXPECT_EQ(s->project(), before);
 }
 
 // Fills do not pile up: a second fill finds the materials the first made and
@@ -87,20 +87,20 @@ TEST_F(CptFill, FillsTheLayersAsOneStep) {
 TEST_F(CptFill, RepeatedFillsKeepTheMaterialCount) {
   auto s = sounded();
   ASSERT_TRUE(s->run_line("cpt fill").ok);
-  const Json filled = s->project;
+  const Json filled = s->project();
   ASSERT_EQ(filled["materials"].size(), 4u);
   EXPECT_EQ(s->run_line("cpt fill").text, "No change.");
 
   ASSERT_TRUE(s->run_line("edit cpt 2 qc=0.3").ok);  // the top reading of layer 1
   const Reply again = s->run_line("cpt fill");
   ASSERT_TRUE(again.ok) << again.text;
-  ASSERT_EQ(s->project["materials"].size(), 4u);
+  ASSERT_EQ(s->project()["materials"].size(), 4u);
   for (int layer = 0; layer < 2; ++layer)
-    EXPECT_EQ(s->project["layers"][layer]["material_id"], filled["layers"][layer]["material_id"]);
-  EXPECT_NE(s->project["materials"][2]["gamma"], filled["materials"][2]["gamma"]);
+    EXPECT_EQ(s->project()["layers"][layer]["material_id"], filled["layers"][layer]["material_id"]);
+  EXPECT_NE(s->project()["materials"][2]["gamma"], filled["materials"][2]["gamma"]);
 
   // What fills of an older version left: a copy of a copy, used by no layer.
-  Json older = s->project;
+  Json older = s->project();
   Json orphan = older["materials"][2];
   orphan["id"] = "orphan000001";
   orphan["name"] = "Soft clay \u00b7 CPT 1 \u00b7 CPT 1";
@@ -110,9 +110,9 @@ TEST_F(CptFill, RepeatedFillsKeepTheMaterialCount) {
   ASSERT_TRUE(tidied.ok) << tidied.text;
   EXPECT_EQ(tidied.text.substr(tidied.text.rfind('\n') + 1),
             "Removed 1 unused material made by an earlier fill.");
-  EXPECT_EQ(old_project.project["materials"].size(), 4u);
+  EXPECT_EQ(old_project.project()["materials"].size(), 4u);
   old_project.undo();
-  EXPECT_EQ(old_project.project, older);
+  EXPECT_EQ(old_project.project(), older);
 }
 
 TEST_F(CptFill, UsUnitsAndElevationsStoreTheSameValues) {
@@ -128,8 +128,8 @@ TEST_F(CptFill, UsUnitsAndElevationsStoreTheSameValues) {
                 script::num(a.data["changes"][0][4].get<double>() * 6.365880354264159) + " pcf");
   EXPECT_EQ(b.data["changes"][1][5], "ksf");
   for (int layer = 0; layer < 2; ++layer) {
-    const Json& x = material(si->project, si->project["layers"][layer]["material_id"]);
-    const Json& y = material(us->project, us->project["layers"][layer]["material_id"]);
+    const Json& x = material(si->project(), si->project()["layers"][layer]["material_id"]);
+    const Json& y = material(us->project(), us->project()["layers"][layer]["material_id"]);
     for (const char* key : {"gamma", "gamma_sat", "su_top", "su_bottom", "phi"}) {
       SCOPED_TRACE(key);
       EXPECT_NEAR(y[key].get<double>(), x[key].get<double>(), 1e-9 * x[key].get<double>());

@@ -103,19 +103,19 @@ TEST_F(CptImport, OptionsChooseColumnsUnitsAndLines) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.words);
     Session s;
-    s.result = analyzed("driven").result;
-    const Json before = s.project;
+    s.set_result(analyzed("driven").result);
+    const Json before = s.project();
     const Reply r = s.run_line("cpt import " + five + " " + c.words);
     EXPECT_TRUE(r.ok) << r.text;
     EXPECT_EQ(r.text, c.label);
     EXPECT_TRUE(r.data.is_null());
-    expect_rows(s.project["cpt"], c.rows);
+    expect_rows(s.project()["cpt"], c.rows);
     // Only the table changed, as one undo step, and the result went.
-    Json rest = s.project;
+    Json rest = s.project();
     rest["cpt"] = before["cpt"];
     EXPECT_EQ(rest, before);
-    EXPECT_EQ(s.undo_stack.size(), 1u);
-    EXPECT_EQ(s.result, nullptr);
+    EXPECT_EQ(s.undo_stack().size(), 1u);
+    EXPECT_EQ(s.result(), nullptr);
   }
 }
 
@@ -145,7 +145,7 @@ TEST_F(CptImport, SubWordsInAnyCaseAndDelimiters) {
     const Reply r = s.run_line(c.line);
     EXPECT_TRUE(r.ok) << r.text;
     EXPECT_EQ(r.text, c.label);
-    expect_rows(s.project["cpt"], c.rows);
+    expect_rows(s.project()["cpt"], c.rows);
   }
 }
 
@@ -278,7 +278,7 @@ TEST_F(CptImport, DepthsShownAsElevations) {
   ASSERT_TRUE(us.run_line(ten).ok);
   const double f = 3.280839895013123;
   EXPECT_NEAR(us.display_draft()["cpt"][0]["depth"].get<double>(), 100 * f - 10 * f, 1e-9);
-  expect_rows(us.project["cpt"], {{10, 2, 40, 10}});
+  expect_rows(us.project()["cpt"], {{10, 2, 40, 10}});
 
   Json si_project = project_named("driven");
   si_project["options"]["use_elevation"] = true;
@@ -286,19 +286,19 @@ TEST_F(CptImport, DepthsShownAsElevations) {
   Session si(si_project);
   ASSERT_TRUE(si.run_line(ten).ok);
   EXPECT_EQ(si.display_draft()["cpt"][0]["depth"], 90.0);
-  EXPECT_EQ(si.project["cpt"][0]["depth"], 10.0);
+  EXPECT_EQ(si.project()["cpt"][0]["depth"], 10.0);
 }
 
 TEST_F(CptImport, TheSameFileTwiceIsNoChange) {
-  s_.result = analyzed("driven").result;
-  const Json before = s_.project;
+  s_.set_result(analyzed("driven").result);
+  const Json before = s_.project();
   const std::string line = "cpt import " + sounding("five.csv");
   expect_lines(s_, {{line, true, FIVE_LABEL}, {line, true, "No change." + CPT_OFF}});
-  EXPECT_EQ(s_.undo_stack.size(), 1u);
-  EXPECT_EQ(s_.result, nullptr);
+  EXPECT_EQ(s_.undo_stack().size(), 1u);
+  EXPECT_EQ(s_.result(), nullptr);
   expect_lines(s_, {{"undo", true, "Undone."}});
-  EXPECT_EQ(s_.project, before);
-  EXPECT_EQ(s_.result, nullptr);
+  EXPECT_EQ(s_.project(), before);
+  EXPECT_EQ(s_.result(), nullptr);
 }
 
 TEST(WholeNumber, SignDigitsBlanksAndSaturation) {

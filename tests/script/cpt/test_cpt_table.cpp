@@ -9,6 +9,7 @@
 #include "cpt/cpt_layers.h"
 #include "cpt_fixture.h"
 #include "script/text_table.h"
+#include "support/session_setup.h"
 
 namespace tarvex::testing {
 namespace {
@@ -64,7 +65,7 @@ TEST_F(CptTable, ThinsTheValidReadings) {
 TEST_F(CptTable, RecordsInDisplayUnits) {
   Session si = with_readings();
   Session us = with_readings("US");
-  const std::vector<cpt::Interpreted> rows = cpt::interpreted_rows(si.project);
+  const std::vector<cpt::Interpreted> rows = cpt::interpreted_rows(si.project());
   const Reply a = si.run_line("cpt table");
   const Reply b = us.run_line("cpt table");
   ASSERT_EQ(a.data.size(), 5u);
@@ -118,7 +119,7 @@ TEST_F(CptTable, TheTextLeavesAGapWhereAValueDoesNotApply) {
   const Reply r = s.run_line("cpt table");
   ASSERT_TRUE(r.ok);
   std::vector<cpt::Interpreted> valid;
-  for (const cpt::Interpreted& row : cpt::interpreted_rows(s.project))
+  for (const cpt::Interpreted& row : cpt::interpreted_rows(s.project()))
     if (row.valid) valid.push_back(row);
   ASSERT_EQ(valid.size(), r.data.size());
   const std::pair<const char*, const char*> judged[] = {
@@ -138,7 +139,7 @@ TEST_F(CptTable, TheTextLeavesAGapWhereAValueDoesNotApply) {
 }
 
 TEST_F(CptTable, NoReadings) {
-  s_.project["cpt"] = Json::array();
+  edit_project(s_, [](Json& p) { p["cpt"] = Json::array(); });
   const Reply r = s_.run_line("cpt table");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.text, "(none)\n" + SI_UNITS);
@@ -159,7 +160,7 @@ TEST_F(CptTable, Failures) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     Session s = with_readings();
-    s.project[Json::json_pointer(c.path)] = c.value;
+    edit_project(s, [&](Json& p) { p[Json::json_pointer(c.path)] = c.value; });
     const State before(s);
     for (const char* line : {"cpt table", "cpt fill"}) {
       const Reply r = s.run_line(line);

@@ -104,11 +104,13 @@ inline Json start_project(const std::string& name) {
 // A session on the named project with a file, a result, one undo and one redo
 // step, so a line that changes nothing can be seen to keep them all.
 inline std::unique_ptr<Session> prepared(const std::string& name) {
-  auto s = std::make_unique<Session>(start_project(name));
-  s->path = "earlier.tvxp";
-  s->result = analyzed("driven").result;
-  s->undo_stack = {model::new_project()};
-  s->redo_stack = {project_named("drilled")};
+  const Json start = start_project(name);
+  auto s = std::make_unique<Session>(model::new_project(), "earlier.tvxp");
+  s->amend(start, script::Entry::new_step);
+  s->amend(project_named("drilled"), script::Entry::new_step);
+  s->undo();
+  s->mark_saved();
+  s->set_result(analyzed("driven").result);
   return s;
 }
 
@@ -133,12 +135,12 @@ inline void expect_cases(const std::vector<EditCase>& cases) {
     EXPECT_EQ(r.text, c.text);
     if (c.changed) {
       ASSERT_TRUE(c.ok) << "a case that fails cannot change the project";
-      EXPECT_FALSE(base::value_equals(s->project, before.project));
-      ASSERT_EQ(s->undo_stack.size(), before.undo.size() + 1);
-      EXPECT_EQ(s->undo_stack.back(), before.project);
-      EXPECT_TRUE(s->redo_stack.empty());
-      EXPECT_EQ(s->result, nullptr);
-      EXPECT_EQ(s->path, before.path);
+      EXPECT_FALSE(base::value_equals(s->project(), before.project));
+      ASSERT_EQ(s->undo_stack().size(), before.undo.size() + 1);
+      EXPECT_EQ(s->undo_stack().back(), before.project);
+      EXPECT_TRUE(s->redo_stack().empty());
+      EXPECT_EQ(s->result(), nullptr);
+      EXPECT_EQ(s->file(), before.path);
       EXPECT_TRUE(r.data.is_null());
     } else {
       before.expect_held_by(*s);

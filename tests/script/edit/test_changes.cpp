@@ -18,14 +18,14 @@ const std::string CHANGED_TABLES_LIST =
 // A check that the stored value at a JSON pointer is v.
 auto stored(const std::string& pointer, Json v) {
   return [pointer, v](const Reply&, const Session& s) {
-    EXPECT_EQ(s.project.at(Json::json_pointer(pointer)), v) << pointer;
+    EXPECT_EQ(s.project().at(Json::json_pointer(pointer)), v) << pointer;
   };
 }
 
 // A check that the stored number at a JSON pointer is close to v.
 auto stored_near(const std::string& pointer, double v) {
   return [pointer, v](const Reply&, const Session& s) {
-    EXPECT_NEAR(s.project.at(Json::json_pointer(pointer)).get<double>(), v,
+    EXPECT_NEAR(s.project().at(Json::json_pointer(pointer)).get<double>(), v,
                 1e-12 * (1 + std::fabs(v)))
         << pointer;
   };
@@ -34,8 +34,8 @@ auto stored_near(const std::string& pointer, double v) {
 // A check that the layer at a JSON pointer uses material row (from 0).
 auto uses_material(const std::string& pointer, std::size_t row) {
   return [pointer, row](const Reply&, const Session& s) {
-    EXPECT_EQ(s.project.at(Json::json_pointer(pointer))["material_id"],
-              s.project["materials"][row]["id"])
+    EXPECT_EQ(s.project().at(Json::json_pointer(pointer))["material_id"],
+              s.project()["materials"][row]["id"])
         << pointer;
   };
 }
@@ -109,8 +109,8 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
        stored("/capacity/methods", {"API", "FHWA"})},
       {"driven", "set solver.increments 20.0", true, "solver.increments = 20", true,
        [](const Reply&, const Session& s) {
-         EXPECT_TRUE(s.project["solver"]["increments"].is_number_integer());
-         EXPECT_EQ(s.project["solver"]["increments"], 20);
+         EXPECT_TRUE(s.project()["solver"]["increments"].is_number_integer());
+         EXPECT_EQ(s.project()["solver"]["increments"], 20);
        }},
       {"driven", "set options x", false,
        "options is a table; change its rows with add / edit / delete."},
@@ -158,7 +158,7 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
       {"curve", "set curves.1.points 0,0; 2.5,40; 10,60", true, "curves.1.points = 3 point(s)" + AUTOMATIC_CURVES,
        true,
        [](const Reply&, const Session& s) {
-         const Json& p = s.project["transfer"]["shaft_curves"][0]["points"];
+         const Json& p = s.project()["transfer"]["shaft_curves"][0]["points"];
          ASSERT_EQ(p.size(), 3u);
          const double m[] = {0.0, 0.0025, 0.01}, r[] = {0.0, 40.0, 60.0};
          for (std::size_t i = 0; i < 3; ++i) {
@@ -168,13 +168,13 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
        }},
       {"curve", "set curves.1.points 0,0;;5,10;", true, "curves.1.points = 2 point(s)" + AUTOMATIC_CURVES, true,
        [](const Reply&, const Session& s) {
-         EXPECT_EQ(s.project["transfer"]["shaft_curves"][0]["points"].size(), 2u);
+         EXPECT_EQ(s.project()["transfer"]["shaft_curves"][0]["points"].size(), 2u);
        }},
       {"curve", "set shaft_curves/1/points \"5 , 20\"", true, "shaft_curves/1/points = 1 point(s)\n"
        "shaft_curves/1/points is not used while transfer.shaft_source is Automatic.",
        true,
        [](const Reply&, const Session& s) {
-         const Json& p = s.project["transfer"]["shaft_curves"][0]["points"];
+         const Json& p = s.project()["transfer"]["shaft_curves"][0]["points"];
          ASSERT_EQ(p.size(), 1u);
          EXPECT_NEAR(p[0]["movement"].get<double>(), 0.005, 1e-15);
        }},
@@ -210,13 +210,13 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
        "load.",
        true,
        [](const Reply&, const Session& s) {
-         EXPECT_NEAR(s.project["loads"][2]["load"].get<double>(), 444.822, 1e-3);  // kN
-         EXPECT_NEAR(s.project["loads"][2]["tip_movement"].get<double>(), 0.0254, 1e-15);
+         EXPECT_NEAR(s.project()["loads"][2]["load"].get<double>(), 444.822, 1e-3);  // kN
+         EXPECT_NEAR(s.project()["loads"][2]["tip_movement"].get<double>(), 0.0254, 1e-15);
        }},
       {"driven", "add layers thickness=4 material=\"Soft clay\"", true, "Added layers row 3.", true,
        [](const Reply& r, const Session& s) {
          uses_material("/layers/2", 0)(r, s);
-         EXPECT_EQ(s.project["layers"][2]["thickness"], 4.0);
+         EXPECT_EQ(s.project()["layers"][2]["thickness"], 4.0);
        }},
       {"driven", "add layers thickness=4 material=2", true, "Added layers row 3.", true,
        uses_material("/layers/2", 1)},
@@ -227,7 +227,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
        "No material named 'Peat'. Materials: Soft clay, Dense sand."},
       {"driven", "add materials", true, "Added materials row 3.", true,
        [](const Reply&, const Session& s) {
-         const Json& m = s.project["materials"];
+         const Json& m = s.project()["materials"];
          ASSERT_EQ(m.size(), 3u);
          EXPECT_EQ(m[2]["name"], "Soil 3");
          EXPECT_NE(m[2]["id"], m[0]["id"]);
@@ -246,7 +246,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
        "Automatic.",
        true,
        [](const Reply&, const Session& s) {
-         const Json& c = s.project["transfer"]["shaft_curves"][0];
+         const Json& c = s.project()["transfer"]["shaft_curves"][0];
          EXPECT_EQ(c["name"], "Upper");
          EXPECT_EQ(c["depth"], 5.0);
          EXPECT_EQ(c["points"], Json::array());
@@ -313,8 +313,8 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       // delete
       {"three-loads", "del case 2", true, "Deleted loads row 2.", true,
        [](const Reply&, const Session& s) {
-         ASSERT_EQ(s.project["loads"].size(), 2u);
-         EXPECT_EQ(s.project["loads"][1]["name"], "Extreme");
+         ASSERT_EQ(s.project()["loads"].size(), 2u);
+         EXPECT_EQ(s.project()["loads"][1]["name"], "Extreme");
        }},
       {"three-loads", "rm loads 3", true, "Deleted loads row 3.", true,
        stored("/loads/1/name", "Test")},
@@ -331,7 +331,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"blank", "delete materials 1", false,
        "Material 'Soil 1' is used by a soil layer; change or delete that layer first."},
       {"spare-material", "delete materials 3", true, "Deleted materials row 3.", true,
-       [](const Reply&, const Session& s) { EXPECT_EQ(s.project["materials"].size(), 2u); }},
+       [](const Reply&, const Session& s) { EXPECT_EQ(s.project()["materials"].size(), 2u); }},
       {"blank", "delete sections 1", false, "The project needs at least one row of sections."},
       {"blank", "delete layers 1", false, "The project needs at least one row of layers."},
       {"dangling", "delete materials 1", false, "The project needs at least one row of materials."},
@@ -340,12 +340,12 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
        "is at 20 m: deepen the last layer (edit layers 1 thickness=20) or add a layer below it."},
       {"deep-layers", "delete layers 2", true, "Deleted layers row 2.", true,
        [](const Reply& r, const Session& s) {
-         ASSERT_EQ(s.project["layers"].size(), 2u);
+         ASSERT_EQ(s.project()["layers"].size(), 2u);
          uses_material("/layers/1", 0)(r, s);  // the former third layer moved up
        }},
       // The finding of the bad third layer moves up with its row: not new.
       {"bad-third-layer", "delete layers 1", true, "Deleted layers row 1.", true,
-       [](const Reply&, const Session& s) { ASSERT_EQ(s.project["layers"].size(), 3u); }},
+       [](const Reply&, const Session& s) { ASSERT_EQ(s.project()["layers"].size(), 3u); }},
       // Default rows that the input checks refuse unless the words give values.
       {"driven", "add layers", false, "Refused: Layer 3: thickness must be positive."},
       {"driven", "add layers thickness=2", true, "Added layers row 3.", true,
@@ -367,7 +367,7 @@ TEST(RowCommands, AddEditAndDeleteOneRowEach) {
       {"driven", "add sections length=5 diameter=500 modulus=30000", true, "Added sections row 2.",
        true,
        [](const Reply&, const Session& s) {
-         const Json& rows = s.project["sections"];
+         const Json& rows = s.project()["sections"];
          ASSERT_EQ(rows.size(), 2u);
          EXPECT_EQ(rows[1]["name"], "Section 2");
          EXPECT_EQ(rows[1]["diameter"], 0.5);
@@ -415,7 +415,7 @@ TEST(RowCommands, AddCptKeepsTheReadingsInDepthOrder) {
     ASSERT_TRUE(r.ok) << r.text;
     EXPECT_EQ(r.text, c.reply);
     std::vector<double> depths;
-    for (const Json& row : s.project["cpt"]) depths.push_back(row["depth"].get<double>());
+    for (const Json& row : s.project()["cpt"]) depths.push_back(row["depth"].get<double>());
     EXPECT_EQ(depths, c.depths);
   }
   // In a project that shows elevations the rows fall with depth; the order
@@ -429,7 +429,7 @@ TEST(RowCommands, AddCptKeepsTheReadingsInDepthOrder) {
   EXPECT_EQ(r.text,
             "Added cpt row 1, before the reading at 9.9 m (the readings stay in depth order)." +
                 cpt_off(1));
-  EXPECT_EQ(s.project["cpt"][0]["depth"], 0.0);
+  EXPECT_EQ(s.project()["cpt"][0]["depth"], 0.0);
 }
 
 // Choosing a section material that has its own values brings its modulus and
@@ -467,7 +467,7 @@ TEST(RowCommands, SectionMaterialAndDimensionsBringWhatFollows) {
     Session s(project_named("driven"));
     const Reply r = s.run_line(c.line);
     ASSERT_TRUE(r.ok) << r.text;
-    const Json& row = s.project["sections"][0];
+    const Json& row = s.project()["sections"][0];
     EXPECT_DOUBLE_EQ(row["modulus"].get<double>(), c.modulus);
     EXPECT_DOUBLE_EQ(row["unit_weight"].get<double>(), c.unit_weight);
     EXPECT_NEAR(row["area"].get<double>(), c.area, 1e-12);
@@ -476,7 +476,7 @@ TEST(RowCommands, SectionMaterialAndDimensionsBringWhatFollows) {
   // In US units the values arrive in the project's stored units all the same.
   Session us(project_named("us-elevations"));
   ASSERT_TRUE(us.run_line("edit sections 1 material=Steel diameter=20").ok);
-  const Json& row = us.project["sections"][0];
+  const Json& row = us.project()["sections"][0];
   EXPECT_NEAR(row["modulus"].get<double>(), 200000.0, 1e-9);
   EXPECT_NEAR(row["unit_weight"].get<double>(), 78.5, 1e-12);
   EXPECT_NEAR(row["perimeter"].get<double>(), pi * 0.508, 1e-12);
@@ -525,12 +525,12 @@ TEST(RowCommands, FieldsTheShapeDoesNotReadAreRefused) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     Session s(project_named("driven"));
-    const Json before = s.project;
+    const Json before = s.project();
     const Reply r = s.run_line(c.line);
     EXPECT_EQ(r.ok, *c.text == '\0') << r.text;
     if (*c.text == '\0') continue;
     EXPECT_EQ(r.text, c.text);
-    EXPECT_EQ(s.project, before);
+    EXPECT_EQ(s.project(), before);
   }
 }
 
@@ -552,7 +552,7 @@ TEST(RowCommands, SectionsShowWhatTheAnalysisReads) {
   EXPECT_NEAR(listed.data[0]["perimeter"].get<double>(), 1.8849555922, 1e-9);
   EXPECT_EQ(listed.data[0]["width"], "");
   // The stored values are left as they are.
-  EXPECT_EQ(s.project["sections"][0]["area"], 0.02);
+  EXPECT_EQ(s.project()["sections"][0]["area"], 0.02);
   // An H section's areas are its own.
   ASSERT_TRUE(s.run_line("edit sections 1 shape=\"H section\" area=0.02 perimeter=1.6").ok);
   EXPECT_EQ(s.run_line("show sections.1.area").text, "0.02 m\u00b2");
@@ -587,7 +587,7 @@ TEST(RowCommands, ANewPipeSectionIsOfSteel) {
     Session s(start_project(c.project));
     const Reply r = s.run_line(c.line);
     ASSERT_TRUE(r.ok) << r.text;
-    const Json& row = s.project["sections"][0];
+    const Json& row = s.project()["sections"][0];
     EXPECT_EQ(row["material"], c.material);
     EXPECT_NEAR(row["modulus"].get<double>(), c.modulus, 1e-9);
     EXPECT_NEAR(row["unit_weight"].get<double>(), c.unit_weight, 1e-12);
@@ -655,12 +655,12 @@ TEST(RowCommands, RowBoundsAreJudgedWhenEntered) {
     SCOPED_TRACE(c.lines.back());
     Session s(project_named("driven"));
     ASSERT_NO_FATAL_FAILURE(run_all_but_last(s, c.lines));
-    const Json before = s.project;
+    const Json before = s.project();
     const Reply r = s.run_line(c.lines.back());
     EXPECT_EQ(r.ok, c.text.empty()) << r.text;
     if (c.text.empty()) continue;
     EXPECT_EQ(r.text, c.text);
-    EXPECT_EQ(s.project, before);
+    EXPECT_EQ(s.project(), before);
   }
   // A kept row from a file is never refused for being kept.
   Json p = project_named("driven");
@@ -724,9 +724,9 @@ TEST(RowCommands, NewcomerLinesAreTakenOrLeadOn) {
   }
   Session s(project_named("driven"));
   ASSERT_TRUE(s.run_line("edit materials 2 bottom.phi=38").ok);
-  EXPECT_EQ(s.project["materials"][1]["bottom"]["phi"], 38.0);
+  EXPECT_EQ(s.project()["materials"][1]["bottom"]["phi"], 38.0);
   ASSERT_TRUE(s.run_line("add layers thickness=3 material=\"dense sand\"").ok);
-  EXPECT_EQ(s.project["layers"].back()["material_id"], s.project["materials"][1]["id"]);
+  EXPECT_EQ(s.project()["layers"].back()["material_id"], s.project()["materials"][1]["id"]);
 }
 
 // Layers that end above the pile tip are refused with the two depths and the

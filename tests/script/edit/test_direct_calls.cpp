@@ -96,16 +96,16 @@ TEST(DirectCalls, AddAndEditTakeTheToolValuesAsNamedWords) {
   kv.add("name", "Tool case");
   kv.add("load", "950");
   EXPECT_EQ(script::c_add(*s, {"case"}, kv).text, "Added loads row 3.");
-  EXPECT_EQ(s->project["loads"][2]["name"], "Tool case");
-  EXPECT_EQ(s->project["loads"][2]["load"], 950.0);
+  EXPECT_EQ(s->project()["loads"][2]["name"], "Tool case");
+  EXPECT_EQ(s->project()["loads"][2]["load"], 950.0);
 
   KeywordArgs change;
   change.add("load", "1000");
   EXPECT_EQ(script::c_edit(*s, {"loads", "3"}, change).text, "Changed loads row 3.");
-  EXPECT_EQ(s->project["loads"][2]["load"], 1000.0);
+  EXPECT_EQ(s->project()["loads"][2]["load"], 1000.0);
   EXPECT_EQ(script::c_delete(*s, {"loads", "3"}, {}).text, "Deleted loads row 3.");
-  EXPECT_EQ(s->project["loads"].size(), 2u);
-  EXPECT_EQ(s->undo_stack.size(), 4u);  // the prepared step and three of ours
+  EXPECT_EQ(s->project()["loads"].size(), 2u);
+  EXPECT_EQ(s->undo_stack().size(), 4u);  // the prepared step and three of ours
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST(Inspection, FieldsOfMaterialsEndWithTheirFourChoices) {
   const Reply r = s->run_line("fields materials");
   ASSERT_TRUE(r.ok) << r.text;
   const std::vector<std::string> lines = lines_of(r.text);
-  const Json& row = s->project["materials"][0];
+  const Json& row = s->project()["materials"][0];
   // One line per field but id, then the four choice lines.
   ASSERT_EQ(lines.size(), row.size() - 1 + 4);
   for (const char* expected :

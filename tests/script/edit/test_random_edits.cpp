@@ -78,7 +78,7 @@ TEST(RandomEdits, NeverCrashAndUndoRestoresTheStart) {
   Lines lines(20261218);
   for (int sequence = 0; sequence < 60; ++sequence) {
     Session s(project_named("driven"));
-    const Json start = s.project;
+    const Json start = s.project();
     const std::size_t length = 1 + static_cast<std::size_t>(sequence % 40);
     std::size_t steps = 0;
     std::vector<std::string> trail;
@@ -86,8 +86,8 @@ TEST(RandomEdits, NeverCrashAndUndoRestoresTheStart) {
       const std::string line = lines.next();
       trail.push_back(line);
       SCOPED_TRACE(line);
-      const Json before = s.project;
-      const std::size_t undo_before = s.undo_stack.size();
+      const Json before = s.project();
+      const std::size_t undo_before = s.undo_stack().size();
       const script::Reply r = s.run_line(line);
       EXPECT_FALSE(r.text.empty());
       if (!r.ok) {
@@ -95,18 +95,18 @@ TEST(RandomEdits, NeverCrashAndUndoRestoresTheStart) {
         if (r.text.rfind("Refused: ", 0) != 0) {
           EXPECT_EQ(r.text.find('\n'), std::string::npos) << r.text;
         }
-        EXPECT_EQ(s.project, before);
-        EXPECT_EQ(s.undo_stack.size(), undo_before);
+        EXPECT_EQ(s.project(), before);
+        EXPECT_EQ(s.undo_stack().size(), undo_before);
       } else if (r.text == "No change.") {
-        EXPECT_EQ(s.project, before);
+        EXPECT_EQ(s.project(), before);
       } else {
-        EXPECT_EQ(s.undo_stack.size(), undo_before + 1);
+        EXPECT_EQ(s.undo_stack().size(), undo_before + 1);
         ++steps;
       }
     }
     for (std::size_t i = 0; i < steps; ++i) s.undo();
-    EXPECT_TRUE(s.undo_stack.empty());
-    EXPECT_EQ(s.project, start) << "after " << ::testing::PrintToString(trail);
+    EXPECT_TRUE(s.undo_stack().empty());
+    EXPECT_EQ(s.project(), start) << "after " << ::testing::PrintToString(trail);
   }
 }
 

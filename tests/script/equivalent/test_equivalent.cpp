@@ -147,7 +147,7 @@ TEST(EquivalentCommands, LinesAndFlagOfAChange) {
          script::Session typed(old_doc);
          typed.command("edit sections 1 length=80");
          typed.command("edit loads 1 load=200.1 tip_movement=0.9");  // 0.9 in shows as 0.90...01
-         new_doc = typed.project;
+         new_doc = typed.project();
        },
        {"edit sections 1 length=80.0", "edit loads 1 load=200.1 tip_movement=0.9"},
        true},
@@ -244,7 +244,7 @@ TEST(EquivalentCommands, WriteNothingToTheSharedHistory) {
   // The same switch and folder do record a session that has a source.
   EXPECT_FALSE(std::filesystem::exists(env.data_folder() / "command_history.jsonl"));
   script::Session recorded(old_doc);
-  recorded.history_source = "cli";
+  recorded.set_history_source("cli");
   recorded.command("units US");
   EXPECT_TRUE(std::filesystem::exists(env.data_folder() / "command_history.jsonl"));
   script::history::ENABLED = false;

@@ -95,7 +95,7 @@ void expect_replays(const Json& before, const Json& after, const EquivalentResul
     const script::Reply r = replay.command(line);
     ASSERT_TRUE(r.ok) << line << ": " << r.text;
   }
-  EXPECT_EQ(script::normal(replay.project), script::normal(after))
+  EXPECT_EQ(script::normal(replay.project()), script::normal(after))
       << ::testing::PrintToString(got.commands);
 }
 
@@ -111,17 +111,17 @@ TEST(RandomChanges, ExactAnswersReplayAndNumberSetsAreExact) {
         s.command("set options.use_elevation true");
         s.command("set options.surface_elevation 101.3");
       }
-      const Json start = s.project;
+      const Json start = s.project();
       std::vector<std::string> trail;
       for (int step = 0; step < 14; ++step) {
         const auto [line, number] = lines.next();
-        const Json before = s.project;
+        const Json before = s.project();
         const script::Reply r = s.command(line);
         if (!r.ok || r.text == "No change.") continue;
         trail.push_back(line);
         SCOPED_TRACE(std::string(example) + ": " + ::testing::PrintToString(trail));
-        const EquivalentResult got = script::equivalent_commands(before, s.project);
-        expect_replays(before, s.project, got);
+        const EquivalentResult got = script::equivalent_commands(before, s.project());
+        expect_replays(before, s.project(), got);
         if (got.exact) ++exact;
         if (number) {
           ++number_sets;
@@ -129,7 +129,7 @@ TEST(RandomChanges, ExactAnswersReplayAndNumberSetsAreExact) {
         }
       }
       SCOPED_TRACE(std::string(example) + " whole sequence: " + ::testing::PrintToString(trail));
-      expect_replays(start, s.project, script::equivalent_commands(start, s.project));
+      expect_replays(start, s.project(), script::equivalent_commands(start, s.project()));
     }
   }
   // The property was seen at work, not passed by empty answers.

@@ -127,14 +127,14 @@ TEST_P(RunCommand, DigestOfTheNewResult) {
   const Reply r = s.run_line("run");
   EXPECT_TRUE(r.ok);
   EXPECT_EQ(r.text, GetParam().text);
-  ASSERT_NE(s.result, nullptr);
+  ASSERT_NE(s.result(), nullptr);
   EXPECT_EQ(r.data, s.summary());
   // Extra words are refused, not dropped; the result stays.
-  const std::shared_ptr<const Json> first = s.result;
+  const std::shared_ptr<const Json> first = s.result();
   const Reply again = s.run_line("run now");
   EXPECT_FALSE(again.ok);
   EXPECT_EQ(again.text, "run takes no words. Usage: run");
-  EXPECT_EQ(s.result, first);
+  EXPECT_EQ(s.result(), first);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,7 +195,7 @@ TEST_F(RunCommand, ARefusedProjectKeepsTheEarlierResult) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Session s(c.project);
-    s.result = earlier;
+    s.set_result(earlier);
     const State before(s);
     const Reply r = s.run_line("run");
     EXPECT_FALSE(r.ok);
@@ -220,9 +220,9 @@ TEST_F(RunCommand, AFailedSettlementPartKeepsTheCapacity) {
                         "\nThe capacity results are kept (results capacity); the load cases "
                         "are not computed.\ncapacity at the toe (kN): API nominal 1944.17, "
                         "design 1944.17");
-  EXPECT_EQ(s.settlement_failure, failure);
-  ASSERT_TRUE(s.result);
-  EXPECT_EQ((*s.result)["cases"], Json::array());
+  EXPECT_EQ(s.settlement_failure(), failure);
+  ASSERT_TRUE(s.result());
+  EXPECT_EQ((*s.result())["cases"], Json::array());
   // The kept result answers the project as it stands, and names the failure.
   const Reply results = s.run_line("results");
   EXPECT_TRUE(results.ok);
@@ -238,12 +238,12 @@ TEST_F(RunCommand, AFailedSettlementPartKeepsTheCapacity) {
   EXPECT_FALSE(alone.ok);
   EXPECT_EQ(alone.text.rfind("No equilibrium found for head load 100000 kN", 0), 0u) << alone.text;
   EXPECT_EQ(alone.text.find("capacity"), std::string::npos) << alone.text;
-  EXPECT_FALSE(settlement.result);
-  EXPECT_TRUE(settlement.settlement_failure.empty());
+  EXPECT_FALSE(settlement.result());
+  EXPECT_TRUE(settlement.settlement_failure().empty());
   // The next run that succeeds forgets the failure.
   ASSERT_TRUE(s.run_line("edit loads 2 load=1200").ok);
   EXPECT_TRUE(s.run_line("run").ok);
-  EXPECT_TRUE(s.settlement_failure.empty());
+  EXPECT_TRUE(s.settlement_failure().empty());
 }
 
 // The resident size of this process in bytes.
@@ -371,7 +371,7 @@ TEST_F(RunCommand, AResultThatCannotFitIsRefusedAtOnce) {
   Session s(p);
   ASSERT_TRUE(s.run_line("set info.name Pier 7").ok);
   const std::shared_ptr<const Json> earlier = std::make_shared<const Json>(Json{{"capacity", 1}});
-  s.result = earlier;
+  s.set_result(earlier);
   const State before(s);
   const base::AvailableMemoryOverride small(20 << 20);
   const Reply r = s.run_line("run");
@@ -401,7 +401,7 @@ TEST_F(RunCommand, ANonFiniteResultIsTheEnginesValueError) {
   const Reply r = s.run_line("run");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text, "Out of range float values are not JSON compliant: nan");
-  EXPECT_EQ(s.result, nullptr);
+  EXPECT_EQ(s.result(), nullptr);
 }
 
 using ResultsCommand = HandlerTest;
@@ -553,12 +553,12 @@ TEST_F(ResultsCommand, UnnamedLoadCase) {
 
 TEST_F(ResultsCommand, UnitsSwitchWithoutANewRun) {
   ASSERT_TRUE(line("run").ok);
-  const std::shared_ptr<const Json> result = s_.result;
+  const std::shared_ptr<const Json> result = s_.result();
   expect_lines(s_, {{"units US", true, "Units: US."},
                     {"results", true, US_RESULTS},
                     {"units si", true, "Units: SI."},
                     {"results", true, SI_CAPACITY + "\n" + SI_CASES}});
-  EXPECT_EQ(s_.result, result);
+  EXPECT_EQ(s_.result(), result);
   // The same text a project in US units gives after its own run.
   Session us(driven(us_units));
   ASSERT_TRUE(us.run_line("run").ok);

@@ -181,10 +181,10 @@ TEST_F(HandlersStop, StoppedRunKeepsTheSession) {
   give_history(s_);
   ASSERT_TRUE(line("run").ok);
   const State before(s_);
-  s_.stop_requested = [] { return true; };
+  s_.set_stop_requested([] { return true; });
   expect_lines(s_, {{"run", false, "Stopped."}, {"analyse", false, "Stopped."}});
   before.expect_held_by(s_);
-  s_.stop_requested = nullptr;
+  s_.set_stop_requested(nullptr);
   EXPECT_TRUE(line("run").ok);
 }
 
@@ -193,16 +193,16 @@ TEST_F(HandlersStop, StoppedRunKeepsTheSession) {
 // is asked after the record is whole.
 TEST_F(HandlersStop, AStopAfterTheRecordIsBuiltKeepsTheEarlierResult) {
   std::size_t asked = 0;
-  s_.stop_requested = [&asked] {
+  s_.set_stop_requested([&asked] {
     ++asked;
     return false;
-  };
+  });
   ASSERT_TRUE(line("run").ok);
   const std::size_t questions = asked;
   ASSERT_GT(questions, 0u);
   const State before(s_);
   asked = 0;
-  s_.stop_requested = [&asked, questions] { return ++asked == questions; };
+  s_.set_stop_requested([&asked, questions] { return ++asked == questions; });
   expect_lines(s_, {{"run", false, "Stopped."}});
   EXPECT_EQ(asked, questions);
   before.expect_held_by(s_);
@@ -213,10 +213,10 @@ TEST_F(HandlersStop, AStopAfterTheRecordIsBuiltKeepsTheEarlierResult) {
 TEST_F(HandlersStop, TheReplacedResultIsFreedBesideTheSession) {
   std::promise<std::thread::id> freed;
   std::future<std::thread::id> freed_on = freed.get_future();
-  s_.result = std::shared_ptr<const Json>(new Json(Json::object()), [&freed](const Json* j) {
+  s_.set_result(std::shared_ptr<const Json>(new Json(Json::object()), [&freed](const Json* j) {
     delete j;
     freed.set_value(std::this_thread::get_id());
-  });
+  }));
   ASSERT_TRUE(line("run").ok);
   ASSERT_EQ(freed_on.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   EXPECT_NE(freed_on.get(), std::this_thread::get_id());
@@ -243,7 +243,7 @@ TEST(EscapedNames, NamesInRepliesNeverCarryControls) {
   p["loads"][0]["name"] = raw;
   const HistoryOn history_on;
   Session s(p);
-  s.history_source = "cli";
+  s.set_history_source("cli");
   const auto clean = [](const std::string& text) {
     return text.find('\x1b') == std::string::npos &&
            text.find("\xE2\x80\xAE") == std::string::npos &&
@@ -261,7 +261,7 @@ TEST(EscapedNames, NamesInRepliesNeverCarryControls) {
       EXPECT_NE(r.text.find(shown), std::string::npos) << r.text;
     }
   }
-  EXPECT_EQ(s.project["materials"][0]["name"], raw);  // stored as given
+  EXPECT_EQ(s.project()["materials"][0]["name"], raw);  // stored as given
   EXPECT_EQ(s.run_line("show materials.1.name").data, raw);
   // A file name, and the history of a line that held one.
   const Reply none = s.command("batch \"no\x1b[2Jsuch\xE2\x80\xAE" "*.tvxp\"");
@@ -278,7 +278,7 @@ TEST(EscapedNames, HistoryShowsBytesAsTheFileHoldsThem) {
   ScratchUserEnvironment env;
   const HistoryOn history_on;
   Session s(model::example_project("driven"));
-  s.history_source = "cli";
+  s.set_history_source("cli");
   s.command("open caf\xE9.tvxp");
   const Reply r = s.command("history 1");
   EXPECT_NE(r.text.find("open caf\\udce9.tvxp  (failed)"), std::string::npos) << r.text;

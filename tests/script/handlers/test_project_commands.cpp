@@ -47,13 +47,13 @@ TEST_F(NewCommand, StartsAgainOnTheKindNamed) {
     EXPECT_TRUE(r.data.is_null());
     const Json expected =
         std::string(c.kind) == "blank" ? model::new_project() : model::example_project(c.kind);
-    EXPECT_EQ(s.project["options"], expected["options"]);
-    EXPECT_EQ(s.project["info"], expected["info"]);
-    EXPECT_EQ(s.project["loads"], expected["loads"]);
-    EXPECT_TRUE(s.path.empty());
-    EXPECT_EQ(s.result, nullptr);
-    EXPECT_TRUE(s.undo_stack.empty());
-    EXPECT_TRUE(s.redo_stack.empty());
+    EXPECT_EQ(s.project()["options"], expected["options"]);
+    EXPECT_EQ(s.project()["info"], expected["info"]);
+    EXPECT_EQ(s.project()["loads"], expected["loads"]);
+    EXPECT_TRUE(s.file().empty());
+    EXPECT_EQ(s.result(), nullptr);
+    EXPECT_TRUE(s.undo_stack().empty());
+    EXPECT_TRUE(s.redo_stack().empty());
   }
 }
 
@@ -104,11 +104,11 @@ TEST_F(OpenCommand, TakesOverTheFileWithItsFactsAsData) {
     const Reply r = line(c.line);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.text, "Opened " + std::string(c.file) + ".");
-    EXPECT_EQ(s_.project, model::load_project(c.file));
-    EXPECT_EQ(s_.path, c.file);
-    EXPECT_EQ(s_.result, nullptr);
-    EXPECT_TRUE(s_.undo_stack.empty());
-    EXPECT_TRUE(s_.redo_stack.empty());
+    EXPECT_EQ(s_.project(), model::load_project(c.file));
+    EXPECT_EQ(s_.file(), c.file);
+    EXPECT_EQ(s_.result(), nullptr);
+    EXPECT_TRUE(s_.undo_stack().empty());
+    EXPECT_TRUE(s_.redo_stack().empty());
     EXPECT_EQ(r.data, s_.info());
     EXPECT_EQ(r.data["file"], c.file);
     EXPECT_EQ(r.data["results"], "none (run)");
@@ -161,24 +161,23 @@ TEST_F(SaveCommand, WritesUnderTheProjectSuffix) {
       {"save plan", "plan.tvxp"},
       {"save new/sub/folder/pile", "new/sub/folder/pile.tvxp"},
   };
-  give_history(s_);
-  s_.path.clear();
-  const Json project = s_.project;
-  const std::shared_ptr<const Json> result = s_.result;
-  const std::vector<Json> undo = s_.undo_stack;
-  const std::vector<Json> redo = s_.redo_stack;
+  give_history(s_, {});
+  const Json project = s_.project();
+  const std::shared_ptr<const Json> result = s_.result();
+  const std::vector<Json> undo = s_.undo_stack();
+  const std::vector<Json> redo = s_.redo_stack();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     const Reply r = line(c.line);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(r.text, "Saved " + (fs::current_path() / c.written).native() + ".");
     EXPECT_TRUE(r.data.is_null());
-    EXPECT_EQ(s_.path, c.written);
+    EXPECT_EQ(s_.file(), c.written);
     EXPECT_EQ(model::load_project(c.written), project);
     // Saving is no change of the project.
-    EXPECT_EQ(s_.result, result);
-    EXPECT_EQ(s_.undo_stack, undo);
-    EXPECT_EQ(s_.redo_stack, redo);
+    EXPECT_EQ(s_.result(), result);
+    EXPECT_EQ(s_.undo_stack(), undo);
+    EXPECT_EQ(s_.redo_stack(), redo);
   }
   EXPECT_FALSE(fs::exists("report.json"));
   EXPECT_FALSE(fs::exists("proj.TVXP.tvxp"));
@@ -319,32 +318,32 @@ TEST_F(InfoCommand, MethodsNameWhatTheAnalysisUses) {
 using UnitsCommand = HandlerTest;
 
 TEST_F(UnitsCommand, OneUndoStepPerSwitch) {
-  const Json si = s_.project;
+  const Json si = s_.project();
   ASSERT_EQ(si["options"]["units"], "SI");
   const std::string hint = ". units SI | units US changes the display units.";
   expect_lines(s_, {{"units", true, "Units: SI" + hint}, {"units us", true, "Units: US."}});
-  ASSERT_EQ(s_.undo_stack.size(), 1u);
-  EXPECT_EQ(s_.undo_stack.back(), si);
-  EXPECT_EQ(s_.project["options"]["units"], "US");
+  ASSERT_EQ(s_.undo_stack().size(), 1u);
+  EXPECT_EQ(s_.undo_stack().back(), si);
+  EXPECT_EQ(s_.project()["options"]["units"], "US");
   // Only the unit system differs: the stored values are the same.
-  Json back = s_.project;
+  Json back = s_.project();
   back["options"]["units"] = "SI";
   EXPECT_EQ(back, si);
 
   expect_lines(s_, {{"units US", true, "Units: US."},  // already in force: no step
                     {"units Us extra", false, "Unexpected 'extra'. Usage: units [SI|US]"},
                     {"units", true, "Units: US" + hint}});
-  EXPECT_EQ(s_.undo_stack.size(), 1u);
+  EXPECT_EQ(s_.undo_stack().size(), 1u);
 
   expect_lines(s_, {{"undo", true, "Undone."}, {"units", true, "Units: SI" + hint}});
-  EXPECT_EQ(s_.project, si);
-  EXPECT_EQ(s_.redo_stack.size(), 1u);
+  EXPECT_EQ(s_.project(), si);
+  EXPECT_EQ(s_.redo_stack().size(), 1u);
   // A switch to the system in force keeps the redo step; a real one drops it.
   expect_lines(s_, {{"units si", true, "Units: SI."}});
-  EXPECT_EQ(s_.redo_stack.size(), 1u);
+  EXPECT_EQ(s_.redo_stack().size(), 1u);
   expect_lines(s_, {{"units US", true, "Units: US."}});
-  EXPECT_TRUE(s_.redo_stack.empty());
-  EXPECT_EQ(s_.undo_stack.size(), 1u);
+  EXPECT_TRUE(s_.redo_stack().empty());
+  EXPECT_EQ(s_.undo_stack().size(), 1u);
 }
 
 TEST_F(UnitsCommand, OtherWordsChangeNothing) {
@@ -359,21 +358,21 @@ TEST_F(UnitsCommand, OtherWordsChangeNothing) {
 
 TEST_F(UnitsCommand, KeepsTheResultUntilUndo) {
   ASSERT_TRUE(line("run").ok);
-  const std::shared_ptr<const Json> result = s_.result;
+  const std::shared_ptr<const Json> result = s_.result();
   expect_lines(s_, {{"units US", true, "Units: US."}});
-  EXPECT_EQ(s_.result, result);
+  EXPECT_EQ(s_.result(), result);
   EXPECT_EQ(line("info").data["results"], "current");
   EXPECT_TRUE(line("results").ok);
   expect_lines(s_, {{"undo", true, "Undone."}});
-  EXPECT_EQ(s_.result, nullptr);
-  EXPECT_EQ(s_.project["options"]["units"], "SI");
+  EXPECT_EQ(s_.result(), nullptr);
+  EXPECT_EQ(s_.project()["options"]["units"], "SI");
 }
 
 TEST_F(UnitsCommand, SwitchesWithoutCheckingTheProject) {
   // The blank project has findings; a units switch is no edit and goes through.
   expect_lines(
       s_, {{"new blank", true, "New project (blank" + NEW_TAIL}, {"units US", true, "Units: US."}});
-  EXPECT_EQ(s_.undo_stack.size(), 1u);
+  EXPECT_EQ(s_.undo_stack().size(), 1u);
 }
 
 TEST_F(UnitsCommand, TogglingKeepsTheNewestFiftySteps) {
@@ -381,17 +380,17 @@ TEST_F(UnitsCommand, TogglingKeepsTheNewestFiftySteps) {
     const char* system = i % 2 == 0 ? "US" : "SI";
     ASSERT_EQ(line(std::string("units ") + system).text, std::string("Units: ") + system + ".");
   }
-  ASSERT_EQ(s_.undo_stack.size(), 50u);
+  ASSERT_EQ(s_.undo_stack().size(), 50u);
   // The last toggle went to SI from US; the steps alternate back from there.
   for (std::size_t i = 0; i < 50; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(s_.undo_stack[49 - i]["options"]["units"], i % 2 == 0 ? "US" : "SI");
+    EXPECT_EQ(s_.undo_stack()[49 - i]["options"]["units"], i % 2 == 0 ? "US" : "SI");
   }
   // A commit after it keeps the same limit.
   Json d = s_.display_draft();
   d["loads"][0]["load"] = 700.0;
-  s_.commit_draft(d, "edited");
-  EXPECT_EQ(s_.undo_stack.size(), 50u);
+  s_.commit_draft(d);
+  EXPECT_EQ(s_.undo_stack().size(), 50u);
 }
 
 }  // namespace

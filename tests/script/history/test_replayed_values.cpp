@@ -63,7 +63,7 @@ std::optional<std::string> replayed_name() {
     ADD_FAILURE() << r.text;
     return std::nullopt;
   }
-  return replay.project["info"]["name"].get<std::string>();
+  return replay.project()["info"]["name"].get<std::string>();
 }
 
 TEST_F(HistoryTest, RecordedLinesReplayToTheStoredValue) {
@@ -72,10 +72,10 @@ TEST_F(HistoryTest, RecordedLinesReplayToTheStoredValue) {
     // The console and command files: a typed line, quoted as a writer of
     // command text quotes it.
     script::Session typed;
-    typed.history_source = "cli";
+    typed.set_history_source("cli");
     const script::Reply set = typed.command("set info.name " + script::text_token(name));
     ASSERT_TRUE(set.ok) << set.text;
-    EXPECT_EQ(typed.project["info"]["name"], name);
+    EXPECT_EQ(typed.project()["info"]["name"], name);
     EXPECT_EQ(replayed_name(), name) << last_command();
 
     // The window: the equivalent command of an edit of the name, recorded as
@@ -99,7 +99,7 @@ TEST_F(HistoryTest, RecordedLinesReplayToTheStoredValue) {
 TEST_F(HistoryTest, AFileNameThatIsNotUtf8KeepsTheHistoryUtf8) {
   const fs::path file = env_.root() / "pile\x9b.tvxp";
   script::Session s;
-  s.history_source = "cli";
+  s.set_history_source("cli");
   ASSERT_TRUE(s.command("save " + script::text_token(file.native())).ok);
   ASSERT_TRUE(s.command("open " + script::text_token(file.native())).ok);
   const std::string bytes = read_bytes(history());
@@ -113,7 +113,7 @@ TEST_F(HistoryTest, AFileNameThatIsNotUtf8KeepsTheHistoryUtf8) {
   const script::Reply r = replay.command("replay 1");
   ASSERT_TRUE(r.ok) << r.text;
   EXPECT_TRUE(fs::is_regular_file(file));
-  EXPECT_EQ(replay.path, file);
+  EXPECT_EQ(replay.file(), file);
 }
 
 }  // namespace

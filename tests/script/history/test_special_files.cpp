@@ -90,7 +90,7 @@ class SpecialHistory : public HistoryTest {
 // recording went off.
 int record_read_and_run() {
   script::Session session;
-  session.history_source = "cli";
+  session.set_history_source("cli");
   for (const char* line : {"info", "set info.name Pier", "undo", "history"}) {
     if (!session.command(line).ok) return 1;
   }

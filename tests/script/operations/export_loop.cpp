@@ -18,7 +18,7 @@ namespace {
 
 std::unique_ptr<tarvex::script::Session> analyzed(const char* name) {
   auto s = std::make_unique<tarvex::script::Session>(tarvex::model::example_project(name));
-  s->result = std::make_shared<const tarvex::base::Json>(tarvex::engine::analyze(s->project));
+  s->set_result(std::make_shared<const tarvex::base::Json>(tarvex::engine::analyze(s->project())));
   return s;
 }
 

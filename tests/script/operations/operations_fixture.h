@@ -62,7 +62,7 @@ inline const Analyzed& analyzed(const std::string& name) {
 inline std::unique_ptr<Session> session_with_result(const std::string& name) {
   const Analyzed& a = analyzed(name);
   auto s = std::make_unique<Session>(a.project);
-  s->result = a.result;
+  s->set_result(a.result);
   return s;
 }
 
@@ -75,33 +75,34 @@ struct State {
   std::vector<Json> redo;
 
   explicit State(const Session& s)
-      : project(s.project),
-        path(s.path),
-        result(s.result),
-        undo(s.undo_stack),
-        redo(s.redo_stack) {}
+      : project(s.project()),
+        path(s.file()),
+        result(s.result()),
+        undo(s.undo_stack()),
+        redo(s.redo_stack()) {}
 
   void expect_held_by(const Session& s) const {
-    EXPECT_EQ(s.project, project);
-    EXPECT_EQ(s.path, path);
-    EXPECT_EQ(s.result, result);
-    EXPECT_EQ(s.undo_stack, undo);
-    EXPECT_EQ(s.redo_stack, redo);
+    EXPECT_EQ(s.project(), project);
+    EXPECT_EQ(s.file(), path);
+    EXPECT_EQ(s.result(), result);
+    EXPECT_EQ(s.undo_stack(), undo);
+    EXPECT_EQ(s.redo_stack(), redo);
   }
 };
 
-// A session with a file, a result, an undo step and a redo step.
-inline void give_history(Session& s) {
+// A session with a file (none for an empty one), a result, an undo step and
+// a redo step.
+inline void give_history(Session& s, const std::filesystem::path& file = "earlier.tvxp") {
   for (const double load : {900.0, 950.0}) {
     Json d = s.display_draft();
     d["loads"][0]["load"] = load;
-    s.commit_draft(d, "edited");
+    s.commit_draft(d);
   }
   s.undo();
-  s.path = "earlier.tvxp";
-  s.result = analyzed("driven").result;
-  ASSERT_EQ(s.undo_stack.size(), 1u);
-  ASSERT_EQ(s.redo_stack.size(), 1u);
+  if (!file.empty()) s.mark_saved(file);
+  s.set_result(analyzed("driven").result);
+  ASSERT_EQ(s.undo_stack().size(), 1u);
+  ASSERT_EQ(s.redo_stack().size(), 1u);
 }
 
 // A location written as in the tests: keys as texts, rows as numbers from 0.

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "model/units.h"
 #include "operations_fixture.h"
+#include "support/session_setup.h"
 
 namespace tarvex::testing {
 namespace {
@@ -26,7 +27,8 @@ TEST(SessionSummary, ShowsTheResultInTheUnitsOfTheCall) {
     const Json& r = *analyzed(name).result;
     auto s = session_with_result(name);
     for (const char* system : {"SI", "US"}) {
-      s->project["options"]["units"] = system;  // the result stays: units are no input
+      // The result stays: units are no input.
+      edit_project(*s, [&](Json& p) { p["options"]["units"] = system; });
       const Json summary = s->summary();
       std::vector<std::string> keys;
       for (auto it = summary.begin(); it != summary.end(); ++it) keys.push_back(it.key());
@@ -87,7 +89,7 @@ TEST(SessionSummary, NamesACaseWithoutNameByAnEmptyText) {
   Json r = *analyzed("driven").result;
   r["cases"][0].erase("name");
   r["cases"][1]["name"] = nullptr;
-  s.result = std::make_shared<const Json>(std::move(r));
+  s.set_result(std::make_shared<const Json>(std::move(r)));
   const Json summary = s.summary();
   EXPECT_EQ(summary["cases"][0]["name"], "");
   EXPECT_EQ(summary["cases"][1]["name"], "");
@@ -111,7 +113,7 @@ Json three_entries() {
 
 TEST(SessionProfile, FindsTheMethodByNameInAnyLetterCase) {
   auto s = session_with_result("us-elevations");
-  const Json& rows = (*s->result)["capacity"][0]["rows"];
+  const Json& rows = (*s->result())["capacity"][0]["rows"];
   for (const char* asked : {"api", "API", "Api", ""}) {
     SCOPED_TRACE(asked);
     const Json profile = s->profile(asked);
@@ -127,7 +129,7 @@ TEST(SessionProfile, FindsTheMethodByNameInAnyLetterCase) {
   }
 
   Session twice;
-  twice.result = std::make_shared<const Json>(three_entries());
+  twice.set_result(std::make_shared<const Json>(three_entries()));
   EXPECT_EQ(twice.profile("api")[0]["shaft"], 300.0);
   EXPECT_EQ(twice.profile("fhwa")[0]["shaft"], 200.0);
   EXPECT_EQ(twice.profile(" Fhwa ")[0]["shaft"], 200.0);  // blanks around, as any typed choice
@@ -141,7 +143,7 @@ TEST(SessionProfile, FindsTheMethodByNameInAnyLetterCase) {
 
 TEST(SessionProfile, RefusesWhatTheResultDoesNotHold) {
   auto s = session_with_result("driven");
-  s->project["capacity"]["reference"] = "FHWA";  // selected, but without results
+  edit_project(*s, [](Json& p) { p["capacity"]["reference"] = "FHWA"; });  // no results
   const struct {
     const char* asked;
     const char* sentence;
@@ -174,7 +176,7 @@ TEST(SessionDigests, AreGoneAfterAChange) {
   ASSERT_NO_THROW(s->summary());
   Json d = s->display_draft();
   d["loads"][0]["load"] = 950.0;
-  s->commit_draft(d, "edited");
+  s->commit_draft(d);
   for (int digest = 0; digest < 2; ++digest) {
     try {
       digest == 0 ? s->summary() : s->profile();

@@ -23,6 +23,7 @@
 #include "model/reader.h"
 #include "operations_fixture.h"
 #include "support/files.h"
+#include "support/session_setup.h"
 
 namespace tarvex::testing {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(SessionExport, CsvOfTheDrivenExampleMatchesItsCopies) {
   auto s = session_with_result("driven");
   for (const char* system : {"si", "us"}) {
     SCOPED_TRACE(system);
-    s->project["options"]["units"] = std::string(system) == "si" ? "SI" : "US";
+    edit_project(*s, [&](Json& p) { p["options"]["units"] = std::string(system) == "si" ? "SI" : "US"; });
     const fs::path target = in(std::string("driven_") + system + ".csv");
     EXPECT_EQ(s->export_to(target), target);
     EXPECT_EQ(read_bytes(target), read_bytes(std::string(TARVEX_TEST_DATA) +
@@ -93,7 +94,7 @@ TEST_F(SessionExport, CsvHoldsThePointsThenTheCapacities) {
   for (const std::string& name : PROJECTS) {
     SCOPED_TRACE(name);
     auto s = session_with_result(name);
-    const Json& r = *s->result;
+    const Json& r = *s->result();
     s->export_to(in(name + ".csv"));
     const std::vector<std::string> lines = lines_of(read_bytes(in(name + ".csv")));
     const std::size_t points = r["load_settlement"].size();
@@ -117,7 +118,7 @@ TEST_F(SessionExport, JsonIsTheWholeResultOnOneLine) {
   for (const char* name : {"out.JSON", "out.json", "sub/folder/out.Json"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(s->export_to(in(name)), in(name));
-    EXPECT_EQ(read_bytes(in(name)), base::write_export_line(*s->result));
+    EXPECT_EQ(read_bytes(in(name)), base::write_export_line(*s->result()));
   }
 }
 
@@ -166,14 +167,14 @@ TEST_F(SessionExport, DataWithoutAResultMakesNoFolder) {
 
 TEST_F(SessionExport, ProjectCopyBecomesTheSessionsFile) {
   auto s = session_with_result("drilled");
-  const std::shared_ptr<const Json> result = s->result;
+  const std::shared_ptr<const Json> result = s->result();
   const fs::path copy = in("copy.tvxp");
   EXPECT_EQ(s->export_to(copy, {"capacity"}, {"inputs"}), copy);
-  EXPECT_EQ(s->path, copy);
-  EXPECT_EQ(s->result, result);
-  EXPECT_EQ(model::load_project(copy), s->project);
+  EXPECT_EQ(s->file(), copy);
+  EXPECT_EQ(s->result(), result);
+  EXPECT_EQ(model::load_project(copy), s->project());
 
-  s->project["info"]["name"] = "Saved later";
+  edit_project(*s, [](Json& p) { p["info"]["name"] = "Saved later"; });
   EXPECT_EQ(s->save(), copy);
   EXPECT_EQ(model::load_project(copy)["info"]["name"], "Saved later");
 
@@ -187,7 +188,7 @@ TEST_F(SessionExport, ANonFiniteResultIsRefusedBeforeTheFileIsOpened) {
   Json r = *analyzed("driven").result;
   r["cases"][0]["head_load"] = std::numeric_limits<double>::quiet_NaN();
   Session s;
-  s.result = std::make_shared<const Json>(std::move(r));
+  s.set_result(std::make_shared<const Json>(std::move(r)));
   for (const char* name : {"out.json", "out.csv"}) {
     SCOPED_TRACE(name);
     try {

@@ -83,7 +83,7 @@ TEST(SessionResolve, EditsThroughTheResultReachTheDraftOnly) {
   Json d = s.display_draft();
   s.resolve(d, "sections.2.length").value() = 9.5;
   EXPECT_EQ(d["sections"][1]["length"], 9.5);
-  EXPECT_EQ(s.project["sections"][1]["length"], 5.0);
+  EXPECT_EQ(s.project()["sections"][1]["length"], 5.0);
 }
 
 constexpr char PROJECT_KEYS[] =
@@ -202,7 +202,7 @@ TEST(SessionRows, GivesEveryTablesOwnListInsideTheDraft) {
   }
   s.rows_of(d, "loads").push_back({{"name", "Extra"}, {"load", 1.0}, {"tip_movement", 0.0}});
   EXPECT_EQ(d["loads"].size(), 3u);
-  EXPECT_EQ(s.project["loads"].size(), 2u);
+  EXPECT_EQ(s.project()["loads"].size(), 2u);
 }
 
 TEST(SessionRows, TakesTableNamesOnly) {

@@ -14,6 +14,7 @@
 #include "model/reader.h"
 #include "operations_fixture.h"
 #include "support/files.h"
+#include "support/session_setup.h"
 
 namespace tarvex::testing {
 namespace {
@@ -35,10 +36,10 @@ Json without_ids(Json node) {
 }
 
 void expect_fresh(const Session& s) {
-  EXPECT_TRUE(s.path.empty());
-  EXPECT_EQ(s.result, nullptr);
-  EXPECT_TRUE(s.undo_stack.empty());
-  EXPECT_TRUE(s.redo_stack.empty());
+  EXPECT_TRUE(s.file().empty());
+  EXPECT_EQ(s.result(), nullptr);
+  EXPECT_TRUE(s.undo_stack().empty());
+  EXPECT_TRUE(s.redo_stack().empty());
   EXPECT_EQ(s.info()["results"], "none (run)");
 }
 
@@ -70,7 +71,7 @@ TEST(SessionNew, StartsAgainOnTheKindNamed) {
     EXPECT_EQ(s.new_project(c.typed), c.kind);
     const Json expected =
         std::string(c.kind) == "blank" ? model::new_project() : model::example_project(c.kind);
-    EXPECT_EQ(without_ids(s.project), without_ids(expected));
+    EXPECT_EQ(without_ids(s.project()), without_ids(expected));
     expect_fresh(s);
     EXPECT_THROW(s.undo(), CommandError);
   }
@@ -101,11 +102,11 @@ TEST_F(SessionOpen, TakesOverTheFileOnlyWhenItReads) {
   Session s;
   give_history(s);
   s.open("site.tvxp");
-  EXPECT_EQ(s.project, model::load_project("site.tvxp"));
-  EXPECT_EQ(s.path, "site.tvxp");
-  EXPECT_EQ(s.result, nullptr);
-  EXPECT_TRUE(s.undo_stack.empty());
-  EXPECT_TRUE(s.redo_stack.empty());
+  EXPECT_EQ(s.project(), model::load_project("site.tvxp"));
+  EXPECT_EQ(s.file(), "site.tvxp");
+  EXPECT_EQ(s.result(), nullptr);
+  EXPECT_TRUE(s.undo_stack().empty());
+  EXPECT_TRUE(s.redo_stack().empty());
   EXPECT_EQ(s.info()["results"], "none (run)");
 }
 
@@ -162,12 +163,12 @@ TEST_F(SessionSave, WritesUnderTheProjectSuffixAndKeepsTheFile) {
     give_history(s);
     const State before(s);
     EXPECT_EQ(s.save(c.typed), c.written);
-    EXPECT_EQ(s.path, c.written);
-    EXPECT_EQ(model::load_project(c.written), s.project);
+    EXPECT_EQ(s.file(), c.written);
+    EXPECT_EQ(model::load_project(c.written), s.project());
     // nothing but the file changed
-    EXPECT_EQ(s.result, before.result);
-    EXPECT_EQ(s.undo_stack, before.undo);
-    EXPECT_EQ(s.redo_stack, before.redo);
+    EXPECT_EQ(s.result(), before.result);
+    EXPECT_EQ(s.undo_stack(), before.undo);
+    EXPECT_EQ(s.redo_stack(), before.redo);
   }
   EXPECT_FALSE(fs::exists("a/b/out"));
   EXPECT_FALSE(fs::exists("results.json"));
@@ -175,7 +176,7 @@ TEST_F(SessionSave, WritesUnderTheProjectSuffixAndKeepsTheFile) {
   // A later save without a name writes to the session's file again.
   Session s;
   s.save("a/b/out");
-  s.project["info"]["name"] = "Second version";
+  edit_project(s, [](Json& p) { p["info"]["name"] = "Second version"; });
   EXPECT_EQ(s.save(), "a/b/out.tvxp");
   EXPECT_EQ(model::load_project("a/b/out.tvxp")["info"]["name"], "Second version");
 }
@@ -190,15 +191,14 @@ TEST_F(SessionSave, RefusesWithoutAFileName) {
     } catch (const CommandError& e) {
       EXPECT_STREQ(e.what(), "Name the file: save <file.tvxp>.");
     }
-    EXPECT_TRUE(s.path.empty());
+    EXPECT_TRUE(s.file().empty());
   }
   EXPECT_TRUE(scratch_.names().empty());
 }
 
 TEST_F(SessionSave, AFailedSaveKeepsTheOldFile) {
   write_bytes("plain", "a file where a folder is wanted");
-  Session s;
-  s.path = "earlier.tvxp";
+  Session s(std::nullopt, "earlier.tvxp");
   try {
     s.save("plain/out.tvxp");
     ADD_FAILURE() << "saved";
@@ -206,7 +206,7 @@ TEST_F(SessionSave, AFailedSaveKeepsTheOldFile) {
     EXPECT_EQ(std::string(e.what()), "The folder " + (scratch_.path() / "plain").native() +
                                          " could not be created: Not a directory.");
   }
-  EXPECT_EQ(s.path, "earlier.tvxp");
+  EXPECT_EQ(s.file(), "earlier.tvxp");
   try {
     s.save(std::string(300, 'f') + "/out.tvxp");
     ADD_FAILURE() << "saved";
@@ -215,14 +215,14 @@ TEST_F(SessionSave, AFailedSaveKeepsTheOldFile) {
                  "A name in the path is too long (300 bytes; Linux allows 255 in one name). "
                  "Choose a shorter name.");
   }
-  EXPECT_EQ(s.path, "earlier.tvxp");
+  EXPECT_EQ(s.file(), "earlier.tvxp");
 
   // A project the writer refuses: the folders made stay, the file is not written.
-  s.project["sections"][0]["length"] = "long";
+  edit_project(s, [](Json& p) { p["sections"][0]["length"] = "long"; });
   EXPECT_THROW(s.save("made/now/p"), ContentError);
   EXPECT_TRUE(fs::is_directory("made/now"));
   EXPECT_FALSE(fs::exists("made/now/p.tvxp"));
-  EXPECT_EQ(s.path, "earlier.tvxp");
+  EXPECT_EQ(s.file(), "earlier.tvxp");
 }
 
 TEST(SessionInfo, GivesTheTwelveFactsInOrder) {
@@ -247,7 +247,7 @@ TEST(SessionInfo, GivesTheTwelveFactsInOrder) {
   p["sections"][1]["length"] = 7.25;
   p["capacity"]["methods"] = Json::array({"API", "FHWA"});
   Session two(std::move(p), "a/b/out.tvxp");
-  two.result = analyzed("driven").result;
+  two.set_result(analyzed("driven").result);
   const Json facts = two.info();
   EXPECT_EQ(facts["file"], "a/b/out.tvxp");
   EXPECT_EQ(facts["mode"], "Capacity");
@@ -256,7 +256,7 @@ TEST(SessionInfo, GivesTheTwelveFactsInOrder) {
   EXPECT_EQ(facts["methods"], "API, FHWA");  // a capacity run computes no load transfer
   EXPECT_EQ(facts["results"], "current");
 
-  two.result = std::make_shared<const Json>(Json::object());
+  two.set_result(std::make_shared<const Json>(Json::object()));
   EXPECT_EQ(two.info()["results"], "none (run)");
 }
 
@@ -299,7 +299,7 @@ TEST(SessionCheck, ListsTheFindingsInTheEnginesOrder) {
   }
   const Session s(with_findings());
   const Json findings = s.check();
-  const model::Findings expected = engine::analysis_issues(s.project);
+  const model::Findings expected = engine::analysis_issues(s.project());
   ASSERT_FALSE(expected.empty());
   ASSERT_EQ(findings.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -310,15 +310,15 @@ TEST(SessionCheck, ListsTheFindingsInTheEnginesOrder) {
 TEST(SessionRun, KeepsTheResultOfASuccessfulAnalysisOnly) {
   Session s;
   const std::shared_ptr<const Json> first = s.run();
-  EXPECT_EQ(s.result, first);
+  EXPECT_EQ(s.result(), first);
   EXPECT_FALSE((*first)["capacity"].empty());
   EXPECT_EQ(&s.require_result(), first.get());
 
   Session refused(with_findings());
-  refused.result = first;
+  refused.set_result(first);
   std::string expected;
   try {
-    engine::analyze(refused.project);
+    engine::analyze(refused.project());
   } catch (const AnalysisError& e) {
     expected = e.what();
   }
@@ -329,14 +329,14 @@ TEST(SessionRun, KeepsTheResultOfASuccessfulAnalysisOnly) {
   } catch (const CommandError& e) {
     EXPECT_EQ(e.what(), expected);
   }
-  EXPECT_EQ(refused.result, first);
+  EXPECT_EQ(refused.result(), first);
 }
 
 TEST(SessionNeed, RefusesNoResultAndAnEmptyOne) {
   Session s;
   for (const std::shared_ptr<const Json>& held :
        {std::shared_ptr<const Json>(), std::make_shared<const Json>(Json::object())}) {
-    s.result = held;
+    s.set_result(held);
     try {
       s.require_result();
       ADD_FAILURE() << "a result";
@@ -350,8 +350,8 @@ TEST(SessionNeed, RefusesNoResultAndAnEmptyOne) {
 class ThroughTheWindow : public Session {
  public:
   std::shared_ptr<const Json> run() override {
-    result = std::make_shared<const Json>(Json{{"from", "window"}});
-    return result;
+    set_result(std::make_shared<const Json>(Json{{"from", "window"}}));
+    return result();
   }
 };
 

@@ -87,7 +87,7 @@ TEST(SessionApply, SetsFieldsInTheirOrderTypedByTheOldValue) {
   EXPECT_EQ(layer["thickness"], 12.0);
   s.apply(d, "layers", 2, layer, words({{"material", "1"}}));
   EXPECT_EQ(layer["material_id"], d["materials"][0]["id"]);
-  EXPECT_EQ(s.project["layers"][1]["thickness"], 17.0);
+  EXPECT_EQ(s.project()["layers"][1]["thickness"], 17.0);
 }
 
 TEST(SessionApply, RefusesFieldsTheRowDoesNotTake) {
@@ -161,12 +161,12 @@ TEST(SessionApply, RefusesFieldsTheRowDoesNotTake) {
 
 TEST(SessionApply, PairsBeforeAFailureStayInTheDraftOnly) {
   Session s;
-  const Json project = s.project;
+  const Json project = s.project();
   Json d = s.display_draft();
   EXPECT_THROW(s.apply(d, "loads", 2, d["loads"][1], words({{"load", "900"}, {"colour", "red"}})),
                CommandError);
   EXPECT_EQ(d["loads"][1]["load"], 900.0);
-  EXPECT_EQ(s.project, project);
+  EXPECT_EQ(s.project(), project);
 }
 
 }  // namespace

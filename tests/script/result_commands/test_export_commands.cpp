@@ -105,8 +105,8 @@ TEST_F(ExportCommands, DataBeforeARunIsRefusedAndMakesNoFolder) {
   EXPECT_FALSE(fs::exists("new"));
   // A project copy needs no result.
   expect_lines(s_, {{"export new/copy.tvxp", true, exported("new/copy.tvxp")}});
-  EXPECT_EQ(s_.path, fs::path("new/copy.tvxp"));
-  EXPECT_EQ(model::load_project("new/copy.tvxp"), s_.project);
+  EXPECT_EQ(s_.file(), fs::path("new/copy.tvxp"));
+  EXPECT_EQ(model::load_project("new/copy.tvxp"), s_.project());
 }
 
 // A project export is a save-as: the next save writes the copy and leaves
@@ -122,19 +122,19 @@ TEST_F(ExportCommands, SavesAfterAProjectExportWriteTheCopy) {
 
 TEST_F(ExportCommands, ProjectCopyIgnoresReportChoices) {
   auto s = session_with_result("drilled");
-  const auto result = s->result;
+  const auto result = s->result();
   expect_lines(*s,
                {{"export copy.TVXP with=capacity without=nosuch", true, exported("copy.TVXP")}});
-  EXPECT_EQ(s->path, fs::path("copy.TVXP"));
-  EXPECT_EQ(s->result, result);
-  EXPECT_EQ(model::load_project("copy.TVXP"), s->project);
+  EXPECT_EQ(s->file(), fs::path("copy.TVXP"));
+  EXPECT_EQ(s->result(), result);
+  EXPECT_EQ(model::load_project("copy.TVXP"), s->project());
 }
 
 // Blanks and commas alone make empty lists, which data exports accept.
 TEST_F(ExportCommands, EmptyChoiceListsAreNoChoices) {
   auto s = session_with_result("driven");
   expect_lines(*s, {{"export a.json with=\" , ,\" without=,", true, exported("a.json")}});
-  EXPECT_EQ(read_bytes("a.json"), base::write_export_line(*s->result));
+  EXPECT_EQ(read_bytes("a.json"), base::write_export_line(*s->result()));
 }
 
 // The stored SI values, one line, into folders made on the way; the same
@@ -144,9 +144,9 @@ TEST_F(ExportCommands, JsonIsTheStoredResultEvenInAUsProject) {
   ASSERT_EQ(s->system(), "US");
   expect_lines(*s, {{"export deep/er/out.JSON", true, exported("deep/er/out.JSON")}});
   const std::string bytes = read_bytes("deep/er/out.JSON");
-  EXPECT_EQ(bytes, base::write_export_line(*s->result));
+  EXPECT_EQ(bytes, base::write_export_line(*s->result()));
   const Json back = base::read_json(bytes);
-  const double stored = (*s->result)["capacity"][0]["tip"]["nominal"].get<double>();
+  const double stored = (*s->result())["capacity"][0]["tip"]["nominal"].get<double>();
   EXPECT_EQ(back["capacity"][0]["tip"]["nominal"].get<double>(), stored);
   EXPECT_NE(s->summary()["capacity"][0]["nominal"].get<double>(), stored);
 
@@ -171,7 +171,7 @@ TEST_F(ExportCommands, CsvOfEachModeInBothUnitSystems) {
     p["options"]["mode"] = mode;
     Session s(p);
     ASSERT_TRUE(s.run_line("run").ok);
-    const Json& r = *s.result;
+    const Json& r = *s.result();
     const std::size_t points = r["load_settlement"].size();
     const std::size_t methods = r["capacity"].size();
     EXPECT_EQ(points == 0, std::string(mode) == "capacity");

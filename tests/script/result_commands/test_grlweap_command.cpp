@@ -101,7 +101,7 @@ TEST_F(GrlweapCommand, TheTargetEndsInSrp) {
       {"notes.txt", "notes.txt.srp"},
       {"sub/../twice.srp.srp", "twice.srp.srp"},
   };
-  const std::string defaults = expected_file(s_.project, {});
+  const std::string defaults = expected_file(s_.project(), {});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.word);
     expect_lines(s_, {{std::string("grlweap ") + c.word, true, written_to(c.file)}});
@@ -110,7 +110,7 @@ TEST_F(GrlweapCommand, TheTargetEndsInSrp) {
 }
 
 TEST_F(GrlweapCommand, ValuesReachTheWriter) {
-  const Json& p = s_.project;
+  const Json& p = s_.project();
   const grlweap::UserValues chosen{.setup_clay = 1.5,
                                    .setup_sand = 1.2,
                                    .setup_time = 24,
@@ -128,14 +128,14 @@ TEST_F(GrlweapCommand, ValuesReachTheWriter) {
 TEST_F(GrlweapCommand, LimitDistanceIsTypedInDisplayLength) {
   const grlweap::UserValues meters{.limit_distance = 10 / 3.280839895013123};
   const grlweap::UserValues ten{.limit_distance = 10};
-  ASSERT_NE(expected_file(s_.project, meters), expected_file(s_.project, ten));
+  ASSERT_NE(expected_file(s_.project(), meters), expected_file(s_.project(), ten));
 
   expect_lines(s_, {{"grlweap si limit_distance=10", true, written_to("si.srp")}});
-  EXPECT_EQ(read_bytes("si.srp"), expected_file(s_.project, ten));
+  EXPECT_EQ(read_bytes("si.srp"), expected_file(s_.project(), ten));
 
   ASSERT_TRUE(s_.run_line("units US").ok);
   expect_lines(s_, {{"grlweap us limit_distance=10", true, written_to("us.srp")}});
-  EXPECT_EQ(read_bytes("us.srp"), expected_file(s_.project, meters));
+  EXPECT_EQ(read_bytes("us.srp"), expected_file(s_.project(), meters));
 }
 
 // Another of the project's methods is used on a copy, named as any typed
@@ -146,10 +146,10 @@ TEST_F(GrlweapCommand, MethodIsUsedOnACopy) {
   Session s(p);
   give_history(s);
   const State before(s);
-  Json lambda = s.project;
+  Json lambda = s.project();
   lambda["capacity"]["reference"] = "Revised Lambda";
   const std::string expected = expected_file(lambda, {});
-  ASSERT_NE(expected, expected_file(s.project, {}));
+  ASSERT_NE(expected, expected_file(s.project(), {}));
 
   expect_lines(s, {
                       {"grlweap m method=NGI", false,

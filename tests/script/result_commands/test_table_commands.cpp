@@ -64,7 +64,7 @@ TEST_F(TableCommands, ListsEveryTableOfTheResultsWindow) {
   EXPECT_EQ(lines.front(), "capacity-summary         Capacity at pile tip  (1 rows)");
 
   // The listing agrees with the builder and with what table prints.
-  const std::vector<results::ResultTable> built = results::result_tables(*s->result);
+  const std::vector<results::ResultTable> built = results::result_tables(*s->result());
   ASSERT_EQ(r.data.size(), built.size());
   ASSERT_EQ(lines.size(), built.size());
   for (std::size_t i = 0; i < built.size(); ++i) {

@@ -41,7 +41,7 @@ inline script::Reply fake_edit(script::Session& s, const std::vector<std::string
   for (const auto& [field, value] : kv) {
     r[field] = script::parse(value, r.at(field), table + " " + field);
   }
-  return {true, s.commit_draft(d, "Edited " + table + " row " + pos[1] + ".")};
+  return {true, change_reply(s.commit_draft(d), "Edited " + table + " row " + pos[1] + ".")};
 }
 
 }  // namespace tarvex::testing

@@ -53,7 +53,7 @@ class SessionTest : public ::testing::Test {
   }
   std::vector<base::Json> entries() const { return history::read_entries().entries; }
   double load(std::size_t row) const {
-    return session_.project["loads"][row]["load"].get<double>();
+    return session_.project()["loads"][row]["load"].get<double>();
   }
 
   ScratchUserEnvironment env_;

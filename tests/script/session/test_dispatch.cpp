@@ -45,7 +45,7 @@ class Dispatch : public SessionTest {
 };
 
 TEST_F(Dispatch, BlankLinesAndNotesSucceedWithoutText) {
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
   for (const char* line : {"", "   ", "\t\u00a0", "# a note", "   #edit loads 1 load=1"}) {
     SCOPED_TRACE(line);
     const Reply r = session_.command(line);
@@ -100,14 +100,14 @@ TEST_F(Dispatch, WordsAliasesAndArguments) {
 }
 
 TEST_F(Dispatch, RepeatedNameCallsNoHandler) {
-  const Json before = session_.project;
+  const Json before = session_.project();
   const Reply r = session_.run_line("add loads name=A name=B");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text, "The same name is given more than once.");
   EXPECT_EQ(echo_calls, 0);
   EXPECT_EQ(session_.run_line("edit loads 1 load=1 load=2").text,
             "The same name is given more than once.");
-  EXPECT_EQ(session_.project, before);
+  EXPECT_EQ(session_.project(), before);
 }
 
 TEST_F(Dispatch, HandlerReplyPassesUnchanged) {
@@ -173,7 +173,7 @@ TEST_F(Dispatch, UserFailuresBecomeRepliesByFamily) {
       {"filesystem_error", std::make_exception_ptr(fs_error),
        std::string("The command failed: ") + fs_error.what() + "."},
   };
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     to_throw = c.failure;
@@ -209,7 +209,7 @@ TEST_F(Dispatch, OtherFailuresPropagateUnrecorded) {
        }()},
       {"not an exception", std::make_exception_ptr(42)},
   };
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(c.failure);
@@ -220,7 +220,7 @@ TEST_F(Dispatch, OtherFailuresPropagateUnrecorded) {
 }
 
 TEST_F(Dispatch, RecordsUnderTheSessionsSource) {
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
   EXPECT_EQ(session_.command("  edit loads 1 load=900  ").text, "Edited loads row 1.");
   session_.command("edit loads 9 load=900");
   session_.command("history 5");
@@ -261,7 +261,7 @@ TEST_F(Dispatch, NothingRecordedWithoutSourceOrWithRecordingOff) {
   EXPECT_EQ(load(0), 800.0);  // the commands ran all the same
 
   history::ENABLED = false;
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
   session_.command("edit loads 1 load=900");
   EXPECT_TRUE(entries().empty());
 }
@@ -317,7 +317,7 @@ TEST_F(Dispatch, ScriptStopsAtTheFirstFailure) {
 }
 
 TEST_F(Dispatch, ScriptKeepsEarlierChangesAndRecordsEachLine) {
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
   const auto steps = session_.script(
       "  edit loads 1 load=900\n# note\nedit loads 2 load=1300\nedit loads 3 load=1\nundo\n");
   ASSERT_EQ(steps.size(), 3u);
@@ -325,7 +325,7 @@ TEST_F(Dispatch, ScriptKeepsEarlierChangesAndRecordsEachLine) {
   EXPECT_FALSE(steps[2].reply.ok);
   EXPECT_EQ(load(0), 900.0);
   EXPECT_EQ(load(1), 1300.0);
-  EXPECT_EQ(session_.undo_stack.size(), 2u);
+  EXPECT_EQ(session_.undo_stack().size(), 2u);
   EXPECT_EQ(entries().size(), 3u);
 }
 

@@ -76,7 +76,7 @@ TEST(ElevationCommit, SurfaceMovedAfterACptImportKeepsEveryDepth) {
     EXPECT_EQ(depth_tables(after), stored);
 
     // The readings keep the depths of the file, 0 m to 26.0 m.
-    const Json& cpt = s.project["cpt"];
+    const Json& cpt = s.project()["cpt"];
     ASSERT_EQ(cpt.size(), 261u);
     EXPECT_NEAR(cpt[1]["depth"].get<double>(), 0.1, 1e-12);
     EXPECT_EQ(cpt.front()["depth"].get<double>(), 0.0);
@@ -85,7 +85,7 @@ TEST(ElevationCommit, SurfaceMovedAfterACptImportKeepsEveryDepth) {
     // An edit after the move is typed as an elevation under the new surface.
     expect_ok(s, "edit output_depths 2 depth=105", "Changed output_depths row 2.");
     const double feet = std::string(units) == "US" ? 0.3048 : 1.0;
-    EXPECT_NEAR(s.project["output_depths"][1]["depth"].get<double>(), 5.0 * feet, 1e-12);
+    EXPECT_NEAR(s.project()["output_depths"][1]["depth"].get<double>(), 5.0 * feet, 1e-12);
   }
 }
 
@@ -116,7 +116,7 @@ TEST(ElevationCommit, SwitchingOnAndOffKeepsTheExamplesDepths) {
       }
       // Each switch was one undo step; undoing them all gives the start back.
       for (std::size_t i = 0; i < steps.size(); ++i) s.undo();
-      EXPECT_TRUE(base::value_equals(s.project, p));
+      EXPECT_TRUE(base::value_equals(s.project(), p));
     }
   }
 }

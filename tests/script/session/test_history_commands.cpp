@@ -38,7 +38,7 @@ using HistoryCommands = SessionTest;
 TEST_F(HistoryCommands, UndoAndRedo) {
   EXPECT_EQ(session_.command("edit loads 1 load=900").text, "Edited loads row 1.");
   EXPECT_EQ(session_.command("edit loads 1 load=950").text, "Edited loads row 1.");
-  session_.result = std::make_shared<const Json>(Json::object());
+  session_.set_result(std::make_shared<const Json>(Json::object()));
 
   // Words after it are refused, and nothing is undone.
   Reply r = session_.command("undo all");
@@ -50,7 +50,7 @@ TEST_F(HistoryCommands, UndoAndRedo) {
   EXPECT_EQ(r.text, "Undone.");
   EXPECT_TRUE(r.data.is_null());
   EXPECT_EQ(load(0), 900.0);
-  EXPECT_EQ(session_.result, nullptr);
+  EXPECT_EQ(session_.result(), nullptr);
   EXPECT_EQ(session_.command("UNDO").text, "Undone.");
   EXPECT_EQ(load(0), 800.0);
   r = session_.command("undo");
@@ -109,7 +109,7 @@ TEST_F(HistoryCommands, HistoryZeroListsNoEntry) {
 }
 
 TEST_F(HistoryCommands, HistoryDataIsTheNumberedEntries) {
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
   session_.command("edit loads 1 load=900");
   session_.command("Foo");
   const Reply r = session_.command("history");
@@ -236,7 +236,7 @@ TEST_F(HistoryCommands, ReplayArguments) {
 TEST_F(HistoryCommands, ReplayRunsTheRangeSkippingNotes) {
   add_entries({"edit loads 1 load=900", "edit loads 2 load=1300", "# changed in the window",
                "edit loads 1 load=1000", "  HISTORY 3", "replay 1-2", "undo"});
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
 
   Reply r = session_.command("replay 2-4");
   EXPECT_TRUE(r.ok);
@@ -271,7 +271,7 @@ TEST_F(HistoryCommands, ReplayRunsTheRangeSkippingNotes) {
 
 TEST_F(HistoryCommands, ReplayStopsAtTheFirstFailure) {
   add_entries({"edit loads 1 load=900", "edit loads 9 load=1", "edit loads 2 load=1300"});
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
   const Reply r = session_.command("replay 1-3");
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text,
@@ -281,7 +281,7 @@ TEST_F(HistoryCommands, ReplayStopsAtTheFirstFailure) {
   EXPECT_EQ(r.data, (Json{{"ran", 2}}));
   EXPECT_EQ(load(0), 900.0);  // the first change stays
   EXPECT_EQ(load(1), 1200.0);
-  EXPECT_EQ(session_.undo_stack.size(), 1u);
+  EXPECT_EQ(session_.undo_stack().size(), 1u);
 
   const std::vector<Json> all = entries();
   ASSERT_EQ(all.size(), 5u);
@@ -295,7 +295,7 @@ TEST_F(HistoryCommands, ReplayStopsAtTheFirstFailure) {
 // only the entries that were there when it began.
 TEST_F(HistoryCommands, ReplayIgnoresEntriesAppendedMeanwhile) {
   add_entries({"edit loads 1 load=900", "replay 1-3", "edit loads 1 load=1000"});
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
   Reply r = session_.command("replay 1-3");
   EXPECT_TRUE(r.ok) << r.text;
   EXPECT_EQ(r.data, (Json{{"ran", 2}}));
@@ -331,7 +331,7 @@ TEST_F(HistoryCommands, HistoryCommandsAreNotRecordedHoweverTheyAreSpelt) {
       {"replays 99", true},       // another word, refused as unknown but recorded
   };
   add_entries({"edit loads 1 load=900"});
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
   for (const Case& c : cases) {
     const std::size_t before = entries().size();
     session_.command(c.line);
@@ -348,7 +348,7 @@ TEST_F(HistoryCommands, HistoryCommandsAreNotRecordedHoweverTheyAreSpelt) {
 TEST_F(HistoryCommands, SelfReplayingEntriesAreSkippedWithASentence) {
   add_entries({"\"replay\" 1", "edit loads 1 load=900", "'REPLAY' 1-2", "re\"\"play 3",
                "hi''story 3", "replay 1", "HISTORY"});
-  session_.history_source = "cli";
+  session_.set_history_source("cli");
   const Reply r = session_.command("replay 1-7");
   EXPECT_TRUE(r.ok);
   const std::string skipped = "Skipped: a replay does not run the history or replay commands.";
@@ -383,7 +383,7 @@ TEST_F(HistoryCommands, AReplayNeverRunsAReplay) {
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.text,
             "1> edit loads 1 load=900\nA replay cannot run another replay.\nStopped at entry 1.");
-  EXPECT_FALSE(session_.replaying);
+  EXPECT_FALSE(session_.replaying());
   // The session replays again afterwards.
   script::set_handler("edit", fake_edit);
   EXPECT_TRUE(session_.command("replay 1").ok);

@@ -213,14 +213,11 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
   fit_at_every_show(this);  // 700 px and a title bar are more than a laptop has free
   auto* root = new QVBoxLayout(this);
 
-  Json methods = Json::array();
-  for (std::string_view m : cpt::PHI_METHODS) methods.push_back(std::string(m));
-  form = new BoundForm(
-      settings,
-      {Json{{"key", "net_area_ratio"}, {"label", "Net area ratio"}, {"lo", 0.0}, {"hi", 1.0}},
-       Json{{"key", "nkt"}, {"label", "Nkt (0 = auto)"}, {"lo", 0.0}},
-       Json{{"key", "phi_method"}, {"label", "Friction angle"}, {"choices", methods}}},
-      system);
+  // Labels, limits and choices are the settings' records'.
+  form = new BoundForm(settings,
+                       {Json{{"field", "cpt_options.net_area_ratio"}},
+                        Json{{"field", "cpt_options.nkt"}}, Json{{"field", "cpt_options.phi_method"}}},
+                       system);
   form->setObjectName("settings_form");
   root->addWidget(form);
 

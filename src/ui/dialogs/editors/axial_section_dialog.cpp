@@ -24,6 +24,7 @@
 #include "model/section_inputs.h"
 #include "model/units.h"
 #include "model/validation_materials.h"
+#include "model/vocabulary.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/drawing/section_preview/section_preview.h"
 #include "ui/kit/common/numbers.h"
@@ -40,8 +41,6 @@ namespace tarvex::ui {
 using base::Json;
 
 namespace {
-
-constexpr int NAME_LENGTH = 64;
 
 const char* const TIP_TIP =
     "Plugged: gross base area. Unplugged: annulus (API, USACE, FHWA, Lambda); for the CPT methods "
@@ -129,7 +128,9 @@ AxialSectionDialog::AxialSectionDialog(const Json& row, const std::string& sys,
   name_edit = new QLineEdit(name);
   name_edit->setMinimumWidth(190);
   name_edit->setObjectName("input_name");
-  name_edit->setMaxLength(std::max(NAME_LENGTH, static_cast<int>(name.size())));
+  // The record's limit, or the stored name's length when that is longer.
+  const auto limit = static_cast<int>(model::field("sections.name").max_length);
+  name_edit->setMaxLength(std::max(limit, static_cast<int>(name.size())));
   connect(name_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
     at_slot_boundary([&] { data["name"] = text.toStdString(); });
   });

@@ -43,8 +43,6 @@ using base::Json;
 
 namespace {
 
-constexpr int NAME_LENGTH = 64;
-
 // The message of a failed look-up: a missing key as the key in quotes.
 QString lookup_message(const std::string& what) {
   const auto first = what.find('\'');
@@ -158,7 +156,9 @@ QGroupBox* AxialSoilDialog::build_material_box() {
   name_edit->setObjectName("input_name");
   name_edit->setMinimumWidth(240);
   name_edit->setMaximumWidth(320);
-  name_edit->setMaxLength(std::max(NAME_LENGTH, static_cast<int>(name.size())));
+  // The record's limit, or the stored name's length when that is longer.
+  const auto limit = static_cast<int>(model::field("materials.name").max_length);
+  name_edit->setMaxLength(std::max(limit, static_cast<int>(name.size())));
   connect(name_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
     at_slot_boundary([&] { data["name"] = text.toStdString(); });
   });

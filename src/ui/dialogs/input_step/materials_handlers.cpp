@@ -17,6 +17,7 @@
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/validation_materials.h"
+#include "model/vocabulary.h"
 #include "ui/dialogs/editors/axial_soil_dialog.h"
 #include "ui/dialogs/input_step/foundation_dialog.h"
 #include "ui/kit/common/look.h"
@@ -56,7 +57,8 @@ bool complete(const Json& m, const Json& project) {
 std::string new_color(const Json& materials) {
   std::vector<std::string> candidates;
   for (std::string_view chip : SOIL_CHIPS)
-    if (QString::fromUtf8(chip.data(), static_cast<int>(chip.size())).toUpper() != "#E7C66B")
+    if (QString::fromUtf8(chip.data(), static_cast<int>(chip.size())).toUpper() !=
+        QString::fromStdString(model::default_text("materials.color")).toUpper())
       candidates.emplace_back(chip);
   std::vector<std::string> used;
   for (const Json& m : materials) used.push_back(base::text_or(m, "color"));

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "model/vocabulary.h"
 
 class QPainter;
 class QPaintEvent;
@@ -42,7 +43,8 @@ struct PileViewSection {
 
 // The pile of a draft: its display unit system and its sections from the head down.
 struct PileView {
-  std::string units = "SI";  // "SI" (mm); anything else counts as US customary (in)
+  // "SI" (mm); anything else counts as US customary (in)
+  std::string units = model::default_text("options.units");
   std::vector<PileViewSection> sections;
 };
 

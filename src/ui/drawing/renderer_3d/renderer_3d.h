@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "base/json.h"
+#include "model/vocabulary.h"
 
 class QGraphicsItem;
 class QGraphicsScene;
@@ -113,7 +114,8 @@ struct Soil3D {
 // reads as.
 struct Record3D {
   struct Options {
-    std::string units = "SI";        // "SI": section sizes in mm; anything else: inches
+    // "SI": section sizes in mm; anything else: inches
+    std::string units = model::default_text("options.units");
     bool incl_batter_slope = false;  // false: batter and ground slope read as 0
   } options;
   std::vector<Section3D> sections;

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "model/project.h"
+
 namespace tarvex::ui {
 
 // Colors of the model drawings.
@@ -60,11 +62,8 @@ inline const MethodLine& method_line(std::size_t i) {
   return METHOD_LINES[i % METHOD_LINES.size()];
 }
 
-// Automatic soil colors; a soil without a colour of its own takes the entry at
-// its material index mod 10 (soil_chip). The first is a new project's soil colour.
-inline constexpr std::array<std::string_view, 10> SOIL_CHIPS = {
-    "#E7C66B", "#C9A24B", "#9FB87A", "#7FA0B5", "#B58C6A",
-    "#8FA8C2", "#C2B280", "#A0816A", "#6FA8A0", "#B0A0C0"};
+// Automatic soil colors (soil_chip), the model's.
+inline constexpr const auto& SOIL_CHIPS = model::SOIL_COLORS;
 
 inline std::string_view series_color(std::size_t i) {
   return SERIES_COLORS[i % SERIES_COLORS.size()];

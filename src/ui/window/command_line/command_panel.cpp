@@ -187,7 +187,7 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
   script::Session& session = win_->session();
   const SessionDoor door(session, "typed");
   const std::uint64_t revision = session.revision();
-  const std::shared_ptr<const Json> result = session.result;
+  const std::shared_ptr<const Json> result = session.result();
   const script::Reply ran = session.command(line);
   window.after_session(word, ran.ok, revision, result);
   return {ran.ok, ran.text};

@@ -251,7 +251,9 @@ void MainWindow::set_analysis_result(std::shared_ptr<const Json> result) {
   document_.set_result(std::move(result));
 }
 
-void MainWindow::amend_project(const Json& doc, bool new_entry) { document_.amend(doc, new_entry); }
+bool MainWindow::amend_project(const Json& doc, bool new_entry) {
+  return document_.amend(doc, new_entry);
+}
 
 QAction* MainWindow::action_named(QMenu* menu, const QString& text, const QString& icon,
                                   std::function<void()> fn, const QString& shortcut) {

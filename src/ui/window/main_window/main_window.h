@@ -119,8 +119,9 @@ class MainWindow : public QMainWindow, public StepWindow {
   const std::shared_ptr<const base::Json>& analysis_result() const { return document_.result(); }
   void set_analysis_result(std::shared_ptr<const base::Json> result);
   // Edits gathered into one undo entry (the Report Builder's choices): see
-  // ProjectDocument::amend. Redraws nothing; callers refresh_state.
-  void amend_project(const base::Json& doc, bool new_entry);
+  // ProjectDocument::amend (false: doc is the project already). Redraws
+  // nothing; callers refresh_state.
+  bool amend_project(const base::Json& doc, bool new_entry);
   // The open project counts as saved from now on: closing the window asks
   // nothing about it.
   void mark_saved() { document_.mark_saved(); }

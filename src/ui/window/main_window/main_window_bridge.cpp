@@ -110,7 +110,7 @@ Json MainWindow::run_mcp_tool(const std::string& tool_name, const Json& args, lo
       const SessionDoor door(session, std::string(),
                              [this] { return d_->mcp_live && d_->mcp_live->caller_gone(); });
       const std::uint64_t revision = session.revision();
-      const std::shared_ptr<const Json> result = session.result;
+      const std::shared_ptr<const Json> result = session.result();
       try {
         message_box::AutoAnswers boxes;
         boxes.open_scope();

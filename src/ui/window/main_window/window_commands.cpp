@@ -32,16 +32,16 @@ std::vector<std::string> positional_words(std::string_view line) {
 }
 
 SessionDoor::SessionDoor(script::Session& session, std::string source, std::function<bool()> stop)
-    : session_(session), stop_before_(std::move(session.stop_requested)) {
-  session_.history_source = std::move(source);
-  session_.replay_refused = {"new", "open", "save", "undo", "redo"};
-  session_.stop_requested = std::move(stop);
+    : session_(session), stop_before_(session.stop_requested()) {
+  session_.set_history_source(std::move(source));
+  session_.set_replay_refused({"new", "open", "save", "undo", "redo"});
+  session_.set_stop_requested(std::move(stop));
 }
 
 SessionDoor::~SessionDoor() {
-  session_.history_source.clear();
-  session_.replay_refused.clear();
-  session_.stop_requested = std::move(stop_before_);
+  session_.set_history_source({});
+  session_.set_replay_refused({});
+  session_.set_stop_requested(std::move(stop_before_));
 }
 
 script::Reply WindowCommands::step(WindowWord word) {
@@ -103,7 +103,7 @@ void WindowCommands::after_session(WindowWord word, bool ok, std::uint64_t revis
 void WindowCommands::install(WindowWord word, const script::Session& session) {
   // The session marks its blank project: new BLANK is as saved as new blank.
   const bool saved =
-      word == WindowWord::open_project || base::truthy(base::child(session.project, "_blank"));
+      word == WindowWord::open_project || base::truthy(base::child(session.project(), "_blank"));
   window.session_replaced(saved);
 }
 

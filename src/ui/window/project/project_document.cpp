@@ -28,55 +28,50 @@ std::optional<DiskStamp> disk_stamp(const std::optional<std::string>& path) {
 }
 
 ProjectDocument::ProjectDocument(const Json& project) : session_(project_or_blank(project)) {
-  session_.keeps_last_result = true;
+  session_.keep_last_result(true);
 }
 
 std::optional<std::string> ProjectDocument::file() const {
-  if (session_.path.empty()) return std::nullopt;
-  return session_.path.string();
+  if (session_.file().empty()) return std::nullopt;
+  return session_.file().string();
 }
 
 bool ProjectDocument::modified() const { return !base::value_equals(project(), saved_state()); }
 
 bool ProjectDocument::apply(const Json& doc) {
-  return session_.commit(doc, "changed", false) != "No change.";
+  return session_.commit(doc, false) == script::Outcome::changed;
 }
 
-void ProjectDocument::amend(const Json& doc, bool new_entry) {
-  if (new_entry) session_.step_to(doc);
-  else session_.project = doc;
+bool ProjectDocument::amend(const Json& doc, bool new_entry) {
+  const script::Entry entry = new_entry ? script::Entry::new_step : script::Entry::same_step;
+  return session_.amend(doc, entry) == script::Outcome::changed;
 }
 
 bool ProjectDocument::undo() {
-  if (session_.undo_stack.empty()) return false;
+  if (session_.undo_stack().empty()) return false;
   session_.undo();
   return true;
 }
 
 bool ProjectDocument::redo() {
-  if (session_.redo_stack.empty()) return false;
+  if (session_.redo_stack().empty()) return false;
   session_.redo();
   return true;
 }
 
 void ProjectDocument::replace(const Json& doc, const std::optional<std::string>& path, bool saved) {
-  session_.result.reset();
-  session_.project = doc;
-  session_.path = (path && !path->empty()) ? std::filesystem::path(*path) : std::filesystem::path();
-  session_.undo_stack.clear();
-  session_.redo_stack.clear();
+  session_.replace(doc, path ? std::filesystem::path(*path) : std::filesystem::path());
   replaced(saved);
 }
 
 void ProjectDocument::replaced(bool saved) {
   stamp_ = disk_stamp(file());
-  session_.set_saved_state(saved ? session_.project : model::new_project());
+  if (!saved) session_.mark_unsaved();
 }
 
 void ProjectDocument::mark_saved(const std::optional<std::string>& path) {
-  if (path && !path->empty()) session_.path = *path;
+  session_.mark_saved(path ? std::filesystem::path(*path) : std::filesystem::path());
   stamp_ = disk_stamp(file());
-  session_.set_saved_state(session_.project);
 }
 
 }  // namespace tarvex::ui

@@ -44,14 +44,14 @@ class ProjectDocument {
   script::Session& session() { return session_; }
   const script::Session& session() const { return session_; }
 
-  const base::Json& project() const { return session_.project; }
+  const base::Json& project() const { return session_.project(); }
   // The file, none while the project is untitled.
   std::optional<std::string> file() const;
   const std::optional<DiskStamp>& stamp() const { return stamp_; }
   const base::Json& saved_state() const { return session_.saved_state(); }
   // Earlier states, oldest first; undone states, the newest last.
-  const std::vector<base::Json>& undo_stack() const { return session_.undo_stack; }
-  const std::vector<base::Json>& redo_stack() const { return session_.redo_stack; }
+  const std::vector<base::Json>& undo_stack() const { return session_.undo_stack(); }
+  const std::vector<base::Json>& redo_stack() const { return session_.redo_stack(); }
 
   // True while the project differs from the saved state as a whole
   // document (an integer equal to the same decimal counts as equal).
@@ -62,10 +62,11 @@ class ProjectDocument {
   // false when doc equals the project. CommandError with the session's
   // refusal (a field its record does not take, the structure check).
   bool apply(const base::Json& doc);
-  // Edits that gather into one undo entry (the Report Builder's choices):
-  // with new_entry the project goes onto the undo stack first, as apply
-  // does; without, doc replaces the project and the stacks stay.
-  void amend(const base::Json& doc, bool new_entry);
+  // Edits that gather into one undo entry (the Report Builder's choices),
+  // through the session's amend: with new_entry the project goes onto the
+  // undo stack first, as apply does; without, doc replaces the project and
+  // the stacks stay. False, and nothing changes, when doc equals the project.
+  bool amend(const base::Json& doc, bool new_entry);
   // One entry back or forward; false, and nothing changes, on an empty
   // stack. Neither cuts a stack to the limit.
   bool undo();
@@ -84,8 +85,8 @@ class ProjectDocument {
   void mark_saved(const std::optional<std::string>& path = std::nullopt);
 
   // The last analysis result, whatever input it belongs to; null: none.
-  const std::shared_ptr<const base::Json>& result() const { return session_.result; }
-  void set_result(std::shared_ptr<const base::Json> result) { session_.result = std::move(result); }
+  const std::shared_ptr<const base::Json>& result() const { return session_.result(); }
+  void set_result(std::shared_ptr<const base::Json> result) { session_.set_result(std::move(result)); }
   // The result while its input_hash matches the project's fingerprint
   // (worked out at each call), else null. A project without a fingerprint
   // (a number with no JSON form) has no current result.

@@ -232,8 +232,7 @@ void ReportDialog::changed(const std::string& key, bool on) {
   selection[key] = on;
   Json doc = win->project();
   doc["report"] = selection;
-  win->amend_project(doc, !undo_pushed.value_or(false));
-  undo_pushed = true;
+  if (win->amend_project(doc, !undo_pushed.value_or(false))) undo_pushed = true;
   // An open Results step commits its whole draft on OK: it must hold the
   // same choices, or its OK would take them back.
   if (auto* step = dynamic_cast<WorkflowDialog*>(win->current_dialog());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/examples.h"
+#include "model/vocabulary.h"
 #include "sections_fixture.h"
 #include "ui/dialogs/input_step/input_step_widgets.h"
 
@@ -404,14 +405,16 @@ TEST_F(Editor, CancelLeavesTheDraftAlone) {
 }
 
 TEST_F(Editor, NameLengthAndTheHNote) {
-  Bench b(Rows{{{"name", std::string(80, 'n')}}});
+  // A stored name longer than the record takes keeps its length; a new one
+  // takes the record's limit, as a typed set does.
+  Bench b(Rows{{{"name", std::string(model::MAX_TEXT_LENGTH + 20, 'n')}}});
   auto e = b.edit(0);
-  EXPECT_EQ(testing::name_edit(*e)->maxLength(), 80);
+  EXPECT_EQ(testing::name_edit(*e)->maxLength(), int(model::MAX_TEXT_LENGTH) + 20);
   testing::name_edit(*e)->setText("Toe");
   EXPECT_EQ(e->data["name"], "Toe");
   Bench c;
   auto f = c.edit(0);
-  EXPECT_EQ(testing::name_edit(*f)->maxLength(), 64);
+  EXPECT_EQ(testing::name_edit(*f)->maxLength(), int(model::MAX_TEXT_LENGTH));
   EXPECT_EQ(testing::shape_note(*f)->text(), "");
   testing::shape_combo(*f)->setCurrentText("H section");
   EXPECT_EQ(testing::shape_note(*f)->text(), AxialSectionDialog::H_NOTE);

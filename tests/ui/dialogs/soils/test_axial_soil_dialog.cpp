@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/soil_use.h"
+#include "model/vocabulary.h"
 #include "soils_fixture.h"
 #include "ui/dialogs/input_step/input_step_widgets.h"
 #include "ui/dialogs/soil_parameters/soil_engine_dialog.h"
@@ -51,12 +52,13 @@ void choose(AxialSoilDialog& e, const char* family) {
   testing::family_combo(e)->setCurrentIndex(testing::family_combo(e)->findText(family));
 }
 
-TEST_F(SoilEditor, NameLengthIs64OrTheStoredLength) {
-  for (const int length : {10, 64, 70}) {
+TEST_F(SoilEditor, NameLengthIsTheRecordsOrTheStoredLength) {
+  const int limit = int(model::MAX_TEXT_LENGTH);
+  for (const int length : {10, limit, limit + 6}) {
     Json doc = testing::driven();
     doc["materials"][0]["name"] = std::string(static_cast<std::size_t>(length), 'n');
     Bench b(doc);
-    EXPECT_EQ(testing::name_edit(*b.e)->maxLength(), std::max(64, length)) << length;
+    EXPECT_EQ(testing::name_edit(*b.e)->maxLength(), std::max(limit, length)) << length;
     EXPECT_EQ(testing::name_edit(*b.e)->text().size(), length);
   }
 }

@@ -193,10 +193,10 @@ TEST(GrlweapExport, WritesTheChosenMethodsFileAndLeavesTheWindowsProjectAlone) {
   // The window: a session over the project, with its file and undo history.
   tarvex::script::Session window(with_methods(driven_project(), {"FHWA", "API"}, "API"),
                                  dir / "pile1.tvxp");
-  const Json before = window.project;
+  const Json before = window.project();
   TestHost t;
-  t.host.win.project = [&] { return window.project; };
-  t.host.win.current_file = [&] { return qpath(window.path); };
+  t.host.win.project = [&] { return window.project(); };
+  t.host.win.current_file = [&] { return qpath(window.file()); };
   t.host.result.reset();  // the export needs no result
   t.answer = qpath(dir / "pile1");
 
@@ -231,10 +231,10 @@ TEST(GrlweapExport, WritesTheChosenMethodsFileAndLeavesTheWindowsProjectAlone) {
   ASSERT_EQ(t.statuses.size(), 1u);
   EXPECT_EQ(t.statuses[0],
             "GRLWEAP data written \u00b7 pile1.srp \u00b7 review the values before use");
-  EXPECT_EQ(window.project, before);
-  EXPECT_EQ(window.project["capacity"]["reference"], "API");
-  EXPECT_TRUE(window.undo_stack.empty());
-  EXPECT_TRUE(window.redo_stack.empty());
+  EXPECT_EQ(window.project(), before);
+  EXPECT_EQ(window.project()["capacity"]["reference"], "API");
+  EXPECT_TRUE(window.undo_stack().empty());
+  EXPECT_TRUE(window.redo_stack().empty());
   EXPECT_EQ(dir.names(), std::vector<std::string>{"pile1.srp"});
 }
 

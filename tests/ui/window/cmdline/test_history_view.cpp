@@ -388,7 +388,7 @@ TEST_F(HistoryView, ReplayInThePanel) {
   const script::Reply r =
       console.command(QString("replay %1-%2").arg(n - 2).arg(n - 1).toStdString());
   EXPECT_TRUE(r.ok) << r.text;
-  EXPECT_EQ(console.path, other_file);
+  EXPECT_EQ(console.file(), other_file);
 }
 
 // A shared history that is a named pipe: the log says once, in red, that

@@ -218,11 +218,11 @@ TEST(CommandWindows, AReportThatCannotFitIsRefusedBeforeAnythingIsMade) {
     EXPECT_EQ(r.text.substr(r.text.size() - 25), " or use fewer load cases.") << r.text;
   }
   bool stop = true;
-  s.stop_requested = [&stop] { return stop; };
+  s.set_stop_requested([&stop] { return stop; });
   const script::Reply stopped = s.command("export '" + (scratch / "r.pdf").native() + "'");
   EXPECT_FALSE(stopped.ok);
   EXPECT_EQ(stopped.text, "Stopped.");
-  s.stop_requested = {};
+  s.set_stop_requested({});
   EXPECT_EQ(read_bytes(scratch / "r.pdf"), "old");
   EXPECT_EQ(scratch.names(), std::vector<std::string>{"r.pdf"});
   EXPECT_EQ(tarvex::testing::named_in(tmp, "tarvex-snapshot-"), std::vector<std::string>{});

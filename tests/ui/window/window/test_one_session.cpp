@@ -53,19 +53,19 @@ TEST_F(OneSession, DialogCommandLineAndBridgeAreOneUndoStepEachOnOneState) {
   const Json start = w.project();
 
   title_by_dialog(w, "Pier 7");
-  ASSERT_EQ(session.undo_stack.size(), 1u);
+  ASSERT_EQ(session.undo_stack().size(), 1u);
   type(panel, "set info.company Harbour works");
-  ASSERT_EQ(session.undo_stack.size(), 2u);
+  ASSERT_EQ(session.undo_stack().size(), 2u);
   ASSERT_EQ(model_set(w, "info.engineer", "A. Smith")["ok"], true);
-  ASSERT_EQ(session.undo_stack.size(), 3u);
+  ASSERT_EQ(session.undo_stack().size(), 3u);
 
   // Each door saw the others' changes: one project, not three copies.
-  EXPECT_EQ(&w.project(), &session.project);
+  EXPECT_EQ(&w.project(), &session.project());
   EXPECT_EQ(w.project()["info"]["name"], "Pier 7");
   EXPECT_EQ(w.project()["info"]["company"], "Harbour works");
   EXPECT_EQ(w.project()["info"]["engineer"], "A. Smith");
   EXPECT_EQ(model_set(w, "info.number", "P-7")["ok"], true);
-  ASSERT_EQ(session.undo_stack.size(), 4u);
+  ASSERT_EQ(session.undo_stack().size(), 4u);
 
   // Undo in any door steps back through all of them in order.
   type(panel, "undo");
@@ -76,8 +76,8 @@ TEST_F(OneSession, DialogCommandLineAndBridgeAreOneUndoStepEachOnOneState) {
   EXPECT_EQ(w.project()["info"]["company"], start["info"]["company"]);
   w.undo();
   EXPECT_EQ(w.project(), start);
-  EXPECT_TRUE(session.undo_stack.empty());
-  EXPECT_EQ(session.redo_stack.size(), 4u);
+  EXPECT_TRUE(session.undo_stack().empty());
+  EXPECT_EQ(session.redo_stack().size(), 4u);
   EXPECT_FALSE(w.modified());
 }
 
@@ -96,7 +96,7 @@ TEST_F(OneSession, EveryDoorRefusesAValueItsFieldDoesNotTakeAlike) {
   type(panel, "set pile.batter 95");
   EXPECT_TRUE(command_log(panel)->toPlainText().endsWith("! " + QString::fromStdString(refusal)));
   EXPECT_EQ(w.project(), start);
-  EXPECT_TRUE(w.session().undo_stack.empty());
+  EXPECT_TRUE(w.session().undo_stack().empty());
 }
 
 }  // namespace

@@ -461,7 +461,7 @@ TEST_F(Files, HistoryEntriesOfOpenAndSave) {
     script::Session replay;
     const script::Reply opened = replay.run_line(open_entry);
     EXPECT_TRUE(opened.ok) << opened.text;
-    EXPECT_EQ(replay.path, path);
+    EXPECT_EQ(replay.file(), path);
   }
   // The quiet flag keeps the window's own entries out.
   auto w = window();
