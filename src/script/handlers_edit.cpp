@@ -196,7 +196,7 @@ void follow_section_field(const Session& s, const Resolved& found, const Json& b
 std::string unused_note(const Session& s, const Location& at, const std::string& where,
                         const std::string& answer) {
   if (answer == "No change.") return {};
-  const std::optional<std::string> why = unused_input(s.project, at);
+  const std::optional<std::string> why = unused_input(s.project(), at);
   return why ? "\n" + where + " is not used " + *why + "." : std::string();
 }
 

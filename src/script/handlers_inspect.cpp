@@ -153,10 +153,10 @@ std::string joined_keys(const Json& block) {
 // ("load: not used while loading.control is Tip movement").
 std::string unused_lines(const Session& s, const InputTable& table,
                          const std::vector<std::string>& keys) {
-  if (const auto why = unused_input(s.project, first_row(table))) return "Not used " + *why + ".";
+  if (const auto why = unused_input(s.project(), first_row(table))) return "Not used " + *why + ".";
   std::vector<std::pair<std::string, std::string>> groups;  // reason, its columns
   for (const std::string& key : keys) {
-    const auto why = unused_input(s.project, first_row_field(table, key));
+    const auto why = unused_input(s.project(), first_row_field(table, key));
     if (!why) continue;
     auto group = std::find_if(groups.begin(), groups.end(),
                               [&](const auto& g) { return g.first == *why; });
@@ -253,7 +253,7 @@ Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
     const bool section = found.location.size() == 2 && found.location[0] == Step("sections");
     const std::string shape = section ? base::text_or(v, "shape") : std::string();
     // A row or block the analysis does not read says so once, below it.
-    const std::optional<std::string> whole = unused_input(s.project, found.location);
+    const std::optional<std::string> whole = unused_input(s.project(), found.location);
     std::string text;
     for (auto it = v.begin(); it != v.end(); ++it) {
       const std::string& key = it.key();
@@ -274,7 +274,7 @@ Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
       }
       Location at = found.location;
       at.emplace_back(key);
-      if (const auto why = whole ? std::nullopt : unused_input(s.project, at))
+      if (const auto why = whole ? std::nullopt : unused_input(s.project(), at))
         line += " (not used " + *why + ")";
       text += (text.empty() ? "" : "\n") + line;
     }
@@ -283,7 +283,7 @@ Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   }
   if (v.is_array() && !v.empty() && v[0].is_object()) {
     std::string text = fmt_rows(v, row_keys(v[0]));
-    if (const auto why = unused_input(s.project, found.location))
+    if (const auto why = unused_input(s.project(), found.location))
       text += "\nNot used " + *why + ".";
     return Reply{true, std::move(text), std::move(v)};
   }
@@ -299,7 +299,7 @@ Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
     const std::string unit = s.unit_label(found.location);
     if (!unit.empty()) text += " " + unit;
   }
-  if (const auto why = unused_input(s.project, found.location)) text += " (not used " + *why + ")";
+  if (const auto why = unused_input(s.project(), found.location)) text += " (not used " + *why + ")";
   return Reply{true, std::move(text), std::move(v)};
 }
 

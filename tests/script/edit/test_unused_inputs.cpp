@@ -124,7 +124,7 @@ TEST(UnusedInputs, ShowAndListMarkWhatTheModeDoesNotRead) {
   for (const ShownCase& c : cases) {
     SCOPED_TRACE(c.example + ": " + c.command);
     const std::unique_ptr<Session> s = prepared_by(c.example, c.lines);
-    const Json before = s->project;
+    const Json before = s->project();
     const Reply r = s->run_line(c.command);
     ASSERT_TRUE(r.ok) << r.text;
     if (c.from_end) {
@@ -132,7 +132,7 @@ TEST(UnusedInputs, ShowAndListMarkWhatTheModeDoesNotRead) {
     } else {
       EXPECT_EQ(r.text, c.text);
     }
-    EXPECT_EQ(s->project, before);
+    EXPECT_EQ(s->project(), before);
   }
 }
 
@@ -203,7 +203,7 @@ TEST(UnusedInputs, AChangeOfAnUnreadInputIsKeptAndNamed) {
     const Reply r = s->run_line(c.command);
     ASSERT_TRUE(r.ok) << r.text;
     EXPECT_EQ(r.text, c.text);
-    const Json& stored = s->project.at(Json::json_pointer(c.pointer));
+    const Json& stored = s->project().at(Json::json_pointer(c.pointer));
     EXPECT_NEAR(stored.get<double>(), c.stored.get<double>(), 1e-12);
   }
 }
@@ -246,11 +246,11 @@ TEST(UnusedInputs, AnInputCalledUnreadLeavesTheResultAsItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
     const std::unique_ptr<Session> s = prepared_by("driven", c.lines);
-    const Json before = computed(s->project);
+    const Json before = computed(s->project());
     const Reply r = s->run_line(c.change);
     ASSERT_TRUE(r.ok) << r.text;
     EXPECT_EQ(r.text.find(" is not used ") != std::string::npos, c.unread) << r.text;
-    EXPECT_EQ(computed(s->project) == before, c.unread);
+    EXPECT_EQ(computed(s->project()) == before, c.unread);
   }
 }
 

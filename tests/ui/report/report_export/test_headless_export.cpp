@@ -57,7 +57,7 @@ TEST(HeadlessExport, NoWidgetStandsWhileACommandWritesAReport) {
 
   script::Session session(model::example_project("driven"));
   ASSERT_TRUE(session.command("run").ok);
-  const Json project = session.project;
+  const Json project = session.project();
   const std::shared_ptr<const Json> result = session.current_result();
   ASSERT_TRUE(result);
   const Json options = service->report_options(project, result);
