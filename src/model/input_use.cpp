@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 
+#include "model/choices.h"
 #include "model/vocabulary.h"
 
 namespace tarvex::model::field_use {
@@ -30,8 +31,8 @@ struct Settings {
   explicit Settings(const Json& p)
       : project(p),
         mode(setting(p, "options", "mode")),
-        response(mode != "capacity"),
-        capacity(mode != "settlement"),
+        response(!spells(mode, AnalysisMode::capacity)),
+        capacity(!spells(mode, AnalysisMode::settlement)),
         aligned(switched_on(p, "solver", "align_boundaries")),
         in_mode("while options.mode is " + mode) {}
 
@@ -85,12 +86,12 @@ std::optional<std::string> response_input(const Settings& s, std::string_view to
     return s.in_mode;
   if (top == "loads" && (key == "load" || key == "tip_movement")) {
     const std::string control = setting(p, "loading", "control");
-    if ((key == "load") != (control == "Head load")) return "while loading.control is " + control;
+    if ((key == "load") != spells(control, LoadControl::head_load)) return "while loading.control is " + control;
   }
   if (top == "transfer" && (key == "shaft_curves" || key == "tip_points")) {
     const std::string source = key == "shaft_curves" ? "shaft_source" : "tip_source";
     const std::string held = setting(p, "transfer", source);
-    if (held != "Manual") return "while transfer." + source + " is " + held;
+    if (!spells(held, CurveSource::manual)) return "while transfer." + source + " is " + held;
   }
   return std::nullopt;
 }
@@ -105,12 +106,12 @@ std::optional<std::string> capacity_input(const Settings& s, std::string_view to
     const bool factors = key == "design" || key == "safety_factor" || key == "phi_shaft" ||
                          key == "phi_tip" || key == "print_every";
     if (!s.capacity && factors) return s.in_mode;
-    if ((key == "safety_factor" && design != "ASD") ||
-        ((key == "phi_shaft" || key == "phi_tip") && design != "LRFD"))
+    if ((key == "safety_factor" && !spells(design, DesignBasis::asd)) ||
+        ((key == "phi_shaft" || key == "phi_tip") && !spells(design, DesignBasis::lrfd)))
       return "while capacity.design is " + design;
     if (key == "uplift_factor") {
       const std::string direction = setting(p, "loading", "direction");
-      if (direction != "Uplift") return "while loading.direction is " + direction;
+      if (!spells(direction, LoadDirection::uplift)) return "while loading.direction is " + direction;
     }
     // Settlement mode reads the reference method's resistances, and with
     // them settings of its own: only the capacity modes are judged here.

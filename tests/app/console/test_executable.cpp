@@ -185,10 +185,12 @@ TEST_F(Executable, OutOfMemoryInOneCommandLeavesTheShellRunning) {
   write_bytes(input, "set info.name " + std::string(15'000'000, 'x') +
                          "\nshow info.number\nset info.number TX-002\nshow info.number\n");
   // The program needs about 100 MB of address space to start; the set needs
-  // well over 100 MB more (its 15 MB text is copied several times).
+  // well over 100 MB more (its 15 MB text is copied several times), and
+  // recording the failed command needs room of its own: 200 MB fails the
+  // one and keeps the other, with a margin on both sides.
   const ProcessResult r =
       run_process("/bin/sh", {"-c", "exec \"$0\" --shell < \"$1\"", TARVEX_CLI, input.native()},
-                  ChildLimits{.address_space = 170'000'000, .watchdog_seconds = 60});
+                  ChildLimits{.address_space = 200'000'000, .watchdog_seconds = 60});
   EXPECT_EQ(r.exit_code, 0) << r.err;
   EXPECT_EQ(r.out, BANNER +
                        "tarvex> ! Not enough memory to run this command.\n"
