@@ -197,7 +197,7 @@ std::optional<Json> CapacityPage::graph_along_pile() const {
 }
 
 const results::ResultTable& CapacityPage::all_methods_table() {
-  if (all_methods_) return *all_methods_;
+  if (all_methods) return *all_methods;
   const Json& capacity = result->at("capacity");
   results::Columns columns{{"method", "Method", ""}};
   for (int position : ALL_METHODS_ORDER) {
@@ -220,12 +220,12 @@ const results::ResultTable& CapacityPage::all_methods_table() {
       rows.push_back(std::move(row));
     }
   }
-  all_methods_.emplace("capacity-all", "capacity", "Capacity profiles", std::move(columns),
+  all_methods.emplace("capacity-all", "capacity", "Capacity profiles", std::move(columns),
                        std::move(rows), surface);
   // Every method's profile is in it: it explains what theirs do.
   for (const auto& [key, table] : tables)
-    if (key.starts_with("capacity-") && !table.note.empty()) all_methods_->note = table.note;
-  return *all_methods_;
+    if (key.starts_with("capacity-") && !table.note.empty()) all_methods->note = table.note;
+  return *all_methods;
 }
 
 }  // namespace tarvex::ui

@@ -54,7 +54,7 @@ class CapacityPage final : public ResultsPage {
   SoilStripPanel* capacity_panel = nullptr;
   QTableView* capacity_table = nullptr;
   QLabel* capacity_note = nullptr;  // what the shown table's unit shaft column holds
-  std::optional<results::ResultTable> all_methods_;
+  std::optional<results::ResultTable> all_methods;
 };
 
 }  // namespace tarvex::ui

@@ -103,7 +103,7 @@ class BatchDialog : public QDialog {
 
  private:
   void stop_and_wait();
-  bool closing_ = false;
+  bool closing = false;
 
   StepWindow* win = nullptr;
   Services services;

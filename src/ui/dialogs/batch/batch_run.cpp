@@ -160,14 +160,14 @@ void BatchDialog::stop_and_wait() {
 }
 
 void BatchDialog::closeEvent(QCloseEvent* event) {
-  closing_ = true;
+  closing = true;
   at_slot_boundary([&] { stop_and_wait(); });
   QDialog::closeEvent(event);  // rejects, without waiting a second time
-  closing_ = false;
+  closing = false;
 }
 
 void BatchDialog::reject() {
-  if (!closing_) at_slot_boundary([&] { stop_and_wait(); });
+  if (!closing) at_slot_boundary([&] { stop_and_wait(); });
   QDialog::reject();
 }
 

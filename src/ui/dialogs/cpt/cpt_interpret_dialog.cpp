@@ -206,7 +206,7 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
     : QDialog(parent),
       system(base::child(base::child(given, "options"), "units").get<std::string>()),
       settings(base::child(given, "cpt_options")),
-      project_(given) {
+      working_copy(given) {
   setWindowTitle("CPT Interpretation");
   setObjectName("DialogBody");
   resize(1100, 700);
@@ -311,8 +311,8 @@ CptInterpretDialog::CptInterpretDialog(const Json& given, QWidget* parent)
 CptInterpretDialog::~CptInterpretDialog() = default;
 
 const Json& CptInterpretDialog::project() const {
-  project_["cpt_options"] = settings;
-  return project_;
+  working_copy["cpt_options"] = settings;
+  return working_copy;
 }
 
 void CptInterpretDialog::clear_plots() {
@@ -323,7 +323,7 @@ void CptInterpretDialog::clear_plots() {
 }
 
 bool CptInterpretDialog::has_readings() const {
-  const Json& table_rows = base::child(project_, "cpt");
+  const Json& table_rows = base::child(working_copy, "cpt");
   return table_rows.is_array() && !table_rows.empty();
 }
 
@@ -346,7 +346,7 @@ void CptInterpretDialog::refresh() {
   if (!has_readings()) return show_no_readings();
   try {
     std::vector<cpt::Reading> readings;
-    const Json& table_rows = base::child(project_, "cpt");
+    const Json& table_rows = base::child(working_copy, "cpt");
     if (table_rows.is_array()) {
       readings.reserve(table_rows.size());
       for (std::size_t i = 0; i < table_rows.size(); ++i) {
@@ -364,7 +364,7 @@ void CptInterpretDialog::refresh() {
       }
     }
     cpt::InterpretSettings s;
-    const Json& water = base::child(project_, "water");
+    const Json& water = base::child(working_copy, "water");
     if (base::flag(water, "enabled")) s.water_depth = base::number_or(water, "depth", 0.0);
     s.net_area_ratio = model::number_field(settings, "cpt_options.net_area_ratio");
     const double nkt = base::number_or(settings, "nkt", 0.0);
@@ -431,7 +431,7 @@ void CptInterpretDialog::draw_profile() {
   const std::string key = pair.value(0).toStdString();
   const std::string kind = pair.value(1).toStdString();
   const QString label = property->currentText();
-  const model::ElevationSetting elev = model::elevation(project_);
+  const model::ElevationSetting elev = model::elevation(working_copy);
   auto depth_y = [&](double z) {
     return model::shown(elev.use ? elev.surface - z : z, system, "length");
   };
@@ -465,8 +465,8 @@ void CptInterpretDialog::draw_profile() {
 
   // Layer bands behind the curve; a layer without its material keeps its depth.
   QCPLayer* bands = layer_below_main(pw, BAND_LAYER);
-  const Json& materials = base::child(project_, "materials");
-  const Json& layers = base::child(project_, "layers");
+  const Json& materials = base::child(working_copy, "materials");
+  const Json& layers = base::child(working_copy, "layers");
   double top = 0.0;
   if (layers.is_array()) {
     for (const Json& layer : layers) {
@@ -628,8 +628,8 @@ void CptInterpretDialog::fill_layers() {
   const bool accepted = review->exec() == QDialog::Accepted;
   review->deleteLater();
   if (!accepted) return;
-  project_ = std::move(fill.proposal);
-  project_["cpt_options"] = settings;
+  working_copy = std::move(fill.proposal);
+  working_copy["cpt_options"] = settings;
   draw_profile();
 }
 

@@ -98,7 +98,7 @@ class CptInterpretDialog : public QDialog {
   QPushButton* fill_button = nullptr;
   QDialogButtonBox* buttons = nullptr;
   std::vector<cpt::Interpreted> rows;  // of the last interpretation
-  mutable base::Json project_;
+  mutable base::Json working_copy;
 };
 
 }  // namespace tarvex::ui

@@ -42,7 +42,7 @@ Json bottom_field(const char* key, const char* label = nullptr) {
 
 SoilEngineDialog::SoilEngineDialog(const Json& row, const std::string& system, QWidget* parent,
                                    const std::optional<Json>& drafted)
-    : QDialog(parent), data(row), project(drafted), system_(system) {
+    : QDialog(parent), data(row), project(drafted), system(system) {
   // The check boxes write these keys; they exist before any form binds the
   // row, so no later insertion moves the members the forms refer to.
   if (!data.contains("long_pile")) data["long_pile"] = false;
@@ -144,7 +144,7 @@ QVBoxLayout* SoilEngineDialog::add_page(const QString& title, const std::vector<
     auto* form = new BoundForm(record,
                                std::vector<Json>(fields.begin() + static_cast<long>(first),
                                                  fields.begin() + static_cast<long>(last)),
-                               system_, [this] { apply_use(); });
+                               system, [this] { apply_use(); });
     mine.push_back(form);
     forms.push_back(form);
     layout->addWidget(form);

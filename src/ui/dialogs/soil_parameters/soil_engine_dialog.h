@@ -67,7 +67,7 @@ class SoilEngineDialog : public QDialog {
   QCheckBox* gradient = nullptr;
   RefusalLine* error = nullptr;
   QTabWidget* tabs = nullptr;
-  std::string system_;  // for unit labels
+  std::string system;  // for unit labels
 };
 
 }  // namespace tarvex::ui
