@@ -216,10 +216,9 @@ Facts::Facts(const Json& m, const Context& context)
   icp_uwa = holds_any(meth, {"ICP", "UWA"});
   cpt_clay = holds_any(meth, CPT_CLAY);
   read_angles(m);
-  no_shaft = !ctx.response
-                 ? same(std::string(NO_CURVES), "while options.mode is capacity")
-                 : same("Manual t-z curves replace this law (Load Transfer).",
-                        "while transfer.shaft_source is Manual");
+  no_shaft = !ctx.response ? same(std::string(NO_CURVES), "while options.mode is capacity")
+                           : same("Manual t-z curves replace this law (Load Transfer).",
+                                  "while transfer.shaft_source is Manual");
   shaft_api = ctx.shaft_auto && spells(kind, TzLaw::api);
   toe = ctx.tip_auto && at_toe;
   no_toe = !ctx.response ? same(std::string(NO_CURVES), "while options.mode is capacity")

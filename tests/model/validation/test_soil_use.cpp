@@ -292,7 +292,8 @@ TEST(SoilUnused, UsesTexts) {
   for (const auto& [set, text] : cases) EXPECT_EQ(ctx.uses(set).sentence, text);
   // The console's clause names the setting, in the words of the other inputs.
   EXPECT_EQ(ctx.uses({"FHWA"}).clause, "while capacity.methods lists no FHWA");
-  EXPECT_EQ(ctx.uses({"FHWA", "USACE"}).clause, "while capacity.methods lists neither USACE nor FHWA");
+  EXPECT_EQ(ctx.uses({"FHWA", "USACE"}).clause,
+            "while capacity.methods lists neither USACE nor FHWA");
   EXPECT_EQ(ctx.uses(CPT_CLAY).clause, "while capacity.methods lists none of ICP, UWA and Fugro");
   Json p = example_project("drilled");
   EXPECT_EQ(Context(p).uses({"FHWA"}).sentence, std::string(SETTLEMENT_ONLY));
