@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "model/choices.h"
+#include "model/soil_use.h"
 #include "model/vocabulary.h"
 
 namespace tarvex::model::field_use {
@@ -143,6 +144,16 @@ std::optional<std::string> input_unused(const Json& p, std::string_view top,
     return while_off("water", "enabled");
   if (std::optional<std::string> why = response_input(s, top, key)) return why;
   return capacity_input(s, top, key);
+}
+
+std::optional<std::string> material_unused(const Json& p, std::size_t row,
+                                           std::string_view key) {
+  if (!p.is_object()) return std::nullopt;
+  const Json& rows = base::child(p, "materials");
+  if (!rows.is_array() || row >= rows.size() || !rows[row].is_object()) return std::nullopt;
+  for (const auto& [name, clause] : soil_unused_clauses(rows[row], p))
+    if (name == key) return clause;
+  return std::nullopt;
 }
 
 }  // namespace tarvex::model::field_use

@@ -3,6 +3,7 @@
 // unread under its present settings (the mode, the option switches, the
 // design basis, the methods), and the setting that makes it so. An input
 // that is not read keeps its value: it counts again once the setting changes.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,8 +19,13 @@ namespace tarvex::model::field_use {
 // its value: "while options.mode is capacity", "while loading.control is Head
 // load", "while water.enabled is false". None when the analysis reads it, or
 // may read it with some value the project holds (the rule errs on "read").
-// The soil materials have their own rule (soil_unused).
+// The soil materials have their own rule (soil_unused): see material_unused.
 std::optional<std::string> input_unused(const base::Json& p, std::string_view top,
                                         std::string_view key = {});
+
+// The same for key of row `row` (from 0) of p's materials table, by the rule
+// the window uses too; none for a row that is not there.
+std::optional<std::string> material_unused(const base::Json& p, std::size_t row,
+                                           std::string_view key);
 
 }  // namespace tarvex::model::field_use

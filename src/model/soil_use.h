@@ -21,6 +21,17 @@ inline constexpr std::string_view SETTLEMENT_ONLY =
     "Settlement mode computes no capacity; it reads the Transfer resistances.";
 inline constexpr std::string_view NO_CURVES = "Capacity mode computes no load-transfer curves.";
 
+// Why a soil input is not read, worded for each door: a sentence for the
+// window, and the clause that follows "not used" for the console
+// ("while capacity.methods lists no FHWA").
+struct Why {
+  std::string sentence;
+  std::string clause;
+};
+
+// Settlement mode where the soil's own limits set its curves.
+Why settlement_only();
+
 // Soil key to the reason it is not read, in the order of the rule table.
 using UnusedMap = std::vector<std::pair<std::string, std::string>>;
 
@@ -47,6 +58,8 @@ class Context {
   bool open_pipe;
   bool cpt;
   bool lrfd;
+  std::string reference;  // capacity.reference, empty when not set
+  std::string design;     // capacity.design
   std::optional<std::string> toe;
   std::set<std::string> assigned;
   std::set<std::string> reach;
@@ -58,11 +71,14 @@ class Context {
   // The soil is, or may still become, the soil at the toe.
   bool at_toe(const Json& m) const;
   // Reason given for an input that only the methods of `set` read.
-  std::string uses(const MethodSet& set) const;
+  Why uses(const MethodSet& set) const;
 };
 
 // Soil keys the analysis does not read for material m of project p, each with
 // its reason; a key not in the result is read.
 UnusedMap soil_unused(const Json& m, const Json& p);
+
+// The same rule in the console's words: key to its clause.
+UnusedMap soil_unused_clauses(const Json& m, const Json& p);
 
 }  // namespace tarvex::model::field_use

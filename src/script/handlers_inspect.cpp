@@ -151,21 +151,29 @@ std::string joined_keys(const Json& block) {
 // The lines under a listing of table that say what the analysis does not
 // read: the table as a whole, else its columns, those of one reason together
 // ("load: not used while loading.control is Tip movement").
+// A soil material's fields depend on its own row, so each row has its lines
+// ("row 2 su_top, su_bottom: not used for sand soil").
 std::string unused_lines(const Session& s, const InputTable& table,
-                         const std::vector<std::string>& keys) {
+                         const std::vector<std::string>& keys, std::size_t rows) {
   if (const auto why = unused_input(s.project(), first_row(table))) return "Not used " + *why + ".";
-  std::vector<std::pair<std::string, std::string>> groups;  // reason, its columns
-  for (const std::string& key : keys) {
-    const auto why = unused_input(s.project(), first_row_field(table, key));
-    if (!why) continue;
-    auto group = std::find_if(groups.begin(), groups.end(),
-                              [&](const auto& g) { return g.first == *why; });
-    if (group == groups.end()) group = groups.insert(groups.end(), {*why, std::string()});
-    group->second += (group->second.empty() ? "" : ", ") + key;
-  }
+  const bool each_row = table.name == "materials";
   std::string lines;
-  for (const auto& [why, columns] : groups)
-    lines += (lines.empty() ? "" : "\n") + columns + ": not used " + why;
+  for (std::size_t r = 0; r < (each_row ? rows : 1); ++r) {
+    std::vector<std::pair<std::string, std::string>> groups;  // reason, its columns
+    for (const std::string& key : keys) {
+      Location at = first_row_field(table, key);
+      at[at.size() - 2] = r;
+      const auto why = unused_input(s.project(), at);
+      if (!why) continue;
+      auto group = std::find_if(groups.begin(), groups.end(),
+                                [&](const auto& g) { return g.first == *why; });
+      if (group == groups.end()) group = groups.insert(groups.end(), {*why, std::string()});
+      group->second += (group->second.empty() ? "" : ", ") + key;
+    }
+    const std::string row = each_row ? "row " + std::to_string(r + 1) + " " : std::string();
+    for (const auto& [why, columns] : groups)
+      lines += (lines.empty() ? "" : "\n") + row + columns + ": not used " + why;
+  }
   return lines;
 }
 
@@ -235,7 +243,7 @@ Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
     text = fmt_rows(rows, keys);
   }
   if (!footer.empty()) text += "\nunits: " + footer;
-  if (const std::string unused = unused_lines(s, table, keys); !unused.empty())
+  if (const std::string unused = unused_lines(s, table, keys, rows.size()); !unused.empty())
     text += "\n" + unused;
   return Reply{true, std::move(text), std::move(rows)};
 }

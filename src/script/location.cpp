@@ -60,9 +60,13 @@ Json& Resolved::value() const { return entry(*parent, key); }
 
 std::optional<std::string> unused_input(const Json& project, const Location& location) {
   std::string top, key;
+  std::optional<std::size_t> row;
   for (const Step& step : location) {
     const std::string* name = std::get_if<std::string>(&step);
-    if (name == nullptr) continue;
+    if (name == nullptr) {
+      if (!row) row = std::get<std::size_t>(step);
+      continue;
+    }
     if (top.empty()) {
       top = *name;
     } else {
@@ -71,6 +75,9 @@ std::optional<std::string> unused_input(const Json& project, const Location& loc
     }
   }
   if (top.empty()) return std::nullopt;
+  if (top == "materials")
+    return row && !key.empty() ? model::field_use::material_unused(project, *row, key)
+                               : std::nullopt;
   return model::field_use::input_unused(project, top, key);
 }
 

@@ -33,7 +33,8 @@ base::Json& value_at(base::Json& doc, const Location& location);
 // Why the analysis of project (stored) does not read the input at location,
 // as the clause that follows "not used" (model::field_use::input_unused):
 // the first key names the block or table, the next key the field. None when
-// it is read; the soil materials and the section shapes have rules of their own.
+// it is read; a soil material's field is judged for its own row
+// (model::field_use::material_unused). The section shapes have a rule of their own.
 std::optional<std::string> unused_input(const base::Json& project, const Location& location);
 
 // One input found in a document: its value is the entry of parent under key.

@@ -94,14 +94,19 @@ TEST(BlankValues, TypedUnreadAndSettlementOnlyFieldsHaveNone) {
   // USACE alone reads no API Nq; its K takes the typed K₀.
   Json usace = typed;
   usace["capacity"]["methods"] = Json::array({"USACE"});
+  usace["capacity"]["reference"] = "USACE";
   const BlankValues values = blank_values(usace)[SAND];
   EXPECT_FALSE(has_key(values, "nq"));
   const auto k = rule_of(values, "usace_k", "k0");
   ASSERT_TRUE(k.has_value());
   EXPECT_DOUBLE_EQ(k->low, 0.45);
-  // Settlement mode computes no capacity: no capacity coefficient is read.
+  // Settlement mode with the soil's own limits typed reads no capacity
+  // coefficient; a blank limit is the reference method's, which reads them.
   Json settlement = blank_sand({"API"});
   settlement["options"]["mode"] = "settlement";
+  EXPECT_TRUE(has_key(blank_values(settlement)[SAND], "k0"));
+  settlement["materials"][SAND]["shaft_limit"] = 80.0;
+  settlement["materials"][SAND]["tip_limit"] = 4000.0;
   const std::vector<BlankValues> settled = blank_values(settlement);
   for (const BlankValue& b : settled[SAND])
     EXPECT_TRUE(b.key == "z_peak" || b.key == "zc") << b.key;

@@ -242,6 +242,7 @@ TEST(SoilUnused, ClayUnderAnOpenPipe) {
   const Json clay = p["materials"][0];
   EXPECT_EQ(reason(soil_unused(clay, p), "su_remolded"), std::nullopt);
   p["capacity"]["methods"] = {"FHWA"};
+  p["capacity"]["reference"] = "FHWA";
   const std::string plug = "Read for an open pipe's soil plug, and by ICP, UWA and Fugro in clay.";
   EXPECT_EQ(reason(soil_unused(clay, p), "su_remolded"), plug);
   p["pile"]["tip"] = "Open \u00b7 automatic plug";
@@ -273,6 +274,7 @@ TEST(SoilUnused, TransferLaws) {
   drilled["options"]["mode"] = "combined";
   Json sand_no_phi = material_with(drilled["materials"][1], {{"phi", 0.0}});
   drilled["capacity"]["methods"] = {"NGI"};
+  drilled["capacity"]["reference"] = "NGI";
   EXPECT_EQ(reason(soil_unused(sand_no_phi, drilled), "phi"),
             "Used by API, USACE, FHWA, Revised Lambda, ICP or UWA; tick it in Capacity Methods.");
 }
@@ -287,9 +289,14 @@ TEST(SoilUnused, UsesTexts) {
       {{"API", "USACE", "Revised Lambda"},
        "Used by API, USACE or Revised Lambda; tick it in Capacity Methods."},
   };
-  for (const auto& [set, text] : cases) EXPECT_EQ(ctx.uses(set), text);
+  for (const auto& [set, text] : cases) EXPECT_EQ(ctx.uses(set).sentence, text);
+  // The console's clause names the setting, in the words of the other inputs.
+  EXPECT_EQ(ctx.uses({"FHWA"}).clause, "while capacity.methods lists no FHWA");
+  EXPECT_EQ(ctx.uses({"FHWA", "USACE"}).clause,
+            "while capacity.methods lists neither USACE nor FHWA");
+  EXPECT_EQ(ctx.uses(CPT_CLAY).clause, "while capacity.methods lists none of ICP, UWA and Fugro");
   Json p = example_project("drilled");
-  EXPECT_EQ(Context(p).uses({"FHWA"}), std::string(SETTLEMENT_ONLY));
+  EXPECT_EQ(Context(p).uses({"FHWA"}).sentence, std::string(SETTLEMENT_ONLY));
 }
 
 TEST(SoilUnused, HasCpt) {

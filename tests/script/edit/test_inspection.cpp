@@ -62,7 +62,7 @@ TEST(InspectionOfBlanks, ShowsTheValueUsedAndItsRule) {
       {"blank-sand", "show materials.2.shaft_limit", true, "99.424 kPa" + api_table},
       {"blank-sand", "show materials.2.tip_limit", true, "2000 kPa"},
       // Clay under API reads no Nq: its blank is only a 0.
-      {"blank-sand", "show materials.1.nq", true, "0"},
+      {"blank-sand", "show materials.1.nq", true, "0 (not used for clay soil)"},
       {"blank-sand", "list materials", true,
        "#  name        family  gamma  gamma_sat  su_top  su_bottom  phi  n60  shaft_limit"
        "                              tip_limit\n"
@@ -72,7 +72,11 @@ TEST(InspectionOfBlanks, ShowsTheValueUsedAndItsRule) {
            api_table +
            "  2000     \n"
            "units: gamma [kN/m\u00b3]  gamma_sat [kN/m\u00b3]  su_top [kPa]  su_bottom [kPa]  "
-           "shaft_limit [kPa]  tip_limit [kPa]",
+           "shaft_limit [kPa]  tip_limit [kPa]\n"
+           "row 1 phi: not used for clay soil\n"
+           "row 1 n60: not used while capacity.methods lists none of NGI, ICP, UWA and Fugro\n"
+           "row 2 su_top, su_bottom: not used for sand soil\n"
+           "row 2 n60: not used while phi is entered",
        false, [](const Reply& r, const Session&) { EXPECT_EQ(r.data[1]["shaft_limit"], 0.0); }},
   });
   // A whole material: the unit follows the number, the rule the unit.
@@ -81,7 +85,8 @@ TEST(InspectionOfBlanks, ShowsTheValueUsedAndItsRule) {
   ASSERT_TRUE(r.ok);
   for (const std::string& line : std::vector<std::string>{
            "k0: 0.8 (blank: API default)", "shaft_limit: 99.424 kPa" + api_table,
-           "nq: 42" + api_table, "z_peak: 2.54 mm (blank: API t-z law)", "delta: 25",
+           "nq: 42" + api_table, "z_peak: 2.54 mm (blank: API t-z law)",
+           "delta: 25 (not used while capacity.methods lists none of USACE, FHWA, ICP and UWA)",
            "tip_limit: 2000 kPa"})
     EXPECT_NE(("\n" + r.text + "\n").find("\n" + line + "\n"), std::string::npos) << line;
   EXPECT_EQ(r.data["k0"], 0.0);
@@ -257,7 +262,8 @@ TEST(Inspection, ListOfMaterialsShowsTheFixedColumnsAndEveryRowAsData) {
   const Reply r = s->run_line("list materials");
   ASSERT_TRUE(r.ok) << r.text;
   const std::vector<std::string> lines = lines_of(r.text);
-  ASSERT_EQ(lines.size(), 4u);
+  // Below the units, each row's unread columns.
+  ASSERT_EQ(lines.size(), 8u);
   EXPECT_EQ(lines[0].rfind("#  name        family  gamma  gamma_sat  su_top  su_bottom  phi  n60  "
                            "shaft_limit  tip_limit",
                            0),

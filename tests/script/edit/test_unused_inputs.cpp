@@ -120,6 +120,24 @@ TEST(UnusedInputs, ShowAndListMarkWhatTheModeDoesNotRead) {
       {"driven", {"set loading.control Tip movement"}, "show loads.1.tip_movement", "2 mm"},
       {"driven", {}, "show transfer.tip_points",
        "[] (not used while transfer.tip_source is Automatic)"},
+      // A soil's fields, judged for its own row: the family, the methods, the mode.
+      {"driven", {}, "show materials.1.phi", "32 (not used for clay soil)"},
+      {"driven", {}, "show materials.2.phi", "36"},
+      {"driven", {}, "show materials.1.alpha", "0 (not used while capacity.methods lists no FHWA)"},
+      {"driven", {"set capacity.methods API,FHWA"}, "show materials.1.alpha",
+       "0.550865 \u2013 0.621041 (blank: Tomlinson)"},
+      {"driven", {capacity}, "show materials.2.z_peak",
+       "0 mm (not used while options.mode is capacity)"},
+      {"driven", {}, "show materials.2.z_peak", "2.54 mm (blank: API t-z law)"},
+      {"driven", {settlement}, "show materials.1.su_top",
+       "25 kPa (not used while options.mode is settlement and this soil's own limits set its "
+       "curves)"},
+      // A limit of 0 takes the peak from the reference method, which reads the soil.
+      {"driven", {settlement, "edit materials 1 shaft_limit=0"}, "show materials.1.su_top",
+       "25 kPa"},
+      {"driven", {settlement, "edit materials 1 shaft_limit=0"}, "show materials.1.alpha",
+       "0 (not used while options.mode is settlement and capacity.reference is API)"},
+      {"driven", {}, "list materials", "row 2 n60: not used while phi is entered", true},
   };
   for (const ShownCase& c : cases) {
     SCOPED_TRACE(c.example + ": " + c.command);
@@ -193,6 +211,15 @@ TEST(UnusedInputs, AChangeOfAnUnreadInputIsKeptAndNamed) {
        "capacity.safety_factor = 3\ncapacity.safety_factor is not used while capacity.design is "
        "Nominal.",
        "/capacity/safety_factor", 3.0},
+      {"driven", {capacity}, "edit materials 1 alpha=0.5",
+       "Changed materials row 1.\nmaterials row 1: alpha is not used while capacity.methods "
+       "lists no FHWA.",
+       "/materials/0/alpha", 0.5},
+      {"driven", {"set capacity.methods API,FHWA"}, "edit materials 1 alpha=0.5",
+       "Changed materials row 1.", "/materials/0/alpha", 0.5},
+      {"driven", {}, "set materials.1.phi 20",
+       "materials.1.phi = 20\nmaterials.1.phi is not used for clay soil.", "/materials/0/phi",
+       20.0},
       // No change, no note.
       {"driven", {}, "set capacity.safety_factor 2.5", "No change.", "/capacity/safety_factor",
        2.5},
@@ -242,6 +269,17 @@ TEST(UnusedInputs, AnInputCalledUnreadLeavesTheResultAsItWas) {
        "set capacity.uplift_factor 0.5", false},
       {{"set water.enabled false"}, "set water.depth 6", true},
       {{}, "set water.depth 6", false},
+      // Soil fields.
+      {{}, "edit materials 1 alpha=0.3", true},
+      {{"set capacity.methods API,FHWA"}, "edit materials 1 alpha=0.3", false},
+      {{}, "edit materials 1 phi=20", true},
+      {{"set options.mode capacity"}, "edit materials 2 z_peak=10", true},
+      {{}, "edit materials 2 z_peak=10", false},
+      {{"set options.mode settlement"}, "edit materials 1 su_top=50", true},
+      {{"set options.mode settlement", "edit materials 1 shaft_limit=0"},
+       "edit materials 1 su_top=50", false},
+      {{"set options.mode settlement", "edit materials 1 shaft_limit=0"},
+       "edit materials 1 alpha=0.3", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.change);
