@@ -448,9 +448,11 @@ TEST_F(Routing, ATableReplyKeepsItsColumns) {
   type(p, "list materials");
   QApplication::processEvents();
   std::vector<QTextBlock> rows;
-  // After the echo: the header and the rows, then the line of units.
+  // After the echo: the header and the rows, then the line of units and the
+  // sentences naming what a row's soil does not use ("row 1 phi: not used …"),
+  // which wrap as sentences do.
   for (QTextBlock b = log.document()->findBlockByNumber(before + 1); b.isValid(); b = b.next())
-    if (!b.text().startsWith("units:")) rows.push_back(b);
+    if (!b.text().startsWith("units:") && !b.text().startsWith("row ")) rows.push_back(b);
   ASSERT_GE(rows.size(), 3u) << "a header and two materials";
   const int header_width = log.fontMetrics().horizontalAdvance(rows.front().text());
   ASSERT_GT(header_width, log.viewport()->width()) << "the table fits the panel: nothing to keep";
