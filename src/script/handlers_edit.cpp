@@ -192,25 +192,25 @@ void follow_section_field(const Session& s, const Resolved& found, const Json& b
 
 // The line a change adds when the analysis does not read what it changed,
 // which is kept for when a setting makes it read: "<where> is not used while
-// options.mode is capacity." Nothing for an answer that changed nothing.
+// options.mode is capacity." Nothing for a commit that changed nothing.
 std::string unused_note(const Session& s, const Location& at, const std::string& where,
-                        const std::string& answer) {
-  if (answer == "No change.") return {};
+                        Outcome outcome) {
+  if (outcome == Outcome::unchanged) return {};
   const std::optional<std::string> why = unused_input(s.project(), at);
   return why ? "\n" + where + " is not used " + *why + "." : std::string();
 }
 
 // The same for a row command: the row as a whole, else each field it typed.
 std::string unused_row_note(const Session& s, std::string_view name, std::size_t i,
-                            const KeywordArgs& kv, const std::string& answer) {
+                            const KeywordArgs& kv, Outcome outcome) {
   const Location row = row_location(name, i);
   const std::string where = std::string(name) + " row " + std::to_string(i + 1);
-  if (std::string whole = unused_note(s, row, where, answer); !whole.empty()) return whole;
+  if (std::string whole = unused_note(s, row, where, outcome); !whole.empty()) return whole;
   std::string note;
   for (const auto& [field, raw] : kv) {
     Location at = row;
     at.emplace_back(field);
-    note += unused_note(s, at, where + ": " + field, answer);
+    note += unused_note(s, at, where + ": " + field, outcome);
   }
   return note;
 }
@@ -257,8 +257,9 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
     value = point_list(joined(pos, 1, " "), path);
     const std::string label = path + " = " + std::to_string(value.size()) + " point(s)";
     const Location at = found.location;
-    std::string answer = change_reply(s.commit_draft(d), label);
-    answer += unused_note(s, at, path, answer);
+    const Outcome outcome = s.commit_draft(d);
+    std::string answer = change_reply(outcome, label);
+    answer += unused_note(s, at, path, outcome);
     return Reply{true, std::move(answer)};
   }
   if (const std::optional<std::string> refusal = surplus_words(s, found, pos))
@@ -269,8 +270,9 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
   value = typed_value(raw, value, path, record_at(found.location));
   follow_section_field(s, found, before, path);
   const Location at = found.location;
-  std::string answer = change_reply(s.commit_draft(d), path + " = " + label_value(value));
-  answer += unused_note(s, at, path, answer);
+  const Outcome outcome = s.commit_draft(d);
+  std::string answer = change_reply(outcome, path + " = " + label_value(value));
+  answer += unused_note(s, at, path, outcome);
   return Reply{true, std::move(answer)};
 }
 
@@ -290,8 +292,9 @@ Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
   Json& rows = s.rows_of(d, name);
   if (name != "cpt") {
     rows.push_back(std::move(row));
-    std::string answer = change_reply(s.commit_draft(d), "Added " + name + " row " + std::to_string(n) + ".");
-    answer += unused_row_note(s, name, n - 1, kv, answer);
+    const Outcome outcome = s.commit_draft(d);
+    std::string answer = change_reply(outcome, "Added " + name + " row " + std::to_string(n) + ".");
+    answer += unused_row_note(s, name, n - 1, kv, outcome);
     return Reply{true, std::move(answer)};
   }
   // Readings stay in depth order, and the reply says where the new one went.
@@ -304,8 +307,9 @@ Reply c_add(Session& s, const std::vector<std::string>& pos, const KeywordArgs& 
              (unit.empty() ? "" : " " + unit) + " (the readings stay in depth order)";
   }
   rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(place), std::move(row));
-  std::string answer = change_reply(s.commit_draft(d), label + ".");
-  answer += unused_row_note(s, name, place, kv, answer);
+  const Outcome outcome = s.commit_draft(d);
+  std::string answer = change_reply(outcome, label + ".");
+  answer += unused_row_note(s, name, place, kv, outcome);
   return Reply{true, std::move(answer)};
 }
 
@@ -324,9 +328,9 @@ Reply c_edit(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
   Json& rows = s.rows_of(d, name);
   const std::size_t i = s.index_of(rows, pos[1], name);
   s.apply(d, name, i + 1, rows[i], kv);
-  std::string answer =
-      change_reply(s.commit_draft(d), "Changed " + name + " row " + std::to_string(i + 1) + ".");
-  answer += unused_row_note(s, name, i, kv, answer);
+  const Outcome outcome = s.commit_draft(d);
+  std::string answer = change_reply(outcome, "Changed " + name + " row " + std::to_string(i + 1) + ".");
+  answer += unused_row_note(s, name, i, kv, outcome);
   return Reply{true, std::move(answer)};
 }
 
