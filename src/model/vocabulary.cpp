@@ -200,6 +200,19 @@ void soil_blank_rules(Entry e, std::string_view key) {
   else if (key == "rf_tip") e.blank("project", "LRFD tip resistance factor");
 }
 
+const FieldRecord& field_in(const std::vector<FieldRecord>& out, std::string_view pattern) {
+  return *std::find_if(out.begin(), out.end(),
+                       [&](const FieldRecord& r) { return r.pattern == pattern; });
+}
+
+// "(0 = 0.9)", "(0 = Tomlinson)": what a 0 of a soil field stands for, from
+// the first blank rule of the material row's record (a graded layer's
+// bottom means the same).
+std::string zero_note(const Records& v, const std::string& key) {
+  const FieldRecord::BlankRule& b = field_in(v.out, "materials." + key).blank.front();
+  return "(0 = " + (b.value ? base::shortest(*b.value) : b.words) + ")";
+}
+
 // The soil fields of a material row, or of its bottom block (prefix
 // "materials.bottom"), that share their meaning and range.
 void soil_number(Records& v, const std::string& prefix, const char* key, bool engine) {
@@ -219,11 +232,9 @@ void soil_number(Records& v, const std::string& prefix, const char* key, bool en
   } else if (k == "phi") n("\u00b0").at_least(0).below(90);
   else if (k == "ocr") n("", 1.0).above(0);
   else if (k == "delta") n("\u00b0").at_least(0).below(90);
-  else if (k == "alpha")
-    n("").at_least(0).at_most(1).sentence("{label} must be between 0 and 1 (0 = Tomlinson).");
+  else if (k == "alpha") n("").at_least(0).at_most(1);
   else if (k == "e50") n("", 0.01).above(0);
-  else if (k == "t_res")
-    n("", 0.9).at_least(0).at_most(1).sentence("{label} must be between 0 and 1 (0 = 0.9).");
+  else if (k == "t_res") n("", 0.9).at_least(0).at_most(1);
   else if (k == "rf_shaft" || k == "rf_tip") n("").at_least(0).at_most(1);
   else if (k == "pi") n("%").at_least(0);
   else if (k == "z_peak" || k == "zc") n("movement").at_least(0);
@@ -234,6 +245,39 @@ void soil_number(Records& v, const std::string& prefix, const char* key, bool en
     n("stress").at_least(0);
   else n("").at_least(0);  // n60, k0, nq and the chart factors
   if (prefix == "materials") soil_blank_rules(Entry(v.out.back()), k);
+  if (k == "alpha" || k == "t_res")
+    v.out.back().range.sentence = "{label} must be between 0 and 1 " + zero_note(v, k) + ".";
+}
+
+// What the analysis's checks of a soil material judge, in the order their
+// findings name the fields: first the fields of the lists, then those
+// judged one by one; a graded layer's bottom values in one finding.
+void judge_soil_fields(std::vector<FieldRecord>& out) {
+  std::size_t order = 0;
+  const auto judge = [&](const std::string& pattern, std::string sentence, bool alone = false) {
+    const auto r = std::find_if(out.begin(), out.end(),
+                                [&](const FieldRecord& f) { return f.pattern == pattern; });
+    r->judged = FieldRecord::Judged{r->range, ++order, alone};
+    r->judged->range.sentence = std::move(sentence);
+    return &r->judged->range;
+  };
+  const std::string positive = "{label} must be positive.";
+  const std::string non_negative = "{label} cannot be negative.";
+  for (const char* key : {"e50", "ocr"}) judge(std::string("materials.") + key, positive);
+  for (const char* key : {"su_remolded", "n60", "pi", "nq", "usace_nq", "usace_k", "fhwa_nq", "zc",
+                          "z_peak", "dilation", "critical_depth", "nordlund_k", "nordlund_cf",
+                          "fhwa_tip_limit", "fhwa_alpha_tip", "user_shaft", "user_tip"})
+    judge(std::string("materials.") + key, non_negative);
+  judge("materials.t_res", field_in(out, "materials.t_res").range.sentence);
+  judge("materials.delta", "{label} must be at least 0 and below 90\u00b0.", true);
+  judge("materials.k0", non_negative, true);
+  judge("materials.alpha", field_in(out, "materials.alpha").range.sentence, true);
+  // A graded layer's bottom must weigh something, where a commit takes 0.
+  for (const char* key : {"gamma", "gamma_sat"})
+    judge(std::string("materials.bottom.") + key, {})->lo_open = true;
+  for (const char* key : {"e50", "shaft_limit", "tip_limit", "user_shaft", "user_tip", "z_peak",
+                          "su_remolded", "nq", "k0", "n60", "phi", "t_res"})
+    judge(std::string("materials.bottom.") + key, {});
 }
 
 std::vector<FieldRecord> build() {
@@ -333,6 +377,7 @@ std::vector<FieldRecord> build() {
   for (const char* key : {"gamma", "gamma_sat", "phi", "shaft_limit", "tip_limit", "user_shaft",
                           "user_tip", "e50", "z_peak", "t_res", "n60", "k0", "nq", "su_remolded"})
     soil_number(v, "materials.bottom", key, false);
+  judge_soil_fields(v.out);
 
   v.table("layers", "Soil layers");
   v.number("layers.thickness", "Thickness", "length").at_least(0).at_most(MAX_LENGTH);
@@ -662,6 +707,29 @@ std::vector<const FieldRecord*> fields_of(std::string_view prefix) {
   for (const FieldRecord& r : vocabulary())
     if (parent_of(r.pattern) == prefix) out.push_back(&r);
   return out;
+}
+
+std::vector<const FieldRecord*> judged_fields(std::string_view prefix) {
+  std::vector<const FieldRecord*> out;
+  for (const FieldRecord* r : fields_of(prefix))
+    if (r->judged) out.push_back(r);
+  std::sort(out.begin(), out.end(), [](const FieldRecord* a, const FieldRecord* b) {
+    return a->judged->order < b->judged->order;
+  });
+  return out;
+}
+
+bool in_range(const Range& range, double x) {
+  if (!std::isfinite(x)) return false;
+  if (range.lo && !(range.lo_open ? x > *range.lo : x >= *range.lo)) return false;
+  if (range.hi && !(range.hi_open ? x < *range.hi : x <= *range.hi)) return false;
+  if (range.whole && std::trunc(x) != x) return false;
+  return range.only.empty() ||
+         std::find(range.only.begin(), range.only.end(), x) != range.only.end();
+}
+
+std::string judged_sentence(const FieldRecord::Judged& judged, const std::string& labels) {
+  return replaced(judged.range.sentence, "{label}", labels);
 }
 
 std::string pattern_of(const std::vector<std::string>& keys) {

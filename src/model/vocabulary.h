@@ -106,6 +106,22 @@ struct FieldRecord {
     std::optional<double> value = {};
   };
   std::vector<BlankRule> blank;
+  // How the analysis's checks of a soil material judge the field where the
+  // analysis reads it. A value outside gives a finding, never a refusal, so
+  // the range may be narrower than range (a graded layer's bottom unit
+  // weight must be positive where a commit takes 0). Its sentence follows
+  // "<material>: ", {label} standing for the labels of the fields that fail
+  // it, joined by ", " in order; a graded layer's bottom values have none
+  // (one finding names them all). None: the material checks leave the
+  // field to others.
+  struct Judged {
+    Range range;
+    std::size_t order = 0;  // the field's place among the judged fields, from 1
+    // A finding of its own, after the material's choices and layer factors
+    // are judged, even where other fields fail the same sentence.
+    bool alone = false;
+  };
+  std::optional<Judged> judged;
 
   // The last key of the pattern ("diameter").
   std::string_view key() const;
@@ -130,6 +146,16 @@ const FieldRecord& field(std::string_view pattern);
 // The records of the fields right inside the block or row at prefix ("" for
 // the top of the document), in document order.
 std::vector<const FieldRecord*> fields_of(std::string_view prefix);
+
+// The records right inside prefix that the material checks judge, in
+// their order ("materials", "materials.bottom").
+std::vector<const FieldRecord*> judged_fields(std::string_view prefix);
+// Whether x lies in range as the analysis judges a stored value: exactly,
+// without the allowance a typed limit gets; NaN and infinities lie outside.
+bool in_range(const Range& range, double x);
+// A judged range's sentence for the fields that fail it, {label} given as
+// labels ("Clay strain \u03b550, OCR / yield stress ratio must be positive.").
+std::string judged_sentence(const FieldRecord::Judged& judged, const std::string& labels);
 
 // A new row of the table at prefix: default_fields, then what the default
 // of each choice brings (a Concrete section its modulus and unit weight)

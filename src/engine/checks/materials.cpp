@@ -1,6 +1,5 @@
 // The soil-material checks of analysis_issues.
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <set>
 #include <string>
@@ -28,19 +27,19 @@ constexpr std::string_view NEED_N60 =
     "or add CPT readings.";
 constexpr std::string_view LAYER_FACTORS = ": layer LRFD factors must be between 0 (global) and 1.";
 
+// The layer factors are judged by the range a commit takes.
 bool factors_ok(const base::Json& m) {
-  const double shaft = number(m, "rf_shaft");
-  const double tip = number(m, "rf_tip");
-  return shaft >= 0 && shaft <= 1 && tip >= 0 && tip <= 1;
+  for (const char* pattern : {"materials.rf_shaft", "materials.rf_tip"}) {
+    const model::FieldRecord& r = model::field(pattern);
+    if (!model::in_range(r.range, number(m, r.key()))) return false;
+  }
+  return true;
 }
 
-// "Label A, Label B" for soil keys.
-std::string names(const std::vector<std::string_view>& keys) {
+// "Label A, Label B" for fields.
+std::string names(const std::vector<const model::FieldRecord*>& fields) {
   std::string out;
-  for (std::string_view key : keys) {
-    if (!out.empty()) out += ", ";
-    out += model::soil_label(key);
-  }
+  for (const model::FieldRecord* r : fields) out += (out.empty() ? "" : ", ") + r->label;
   return out;
 }
 
@@ -55,29 +54,6 @@ std::string lower(std::string_view text) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
   return out;
 }
-
-constexpr std::array<std::string_view, 2> POSITIVE{"e50", "ocr"};
-constexpr std::array<std::string_view, 17> NON_NEGATIVE{"su_remolded",
-                                                        "n60",
-                                                        "pi",
-                                                        "nq",
-                                                        "usace_nq",
-                                                        "usace_k",
-                                                        "fhwa_nq",
-                                                        "zc",
-                                                        "z_peak",
-                                                        "dilation",
-                                                        "critical_depth",
-                                                        "nordlund_k",
-                                                        "nordlund_cf",
-                                                        "fhwa_tip_limit",
-                                                        "fhwa_alpha_tip",
-                                                        "user_shaft",
-                                                        "user_tip"};
-constexpr std::array<std::string_view, 3> BOTTOM_POSITIVE{"gamma", "gamma_sat", "e50"};
-constexpr std::array<std::string_view, 9> BOTTOM_NON_NEGATIVE{
-    "shaft_limit", "tip_limit", "user_shaft", "user_tip", "z_peak",
-    "su_remolded", "nq",        "k0",         "n60"};
 
 class MaterialChecks {
  public:
@@ -121,29 +97,15 @@ class MaterialChecks {
     for (auto& [key, reason] : model::field_use::soil_unused(m_, p)) idle_.insert(key);
 
     // C7-C9.
-    std::vector<std::string_view> bad;
-    for (std::string_view key : POSITIVE)
-      if (judged(key) && not_positive(number(m_, key))) bad.push_back(key);
-    if (!bad.empty()) fail(": " + names(bad) + " must be positive.");
-    bad.clear();
-    for (std::string_view key : NON_NEGATIVE)
-      if (judged(key) && below_zero(number(m_, key))) bad.push_back(key);
-    if (!bad.empty()) fail(": " + names(bad) + " cannot be negative.");
-    if (judged("t_res") && !within(number(m_, "t_res"), 0, 1))
-      fail(": " + label("t_res") + " must be between 0 and 1 (0 = 0.9).");
+    judge_values(false);
     // C10-C15.
     if (!model::is_choice(
             "materials.tomlinson_graph",
             text(m_, "tomlinson_graph", model::default_text("materials.tomlinson_graph"))))
       fail(": unknown Tomlinson graph.");
     if (!idle_.contains("rf_shaft") && !factors_ok(m_)) fail(std::string(LAYER_FACTORS));
-    const double delta = number(m_, "delta");
-    if (judged("delta") && !(delta >= 0 && delta < 90))
-      fail(": " + label("delta") + " must be at least 0 and below 90\u00b0.");
-    if (judged("k0") && below_zero(number(m_, "k0")))
-      fail(": " + label("k0") + " cannot be negative.");
-    if (judged("alpha") && !within(number(m_, "alpha"), 0, 1))
-      fail(": " + label("alpha") + " must be between 0 and 1 (0 = Tomlinson).");
+    // C12-C14.
+    judge_values(true);
     const bool sand = model::spells(family_, model::SoilFamily::sand);
     if (sand && !model::is_choice("materials.sand_tip_model", text(m_, "sand_tip_model")))
       fail(": unknown sand toe law.");
@@ -172,18 +134,12 @@ class MaterialChecks {
         (!(number(m_, "su_remolded") > 0) || (graded && !(number(bottom, "su_remolded") > 0))))
       fail(": ICP clay law requires remoulded strength (sensitivity) at the layer top and bottom" +
            strength_fields(graded));
-    if (sand && run_.has_any_method({"ICP", "UWA"}) && !(delta > 0) && !(number(m_, "phi") > 5))
+    if (sand && run_.has_any_method({"ICP", "UWA"}) && !(number(m_, "delta") > 0) &&
+        !(number(m_, "phi") > 5))
       fail(": enter the interface angle or a friction angle (default delta = phi - 5 deg).");
     // C21-C22.
     if (graded) {
-      bad.clear();
-      for (std::string_view key : BOTTOM_POSITIVE)
-        if (judged(key) && not_positive(number(bottom, key))) bad.push_back(key);
-      for (std::string_view key : BOTTOM_NON_NEGATIVE)
-        if (judged(key) && below_zero(number(bottom, key))) bad.push_back(key);
-      const double phi = number(bottom, "phi");
-      if (judged("phi") && !(phi >= 0 && phi < 90)) bad.push_back("phi");
-      if (judged("t_res") && !within(number(bottom, "t_res"), 0, 1)) bad.push_back("t_res");
+      const std::vector<const model::FieldRecord*> bad = outside("materials.bottom", bottom);
       if (!bad.empty()) fail(": invalid value at the layer bottom (" + names(bad) + ").");
       if (water && !(number(bottom, "gamma_sat") >= WATER_WEIGHT))
         fail(": bottom saturated unit weight is below water weight.");
@@ -191,14 +147,41 @@ class MaterialChecks {
   }
 
  private:
-  static bool within(double x, double lo, double hi) { return x >= lo && x <= hi; }
   bool is_family() const {
     return std::find(model::SOIL_FAMILIES.begin(), model::SOIL_FAMILIES.end(), family_) !=
            model::SOIL_FAMILIES.end();
   }
   bool judged(std::string_view key) const { return !idle_.contains(std::string(key)); }
-  static std::string label(std::string_view key) { return std::string(model::soil_label(key)); }
   void fail(const std::string& tail) { run_.issue("materials", std::string(label_) + tail); }
+
+  // The fields judged at prefix whose values lie outside what the analysis
+  // accepts, in order; keys the analysis does not read are left alone.
+  std::vector<const model::FieldRecord*> outside(std::string_view prefix,
+                                                 const base::Json& values) const {
+    std::vector<const model::FieldRecord*> out;
+    for (const model::FieldRecord* r : model::judged_fields(prefix))
+      if (judged(r->key()) && !model::in_range(r->judged->range, number(values, r->key())))
+        out.push_back(r);
+    return out;
+  }
+
+  // The material row's judged fields, of the lists or those judged alone:
+  // one finding per sentence, naming every field that fails it.
+  void judge_values(bool alone) {
+    std::vector<std::vector<const model::FieldRecord*>> findings;
+    for (const model::FieldRecord* r : outside("materials", m_)) {
+      if (r->judged->alone != alone) continue;
+      const auto same = [&](const auto& f) {
+        return f.front()->judged->range.sentence == r->judged->range.sentence;
+      };
+      const auto shared =
+          alone ? findings.end() : std::find_if(findings.begin(), findings.end(), same);
+      if (shared == findings.end()) findings.push_back({r});
+      else shared->push_back(r);
+    }
+    for (const auto& f : findings)
+      fail(": " + model::judged_sentence(*f.front()->judged, names(f)));
+  }
 
   // The end of the remoulded-strength finding: the fields to set and how.
   std::string strength_fields(bool graded) const {
