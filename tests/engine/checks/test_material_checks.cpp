@@ -459,6 +459,240 @@ TEST(MaterialChecks, GradedBottomValues) {
   run_cases(cases, capacity_project({"API"}));
 }
 
+// The driven example with the sand over the clay, so the clay stands at the
+// toe, and methods that between them read most of the keys the checks judge:
+// the clay's API t-z law, ICP and NGI in clay, API, FHWA, USACE and ICP in
+// sand, and User defined.
+Json reading_project() {
+  Json p = testing::fixed_example("driven");
+  p["capacity"]["methods"] = {"API", "USACE", "FHWA", "ICP", "NGI", "User defined"};
+  p["capacity"]["reference"] = "API";
+  p["layers"][0]["material_id"] = sand(p)["id"];
+  p["layers"][1]["material_id"] = clay(p)["id"];
+  clay(p)["su_remolded"] = 10.0;
+  clay(p)["pi"] = 20.0;
+  clay(p)["user_shaft"] = 20.0;
+  sand(p)["user_shaft"] = 50.0;
+  sand(p)["user_tip"] = 5000.0;
+  return p;
+}
+
+// Bottom values of a graded layer that pass, with no automatic 0 at one end
+// only.
+Json good_bottom(bool is_clay) {
+  if (is_clay)
+    return {{"gamma", 18.0},       {"gamma_sat", 20.0},   {"e50", 0.01},
+            {"t_res", 0.9},        {"shaft_limit", 60.0}, {"tip_limit", 2000.0},
+            {"su_remolded", 10.0}, {"n60", 20.0},         {"user_shaft", 20.0}};
+  return {{"gamma", 20.0}, {"gamma_sat", 20.0},   {"e50", 0.01},       {"phi", 38.0},
+          {"t_res", 0.9},  {"shaft_limit", 60.0}, {"k0", 0.5},         {"tip_limit", 2000.0},
+          {"n60", 40.0},   {"user_shaft", 50.0},  {"user_tip", 5000.0}};
+}
+
+// One value per case, at the top of a material row or at a graded layer's
+// bottom, against what the analysis accepts; each finding after the name.
+TEST(MaterialChecks, EachJudgedKeyAgainstWhatTheAnalysisAccepts) {
+  enum Soil { CLAY, SAND };
+  enum Where { TOP, BOTTOM };
+  const std::string t_res = "API clay residual ratio must be between 0 and 1 (0 = 0.9).";
+  const std::string alpha = "Adhesion factor \u03b1 must be between 0 and 1 (0 = Tomlinson).";
+  const std::string delta = "Interface friction angle must be at least 0 and below 90\u00b0.";
+  const auto bottom = [](const std::string& labels) {
+    return "invalid value at the layer bottom (" + labels + ").";
+  };
+  const struct {
+    Soil soil;
+    const char* key;
+    Where where;
+    double value;
+    std::vector<std::string> tails;
+  } cases[] = {
+      {CLAY, "ocr", TOP, 0.0, {"OCR / yield stress ratio must be positive."}},
+      {CLAY, "ocr", TOP, 1e-9, {}},
+      {CLAY,
+       "su_remolded",
+       TOP,
+       -0.5,
+       {"Remoulded strength for plug cannot be negative.",
+        "ICP clay law requires remoulded strength (sensitivity) at the layer top and bottom; set "
+        "su_remolded (edit materials 1 su_remolded=<value>)."}},
+      {CLAY, "pi", TOP, -1.0, {"Plasticity index cannot be negative."}},
+      {CLAY, "z_peak", TOP, -0.001, {"API peak movement cannot be negative."}},
+      {CLAY, "user_tip", TOP, -1.0, {"User method unit tip resistance cannot be negative."}},
+      {CLAY, "t_res", TOP, 1.000001, {t_res}},
+      {CLAY, "t_res", TOP, -0.1, {t_res}},
+      {CLAY, "t_res", TOP, 1.0, {}},
+      {CLAY, "alpha", TOP, -0.1, {alpha}},
+      {CLAY, "alpha", TOP, 1.5, {alpha}},
+      {CLAY, "delta", TOP, -1.0, {delta}},
+      {CLAY, "delta", TOP, 0.0, {}},
+      {SAND, "nq", TOP, -1.0, {"API Nq cannot be negative."}},
+      {SAND, "usace_nq", TOP, -1.0, {"USACE Nq cannot be negative."}},
+      {SAND, "usace_k", TOP, -1.0, {"USACE K cannot be negative."}},
+      {SAND, "fhwa_nq", TOP, -1.0, {"FHWA Nq\u2032 cannot be negative."}},
+      {SAND, "dilation", TOP, -1e-06, {"Interface dilation cannot be negative."}},
+      {SAND, "dilation", TOP, 0.0, {}},
+      {SAND, "critical_depth", TOP, -1.0, {"USACE critical depth cannot be negative."}},
+      {SAND, "nordlund_k", TOP, -1.0, {"FHWA Nordlund K\u03b4 cannot be negative."}},
+      {SAND, "nordlund_cf", TOP, -1.0, {"FHWA correction Cf cannot be negative."}},
+      {SAND, "fhwa_tip_limit", TOP, -1.0, {"FHWA limiting tip resistance cannot be negative."}},
+      {SAND, "fhwa_alpha_tip", TOP, -1.0, {"FHWA tip coefficient \u03b1t cannot be negative."}},
+      {SAND, "user_shaft", TOP, -1.0, {"User method unit shaft resistance cannot be negative."}},
+      {SAND, "k0", TOP, -0.5, {"Lateral coefficient K\u2080 cannot be negative."}},
+      {SAND, "k0", TOP, 0.0, {}},
+      {SAND, "delta", TOP, 90.0, {delta}},
+      {SAND, "z_peak", TOP, -1.0, {"API peak movement cannot be negative."}},
+      // A commit takes a bottom unit weight of 0; the analysis does not.
+      {CLAY, "gamma", BOTTOM, 0.0, {bottom("Total unit weight")}},
+      {CLAY, "gamma", BOTTOM, 0.001, {}},
+      {SAND,
+       "gamma_sat",
+       BOTTOM,
+       0.0,
+       {bottom("Saturated unit weight"), "bottom saturated unit weight is below water weight."}},
+      {CLAY,
+       "su_remolded",
+       BOTTOM,
+       -1.0,
+       {"ICP clay law requires remoulded strength (sensitivity) at the layer top and bottom; set "
+        "su_remolded and bottom.su_remolded (edit materials 1 su_remolded=<value> "
+        "bottom.su_remolded=<value>).",
+        bottom("Remoulded strength for plug")}},
+      {CLAY, "t_res", BOTTOM, 1.5, {bottom("API clay residual ratio")}},
+      {CLAY, "n60", BOTTOM, -1.0, {bottom("SPT N60")}},
+      {SAND,
+       "tip_limit",
+       BOTTOM,
+       -1.0,
+       {"the User defined method needs a positive unit shaft and tip resistance limit in every "
+        "layer; the limits do not cap the method's own unit values.",
+        bottom("Unit tip resistance / limit")}},
+      {SAND, "user_shaft", BOTTOM, -1.0, {bottom("User method unit shaft resistance")}},
+      {SAND, "user_tip", BOTTOM, -1.0, {bottom("User method unit tip resistance")}},
+      {SAND,
+       "phi",
+       BOTTOM,
+       90.0,
+       {"USACE Nq is automatic for 0\u201350\u00b0; enter Nq from the design chart outside that "
+        "range.",
+        bottom("Friction angle")}},
+      {SAND, "k0", BOTTOM, -1.0, {bottom("Lateral coefficient K\u2080")}},
+      // Keys this project does not read in the soil: never judged.
+      {CLAY, "e50", BOTTOM, 0.0, {}},
+      {SAND, "su_remolded", BOTTOM, -1.0, {}},
+      {SAND, "t_res", BOTTOM, 7.0, {}},
+  };
+  std::vector<CheckCase> table;
+  for (const auto& c : cases) {
+    const std::string name = c.soil == CLAY ? "Soft clay" : "Dense sand";
+    Findings expected;
+    for (const std::string& tail : c.tails) expected.push_back(materials(name + ": " + tail));
+    table.push_back(
+        {name + (c.where == TOP ? " " : " bottom ") + c.key + " " + std::to_string(c.value),
+         [c](Json& p) {
+           Json& m = c.soil == CLAY ? clay(p) : sand(p);
+           if (c.where == TOP) {
+             m[c.key] = c.value;
+             return;
+           }
+           m["gradient"] = true;
+           m["bottom"] = good_bottom(c.soil == CLAY);
+           m["bottom"][c.key] = c.value;
+         },
+         expected});
+  }
+  run_cases(table, reading_project());
+}
+
+// Every judged key bad at once: one finding per sentence, naming the keys in
+// the checks' order, with the fields judged alone after the Tomlinson graph
+// and the layer factors.
+TEST(MaterialChecks, EveryJudgedKeyBadAtOnce) {
+  const auto all_bad = [](Json& m) {
+    m["e50"] = 0.0;
+    m["ocr"] = 0.0;
+    for (const char* key : {"su_remolded", "pi", "nq", "usace_nq", "usace_k", "fhwa_nq", "zc",
+                            "z_peak", "dilation", "critical_depth", "nordlund_k", "nordlund_cf",
+                            "fhwa_tip_limit", "fhwa_alpha_tip", "user_shaft", "user_tip"})
+      m[key] = -1.0;
+    m["t_res"] = 1.5;
+    m["delta"] = 90.0;
+    m["k0"] = -0.5;
+    m["alpha"] = 1.2;
+  };
+  const Finding no_user_load = materials(
+      ": enter the User defined method's unit shaft or tip resistance (both are zero, so this "
+      "soil carries no load).");
+  const auto named = [](const char* name, const Finding& f) { return materials(name + f.message); };
+  const std::vector<CheckCase> cases{
+      {"top values",
+       [&](Json& p) {
+         p["capacity"]["design"] = "LRFD";
+         all_bad(clay(p));
+         all_bad(sand(p));
+         clay(p)["tomlinson_graph"] = "D";
+         clay(p)["rf_shaft"] = 1.5;
+         sand(p)["rf_tip"] = -0.5;
+       },
+       {named("Soft clay", no_user_load),
+        materials("Soft clay: OCR / yield stress ratio must be positive."),
+        materials("Soft clay: Remoulded strength for plug, Plasticity index, API peak movement, "
+                  "User method unit shaft resistance, User method unit tip resistance cannot be "
+                  "negative."),
+        materials("Soft clay: API clay residual ratio must be between 0 and 1 (0 = 0.9)."),
+        materials("Soft clay: unknown Tomlinson graph."),
+        materials("Soft clay: layer LRFD factors must be between 0 (global) and 1."),
+        materials("Soft clay: Interface friction angle must be at least 0 and below 90\u00b0."),
+        materials("Soft clay: Adhesion factor \u03b1 must be between 0 and 1 (0 = Tomlinson)."),
+        materials("Soft clay: ICP clay law requires remoulded strength (sensitivity) at the layer "
+                  "top and bottom; set su_remolded (edit materials 1 su_remolded=<value>)."),
+        named("Dense sand", no_user_load),
+        materials("Dense sand: API Nq, USACE Nq, USACE K, FHWA Nq\u2032, API peak movement, "
+                  "Interface dilation, USACE critical depth, FHWA Nordlund K\u03b4, FHWA "
+                  "correction Cf, FHWA limiting tip resistance, FHWA tip coefficient \u03b1t, User "
+                  "method unit shaft resistance, User method unit tip resistance cannot be "
+                  "negative."),
+        materials("Dense sand: layer LRFD factors must be between 0 (global) and 1."),
+        materials("Dense sand: Interface friction angle must be at least 0 and below 90\u00b0."),
+        materials("Dense sand: Lateral coefficient K\u2080 cannot be negative.")}},
+      {"bottom values",
+       [](Json& p) {
+         const Json bottom = {{"gamma", 0.0},        {"gamma_sat", 0.0},  {"e50", 0.0},
+                              {"shaft_limit", -1.0}, {"tip_limit", -1.0}, {"user_shaft", -1.0},
+                              {"user_tip", -1.0},    {"z_peak", -1.0},    {"su_remolded", -1.0},
+                              {"nq", -1.0},          {"k0", -1.0},        {"n60", -1.0},
+                              {"phi", 95.0},         {"t_res", 1.5}};
+         for (Json* m : {&clay(p), &sand(p)}) {
+           (*m)["gradient"] = true;
+           (*m)["bottom"] = bottom;
+         }
+       },
+       {named("Soft clay", no_user_load),
+        materials("Soft clay: API peak movement is 0 (automatic) at one end of the graded layer "
+                  "and explicit at the other. Enter both ends explicitly, or 0 at both ends."),
+        materials("Soft clay: ICP clay law requires remoulded strength (sensitivity) at the layer "
+                  "top and bottom; set su_remolded and bottom.su_remolded (edit materials 1 "
+                  "su_remolded=<value> bottom.su_remolded=<value>)."),
+        materials("Soft clay: invalid value at the layer bottom (Total unit weight, Saturated unit "
+                  "weight, Unit shaft resistance / limit, Unit tip resistance / limit, User method "
+                  "unit shaft resistance, User method unit tip resistance, API peak movement, "
+                  "Remoulded strength for plug, SPT N60, API clay residual ratio)."),
+        materials("Soft clay: bottom saturated unit weight is below water weight."),
+        named("Dense sand", no_user_load),
+        materials("Dense sand: API Nq, API peak movement are 0 (automatic) at one end of the "
+                  "graded layer and explicit at the other. Enter both ends explicitly, or 0 at "
+                  "both ends."),
+        materials("Dense sand: USACE Nq is automatic for 0\u201350\u00b0; enter Nq from the "
+                  "design chart outside that range."),
+        materials("Dense sand: invalid value at the layer bottom (Total unit weight, Saturated "
+                  "unit weight, Unit shaft resistance / limit, Unit tip resistance / limit, User "
+                  "method unit shaft resistance, User method unit tip resistance, API peak "
+                  "movement, API Nq, Lateral coefficient K\u2080, SPT N60, Friction angle)."),
+        materials("Dense sand: bottom saturated unit weight is below water weight.")}},
+  };
+  run_cases(cases, reading_project());
+}
+
 }  // namespace
 }  // namespace tarvex::engine
 

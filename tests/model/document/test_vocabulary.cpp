@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -227,6 +228,15 @@ TEST(Vocabulary, RefusalsWordTheirLimitsInTheDisplayUnits) {
       {"materials.phi", 90.0, "SI", false, "Friction angle must be at least 0 and below 90\u00b0."},
       {"materials.ocr", 0.0, "SI", false, "OCR / yield stress ratio must be positive."},
       {"materials.n60", -1.0, "SI", false, "SPT N60 cannot be negative."},
+      // A ratio whose 0 stands for something says what, from its blank rule.
+      {"materials.t_res", 1.5, "SI", false,
+       "API clay residual ratio must be between 0 and 1 (0 = 0.9)."},
+      {"materials.bottom.t_res", -0.1, "SI", false,
+       "API clay residual ratio must be between 0 and 1 (0 = 0.9)."},
+      {"materials.alpha", 1.2, "SI", false,
+       "Adhesion factor \u03b1 must be between 0 and 1 (0 = Tomlinson)."},
+      // The analysis asks more of a graded layer's bottom than a commit.
+      {"materials.bottom.gamma", 0.0, "SI", false, std::nullopt},
       {"capacity.safety_factor", 1.0, "SI", false, "ASD safety factor must be greater than 1."},
       {"capacity.phi_tip", 1.0, "SI", false, std::nullopt},
       {"capacity.phi_tip", 0.0, "SI", false, "Resistance and uplift factors must be in (0, 1]."},
@@ -271,6 +281,61 @@ TEST(Vocabulary, RefusalsWordTheirLimitsInTheDisplayUnits) {
     EXPECT_EQ(refusal(field(c.pattern), c.value, c.system, FieldPlace{where, c.in_use}), c.sentence)
         << c.pattern << " " << c.value.dump().substr(0, 40) << " " << c.system;
   }
+}
+
+// What the material checks accept is never wider than what a commit takes,
+// so a value the analysis takes can always be typed; it is narrower where the
+// analysis asks more (a graded layer's bottom must weigh something).
+TEST(Vocabulary, TheMaterialChecksAcceptNoMoreThanACommit) {
+  std::vector<std::string> narrower;
+  for (const char* prefix : {"materials", "materials.bottom"}) {
+    const std::vector<const FieldRecord*> judged = judged_fields(prefix);
+    ASSERT_FALSE(judged.empty()) << prefix;
+    for (const FieldRecord* r : judged) {
+      bool fewer = false;
+      for (double x : {-1.0, -1e-12, 0.0, 1e-12, 0.5, 1.0, 1.0 + 1e-9, 89.99, 90.0, 1e6}) {
+        const bool committed = !refusal(*r, x, "SI").has_value();
+        if (in_range(r->judged->range, x)) EXPECT_TRUE(committed) << r->pattern << " " << x;
+        else if (committed && x == 0.0) fewer = true;
+      }
+      if (fewer) narrower.push_back(r->pattern);
+    }
+  }
+  EXPECT_EQ(narrower,
+            (std::vector<std::string>{"materials.bottom.gamma", "materials.bottom.gamma_sat"}));
+}
+
+// A stored value is judged exactly, NaN and infinities outside.
+TEST(Vocabulary, InRangeJudgesExactly) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Range open_low;
+  open_low.lo = 0.0;
+  open_low.lo_open = true;
+  Range unit;
+  unit.lo = 0.0;
+  unit.hi = 1.0;
+  Range angle;
+  angle.lo = 0.0;
+  angle.hi = 90.0;
+  angle.hi_open = true;
+  Range steps;
+  steps.lo = 1.0;
+  steps.whole = true;
+  Range averaging;
+  averaging.only = {0.0, 1.5, 3.0};
+  const struct {
+    const Range& range;
+    double x;
+    bool inside;
+  } cases[] = {
+      {open_low, 0.0, false},     {open_low, 1e-300, true}, {open_low, inf, false},
+      {open_low, nan, false},     {unit, 0.0, true},        {unit, 1.0, true},
+      {unit, 1.0 + 1e-15, false}, {unit, -0.0, true},       {angle, 90.0, false},
+      {angle, 89.999, true},      {angle, -inf, false},     {steps, 2.0, true},
+      {steps, 2.5, false},        {averaging, 1.5, true},   {averaging, 2.0, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(in_range(c.range, c.x), c.inside) << c.x;
 }
 
 // A changed field is judged; one kept from before (moved with its row, or
