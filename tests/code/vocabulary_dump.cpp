@@ -1,7 +1,8 @@
 // Writes the project vocabulary and a new blank project as one JSON object
 // on standard output, for scripts/check-vocabulary:
 //   {"records": [{"pattern", "key", "kind", "label", "choices", "only",
-//                 "fallback", "fresh", "lo", "hi", "blank_values"}...],
+//                 "fallback", "fresh", "lo", "hi", "lo_open", "hi_open",
+//                 "blank_values", "judged": {"lo", "lo_open", "hi", "hi_open"} or null}...],
 //    "new_project": {...}}
 #include <iostream>
 
@@ -51,6 +52,16 @@ int main() {
     one["fresh"] = r.fresh ? Json(*r.fresh) : Json();
     one["lo"] = r.range.lo ? Json(*r.range.lo) : Json();
     one["hi"] = r.range.hi ? Json(*r.range.hi) : Json();
+    one["lo_open"] = r.range.lo_open;
+    one["hi_open"] = r.range.hi_open;
+    one["judged"] = Json();
+    if (r.judged) {
+      const tarvex::model::Range& j = r.judged->range;
+      one["judged"] = {{"lo", j.lo ? Json(*j.lo) : Json()},
+                       {"lo_open", j.lo_open},
+                       {"hi", j.hi ? Json(*j.hi) : Json()},
+                       {"hi_open", j.hi_open}};
+    }
     Json blanks = Json::array();
     for (const tarvex::model::FieldRecord::BlankRule& b : r.blank)
       if (b.value) blanks.push_back(*b.value);
