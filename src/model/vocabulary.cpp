@@ -200,7 +200,8 @@ void soil_blank_rules(Entry e, std::string_view key) {
   else if (key == "rf_tip") e.blank("project", "LRFD tip resistance factor");
 }
 
-const FieldRecord& field_in(const std::vector<FieldRecord>& out, std::string_view pattern) {
+// The record of pattern among those built so far.
+FieldRecord& field_in(std::vector<FieldRecord>& out, std::string_view pattern) {
   return *std::find_if(out.begin(), out.end(),
                        [&](const FieldRecord& r) { return r.pattern == pattern; });
 }
@@ -208,7 +209,7 @@ const FieldRecord& field_in(const std::vector<FieldRecord>& out, std::string_vie
 // "(0 = 0.9)", "(0 = Tomlinson)": what a 0 of a soil field stands for, from
 // the first blank rule of the material row's record (a graded layer's
 // bottom means the same).
-std::string zero_note(const Records& v, const std::string& key) {
+std::string zero_note(Records& v, const std::string& key) {
   const FieldRecord::BlankRule& b = field_in(v.out, "materials." + key).blank.front();
   return "(0 = " + (b.value ? base::shortest(*b.value) : b.words) + ")";
 }
@@ -255,11 +256,10 @@ void soil_number(Records& v, const std::string& prefix, const char* key, bool en
 void judge_soil_fields(std::vector<FieldRecord>& out) {
   std::size_t order = 0;
   const auto judge = [&](const std::string& pattern, std::string sentence, bool alone = false) {
-    const auto r = std::find_if(out.begin(), out.end(),
-                                [&](const FieldRecord& f) { return f.pattern == pattern; });
-    r->judged = FieldRecord::Judged{r->range, ++order, alone};
-    r->judged->range.sentence = std::move(sentence);
-    return &r->judged->range;
+    FieldRecord& r = field_in(out, pattern);
+    r.judged = FieldRecord::Judged{r.range, ++order, alone};
+    r.judged->range.sentence = std::move(sentence);
+    return &r.judged->range;
   };
   const std::string positive = "{label} must be positive.";
   const std::string non_negative = "{label} cannot be negative.";

@@ -104,7 +104,7 @@ class MaterialChecks {
             text(m_, "tomlinson_graph", model::default_text("materials.tomlinson_graph"))))
       fail(": unknown Tomlinson graph.");
     if (!idle_.contains("rf_shaft") && !factors_ok(m_)) fail(std::string(LAYER_FACTORS));
-    // C12-C14.
+    // The fields judged one by one.
     judge_values(true);
     const bool sand = model::spells(family_, model::SoilFamily::sand);
     if (sand && !model::is_choice("materials.sand_tip_model", text(m_, "sand_tip_model")))
