@@ -45,10 +45,6 @@ std::string id_text(const base::Json& id);
 inline bool below_zero(double x) {
   return !(x >= 0 && x < std::numeric_limits<double>::infinity());
 }
-// "x <= 0 fails", with NaN and infinities failing too.
-inline bool not_positive(double x) {
-  return !(x > 0 && x < std::numeric_limits<double>::infinity());
-}
 
 // The engine's own checks alone, without the project input checks first.
 Findings engine_checks(const base::Json& p);
