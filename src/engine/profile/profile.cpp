@@ -17,7 +17,6 @@ namespace tarvex::engine {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
 constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
 // Absolute band of the joint comparison, for a property that is 0 on one side.
 constexpr double ZERO_BAND = 1e-15;
@@ -60,7 +59,7 @@ bool same_at_joint(const Section& a, const Section& b) {
 
 Profile::Profile(const base::Json& p) {
   const base::Json& pile = child(p, "pile");
-  cos = std::cos(number_or(pile, "batter", 0.0) * (PI / 180));
+  cos = std::cos(number_or(pile, "batter", 0.0) * (std::numbers::pi / 180));
   free = number_or(pile, "free_length", 0.0);
   options = read_options(p);
 
@@ -151,7 +150,8 @@ Profile::Profile(const base::Json& p) {
   const base::Json& settled = child(p, "settlement");
   if (settled.is_array())
     for (const auto& row : settled)
-      settlement.push_back({number_or(row, "depth", NONE), number_or(row, "movement", NONE)});
+      settlement.push_back(
+          {number_or(row, "depth", NONE), number_or(row, "movement", NONE)});
 
   const base::Json& readings = child(p, "cpt");
   if (readings.is_array()) {

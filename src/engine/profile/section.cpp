@@ -16,8 +16,6 @@ namespace tarvex::engine {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-
 // The vocabulary's Nordlund types follow PileKind from automatic on.
 constexpr std::size_t FIRST_KIND = static_cast<std::size_t>(PileKind::automatic);
 static_assert(model::NORDLUND_TYPES.size() + FIRST_KIND ==
@@ -47,7 +45,9 @@ double number(const base::Json& row, std::string_view key) {
   return base::number_or(row, key, 0.0);
 }
 
-std::string text(const base::Json& row, std::string_view key) { return base::text_or(row, key); }
+std::string text(const base::Json& row, std::string_view key) {
+  return base::text_or(row, key);
+}
 
 }  // namespace
 
@@ -96,7 +96,8 @@ Section section_properties(const base::Json& s, double start) {
   const double e_bottom = number(s, "modulus_bottom");
   const double d_end = round ? number(s, "diameter_bottom") : 0.0;
   double omega = 0.0;
-  if (d_end > 0 && length > 0) omega = std::atan((d - d_end) / (2 * length)) * (180.0 / PI);
+  if (d_end > 0 && length > 0)
+    omega = std::atan((d - d_end) / (2 * length)) * (180.0 / std::numbers::pi);
 
   Section r;
   r.start = start;
@@ -133,13 +134,13 @@ double Section::area_at(double x) const {
   if (!tapered()) return area;
   const double d = diameter + (diameter_end - diameter) * position(x);
   const double b = inner > 0 ? std::max(0.0, d - 2 * wall) : 0.0;
-  return PI * (d * d - b * b) / 4;
+  return std::numbers::pi * (d * d - b * b) / 4;
 }
 
 double Section::gross_at(double x) const {
   if (!tapered()) return base;
   const double d = diameter + (diameter_end - diameter) * position(x);
-  return PI * (d * d) / 4;
+  return std::numbers::pi * (d * d) / 4;
 }
 
 double Section::ea_at(double x) const {
@@ -161,9 +162,9 @@ Section Section::at(double x) const {
   const double b = inner > 0 ? std::max(0.0, d - 2 * wall) : 0.0;
   r.diameter = d;
   r.inner = b;
-  r.base = PI * (d * d) / 4;
-  r.area = r.annulus = PI * (d * d - b * b) / 4;
-  r.perimeter = PI * d;
+  r.base = std::numbers::pi * (d * d) / 4;
+  r.area = r.annulus = std::numbers::pi * (d * d - b * b) / 4;
+  r.perimeter = std::numbers::pi * d;
   r.diameter_end = 0.0;
   return r;
 }
