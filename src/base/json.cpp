@@ -44,7 +44,7 @@ int hex_value(char c) {
 }
 
 // Appends a code point (surrogates included, as WTF-8) in UTF-8.
-void append_utf8(std::string& out, std::uint32_t cp) {
+void append_wtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
@@ -401,7 +401,7 @@ class Reader {
         p_ += 6;
       }
     }
-    append_utf8(out, cp);  // a lone surrogate stays, as WTF-8
+    append_wtf8(out, cp);  // a lone surrogate stays, as WTF-8
   }
 
   static bool read_hex4(const char* p, std::uint32_t& cp) {

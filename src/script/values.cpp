@@ -100,7 +100,7 @@ bool decimal_comma(std::string_view text) {
   return true;
 }
 
-Json number(std::string_view text, bool integer_field, std::string_view raw,
+Json parsed_number(std::string_view text, bool integer_field, std::string_view raw,
                    std::string_view where) {
   if (comma_grouped(text)) throw CommandError(grouped_refusal(text, where));
   std::optional<double> value;
@@ -154,7 +154,7 @@ Json parse(std::string_view raw, const Json& old, std::string_view where) {
     throw CommandError(std::string(where) + ": enter true or false, not '" + std::string(raw) +
                        "'.");
   }
-  if (old.is_number()) return number(text, old.is_number_integer(), raw, where);
+  if (old.is_number()) return parsed_number(text, old.is_number_integer(), raw, where);
   if (is_text_list(old)) return text_list(text);
   if (old.is_string()) return Json(std::string(raw));
   throw CommandError(std::string(where) + " is a table; change its rows with add / edit / delete.");
