@@ -13,9 +13,11 @@ PREFIX ?= /usr/local
 # precompiled headers: GCC's precompiled headers differ from one compile to
 # the next (address-space randomisation), and every object made through one
 # with them, so two builds of one commit would not give the same package.
+# Always made from nothing, it compiles the libraries in larger batches
+# (unity builds of 16 files), which read each header fewer times.
 PACKAGE_BUILD ?= $(BUILD)-package
 PACKAGE_FLAGS = $(CMAKE_FLAGS) -DTARVEX_TESTS=OFF -DTARVEX_BENCH=OFF \
-  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON
+  -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DTARVEX_UNITY_SIZE=16
 
 .PHONY: deps configure build programs test run install bench package fuzz sanitize clean
 

@@ -37,11 +37,10 @@ add_link_options(-Wl,-z,relro -Wl,-z,now -Wl,--as-needed)
 check_pie_supported(LANGUAGES CXX)
 
 # No build folder in anything built: __FILE__ and the debug information name
-# the sources from the top of the tree ("./src/..."), so that a build does
-# not depend on where it was made and nothing installed names the folder.
-# The last map given is tried first: the build folder, then the sources.
-add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.)
-file(RELATIVE_PATH binary_in_source ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR})
-if(binary_in_source MATCHES "^\\.\\.")
-  add_compile_options(-ffile-prefix-map=${PROJECT_BINARY_DIR}=./build)
-endif()
+# the sources from the top of the tree ("./src/...") and what the build
+# writes (unity files, moc's) from "./build", wherever the build folder is,
+# so that a build does not depend on where it was made and nothing installed
+# names the folder. The last map given is tried first: the build folder,
+# then the sources.
+add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.
+                    -ffile-prefix-map=${PROJECT_BINARY_DIR}=./build)

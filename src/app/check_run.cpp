@@ -23,7 +23,7 @@ namespace {
 
 // A line on the error stream; a folder or file name in it is shown, never
 // sent, on a terminal.
-void say(const std::string& text) { base::write_error_stream(text + "\n"); }
+void say_on_stderr(const std::string& text) { base::write_error_stream(text + "\n"); }
 
 bool same_file(const std::string& a, const std::string& b) {
   struct stat sa {
@@ -79,7 +79,7 @@ void publish_result(const std::string& path, const engine::Result& result,
 
 int run_checked(const std::vector<std::string>& args) {
   if (args.size() != 2) {
-    say("The check run takes two arguments: the project file and the result file.");
+    say_on_stderr("The check run takes two arguments: the project file and the result file.");
     return 1;
   }
   const std::string& project_path = args[0];
@@ -87,7 +87,8 @@ int run_checked(const std::vector<std::string>& args) {
   const std::string error_path = target + ".err";
   // Either file written here would replace the user's project.
   if (same_file(project_path, target) || same_file(project_path, error_path)) {
-    say("The result file must not be the project file itself; choose another result file.");
+    say_on_stderr(
+        "The result file must not be the project file itself; choose another result file.");
     return 1;
   }
 
@@ -123,7 +124,7 @@ int check_run(const std::vector<std::string>& args) {
   try {
     return run_checked(args);
   } catch (const Error& e) {
-    say(e.what());
+    say_on_stderr(e.what());
     return 1;
   }
 }

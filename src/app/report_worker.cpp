@@ -136,7 +136,7 @@ std::unique_ptr<QGuiApplication> offscreen_application() {
 
 // Messages of the report writers' log category become WARNING records of the
 // application log; Qt's other messages go where they went before.
-QtMessageHandler g_previous_handler = nullptr;
+QtMessageHandler g_handler_before_report_log = nullptr;
 
 void log_report_messages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (context.category &&
@@ -144,14 +144,16 @@ void log_report_messages(QtMsgType type, const QMessageLogContext& context, cons
     append_to_log_file(LogLevel::warning, "tarvex.report_worker", text.toStdString());
     return;
   }
-  if (g_previous_handler) g_previous_handler(type, context, text);
+  if (g_handler_before_report_log) g_handler_before_report_log(type, context, text);
 }
 
 // Sends the report writers' messages to the log while it lives.
 class ReportMessagesLogged {
  public:
-  ReportMessagesLogged() { g_previous_handler = qInstallMessageHandler(log_report_messages); }
-  ~ReportMessagesLogged() { qInstallMessageHandler(g_previous_handler); }
+  ReportMessagesLogged() {
+    g_handler_before_report_log = qInstallMessageHandler(log_report_messages);
+  }
+  ~ReportMessagesLogged() { qInstallMessageHandler(g_handler_before_report_log); }
   ReportMessagesLogged(const ReportMessagesLogged&) = delete;
   ReportMessagesLogged& operator=(const ReportMessagesLogged&) = delete;
 };

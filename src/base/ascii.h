@@ -1,10 +1,12 @@
 #pragma once
-// ASCII letter case, for words that are ASCII by definition (command words,
+// ASCII digits and letter case, for words that are ASCII by definition (command words,
 // table names, fixed keywords): other bytes, UTF-8 included, stay as they are.
 #include <string>
 #include <string_view>
 
 namespace tarvex::base {
+
+inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 inline char ascii_lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

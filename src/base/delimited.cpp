@@ -1,10 +1,10 @@
 #include "base/delimited.h"
 
+#include "base/ascii.h"
+
 namespace tarvex::base {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // [+-] digits [. digits] [e [+-] digits], with digits on at least one side of
 // the point.
@@ -12,17 +12,17 @@ bool plain_number(std::string_view t) {
   std::size_t i = 0;
   if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
   std::size_t digits = 0;
-  while (i < t.size() && is_digit(t[i])) ++i, ++digits;
+  while (i < t.size() && is_ascii_digit(t[i])) ++i, ++digits;
   if (i < t.size() && t[i] == '.') {
     ++i;
-    while (i < t.size() && is_digit(t[i])) ++i, ++digits;
+    while (i < t.size() && is_ascii_digit(t[i])) ++i, ++digits;
   }
   if (digits == 0) return false;
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     std::size_t exponent = 0;
-    while (i < t.size() && is_digit(t[i])) ++i, ++exponent;
+    while (i < t.size() && is_ascii_digit(t[i])) ++i, ++exponent;
     if (exponent == 0) return false;
   }
   return i == t.size();

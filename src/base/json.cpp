@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/json_dismantle.h"
 #include "base/numtext.h"
 
@@ -34,7 +35,6 @@ namespace {
 constexpr int MAX_INTEGER_DIGITS = 4300;
 
 bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -44,7 +44,7 @@ int hex_value(char c) {
 }
 
 // Appends a code point (surrogates included, as WTF-8) in UTF-8.
-void append_utf8(std::string& out, std::uint32_t cp) {
+void append_wtf8(std::string& out, std::uint32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
   } else if (cp < 0x800) {
@@ -401,7 +401,7 @@ class Reader {
         p_ += 6;
       }
     }
-    append_utf8(out, cp);  // a lone surrogate stays, as WTF-8
+    append_wtf8(out, cp);  // a lone surrogate stays, as WTF-8
   }
 
   static bool read_hex4(const char* p, std::uint32_t& cp) {
@@ -424,7 +424,7 @@ class Reader {
     const char* digits = q;
     if (*q >= '1' && *q <= '9') {
       ++q;
-      while (q < end_ && is_digit(*q)) ++q;
+      while (q < end_ && is_ascii_digit(*q)) ++q;
     } else if (*q == '0') {
       ++q;
     } else {
@@ -434,17 +434,17 @@ class Reader {
     bool is_float = false;
     // A fraction needs a digit after the point; an exponent without digits is
     // not part of the number (the text after it is then out of place).
-    if (end_ - q > 1 && *q == '.' && is_digit(q[1])) {
+    if (end_ - q > 1 && *q == '.' && is_ascii_digit(q[1])) {
       is_float = true;
       q += 2;
-      while (q < end_ && is_digit(*q)) ++q;
+      while (q < end_ && is_ascii_digit(*q)) ++q;
     }
     if (end_ - q > 1 && (*q == 'e' || *q == 'E')) {
       const char* e_start = q;
       ++q;
       if (end_ - q > 1 && (*q == '-' || *q == '+')) ++q;
-      while (q < end_ && is_digit(*q)) ++q;
-      if (is_digit(q[-1])) {
+      while (q < end_ && is_ascii_digit(*q)) ++q;
+      if (is_ascii_digit(q[-1])) {
         is_float = true;
       } else {
         q = e_start;
@@ -504,7 +504,7 @@ class Reader {
       long magnitude = 0;
       if (*q != '0') {
         const char* d = q;
-        while (d < last && is_digit(*d)) ++d;
+        while (d < last && is_ascii_digit(*d)) ++d;
         magnitude = static_cast<long>(d - q) - 1;
       } else {
         ++q;  // "0.000ddd"

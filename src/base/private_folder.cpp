@@ -33,7 +33,7 @@ std::optional<PassedOver> refused_entry(const std::string& path) {
   return PassedOver{path, st.st_uid != ::geteuid()};
 }
 
-std::string env_text(const char* name) {
+std::string variable_or_empty(const char* name) {
   const char* value = std::getenv(name);
   return value ? std::string(value) : std::string();
 }
@@ -62,7 +62,7 @@ bool make_private_folders(const std::string& path) {
 }
 
 std::string temporary_folder() {
-  std::string tmp = env_text("TMPDIR");
+  std::string tmp = variable_or_empty("TMPDIR");
   return tmp.empty() ? std::string("/tmp") : tmp;
 }
 
@@ -79,7 +79,7 @@ RuntimeFolder private_runtime_folder() {
     return false;
   };
   const std::string uid = std::to_string(::geteuid());
-  const std::string xdg = env_text("XDG_RUNTIME_DIR");
+  const std::string xdg = variable_or_empty("XDG_RUNTIME_DIR");
   if (!xdg.empty() && usable(xdg)) return {xdg, true, passed_over};
   const std::string system = system_runtime_root() + "/" + uid;
   if (usable(system)) return {system, true, passed_over};
@@ -95,7 +95,7 @@ RuntimeFolder private_runtime_folder() {
 }
 
 void give_runtime_folder_to_qt() {
-  if (!env_text("XDG_RUNTIME_DIR").empty()) return;
+  if (!variable_or_empty("XDG_RUNTIME_DIR").empty()) return;
   const RuntimeFolder folder = private_runtime_folder();
   if (folder.usable) ::setenv("XDG_RUNTIME_DIR", folder.path.c_str(), 0);
 }

@@ -6,7 +6,7 @@ namespace tarvex::base {
 
 namespace {
 
-constexpr char HEX[] = "0123456789abcdef";
+constexpr char HEX_DIGITS[] = "0123456789abcdef";
 
 bool is_control(char32_t c) {
   return (c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || (c >= 0x80 && c <= 0x9F);
@@ -30,12 +30,12 @@ std::string escaped(std::string_view text, bool line_feed) {
     if (c == 0xFFFD && n == 1) {
       const auto b = static_cast<unsigned char>(text[i]);
       out += "\\x";
-      out += HEX[b >> 4];
-      out += HEX[b & 0xF];
+      out += HEX_DIGITS[b >> 4];
+      out += HEX_DIGITS[b & 0xF];
     } else if (is_control(c) || is_bidirectional_control(c) || (c >= 0xD800 && c <= 0xDFFF) ||
                (line_feed && (c == '\n' || c == 0x2028 || c == 0x2029))) {
       out += "\\u";
-      for (int shift = 12; shift >= 0; shift -= 4) out += HEX[(c >> shift) & 0xF];
+      for (int shift = 12; shift >= 0; shift -= 4) out += HEX_DIGITS[(c >> shift) & 0xF];
     } else {
       out.append(text, i, n);
     }

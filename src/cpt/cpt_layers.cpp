@@ -19,7 +19,7 @@ namespace {
 
 using base::Json;
 
-[[noreturn]] void fail(const char* message) { throw InputError(message); }
+[[noreturn]] void refuse_layers(const char* message) { throw InputError(message); }
 
 struct Member {
   std::string_view key;
@@ -209,10 +209,11 @@ std::optional<double> meaningful_quantity(const Interpreted& reading, std::strin
 }
 
 LayerBounds layer_bounds(std::span<const Interpreted> rows, double top, double bottom) {
-  if (!std::isfinite(top + bottom) || top < 0 || !(top < bottom)) fail("Invalid layer depths.");
-  if (rows.empty()) fail("CPT depths must not decrease.");
+  if (!std::isfinite(top + bottom) || top < 0 || !(top < bottom))
+    refuse_layers("Invalid layer depths.");
+  if (rows.empty()) refuse_layers("CPT depths must not decrease.");
   for (std::size_t i = 1; i < rows.size(); ++i)
-    if (rows[i].depth < rows[i - 1].depth) fail("CPT depths must not decrease.");
+    if (rows[i].depth < rows[i - 1].depth) refuse_layers("CPT depths must not decrease.");
 
   const std::size_t n = rows.size();
   std::size_t t = shallower_than(rows, top - BOUNDARY_TOLERANCE);
@@ -224,11 +225,11 @@ LayerBounds layer_bounds(std::span<const Interpreted> rows, double top, double b
   // A reading without effective stress cannot start the line while another
   // one is left before the bottom reading.
   while (t + 1 < b && !(rows[t].effective_stress > 0)) ++t;
-  if (b >= n) fail("CPT readings do not reach the layer bottom.");
+  if (b >= n) refuse_layers("CPT readings do not reach the layer bottom.");
   // The second test keeps a layer thinner than the boundary tolerance over
   // repeated readings from dividing by a zero or negative depth difference.
   if (t >= b || !(rows[b].depth > rows[t].depth))
-    fail("This layer needs at least two bounding CPT readings.");
+    refuse_layers("This layer needs at least two bounding CPT readings.");
   return {t, b};
 }
 

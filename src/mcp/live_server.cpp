@@ -22,14 +22,13 @@
 #include "base/private_folder.h"
 #include "base/textdecode.h"
 #include "mcp/bridge.h"
+#include "mcp/tools.h"
 
 namespace tarvex::mcp {
 
 namespace {
 
 using base::Json;
-
-Json failed(std::string error) { return Json{{"ok", false}, {"error", std::move(error)}}; }
 
 // The object name of the timer that holds a request while the user answers.
 const QString HOLD_TIMER = QStringLiteral("bridge_hold");

@@ -414,10 +414,10 @@ namespace {
 // writes the id.
 constexpr std::size_t TAIL_BYTES = 256;
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool is_json_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 std::size_t skip_blanks(std::string_view s, std::size_t i) {
-  while (i < s.size() && blank(s[i])) ++i;
+  while (i < s.size() && is_json_space(s[i])) ++i;
   return i;
 }
 
@@ -453,7 +453,7 @@ std::size_t value_end(std::string_view s, std::size_t i) {
     }
     return none;
   }
-  while (i < s.size() && s[i] != ',' && s[i] != '}' && s[i] != ']' && !blank(s[i])) ++i;
+  while (i < s.size() && s[i] != ',' && s[i] != '}' && s[i] != ']' && !is_json_space(s[i])) ++i;
   return i < s.size() ? i : none;
 }
 
@@ -503,7 +503,7 @@ bool real_quote(std::string_view s, std::size_t i) {
 std::optional<Json> trailing_id(std::string_view s) {
   std::size_t j = s.size();
   const auto back_over_blanks = [&] {
-    while (j > 0 && blank(s[j - 1])) --j;
+    while (j > 0 && is_json_space(s[j - 1])) --j;
   };
   back_over_blanks();
   if (j == 0 || s[j - 1] != '}') return std::nullopt;
@@ -515,7 +515,7 @@ std::optional<Json> trailing_id(std::string_view s) {
     if (j == 0) return std::nullopt;
     --j;
   } else {
-    while (j > 0 && s[j - 1] != ':' && !blank(s[j - 1])) --j;
+    while (j > 0 && s[j - 1] != ':' && !is_json_space(s[j - 1])) --j;
   }
   const std::size_t value_start = j;
   back_over_blanks();

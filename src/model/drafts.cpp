@@ -47,16 +47,16 @@ Json& as_object(Json& value, std::string_view what) {
   return value;
 }
 
-Json& member(Json& obj, std::string_view key) {
+Json& existing_member(Json& obj, std::string_view key) {
   auto it = obj.find(key);
   if (it == obj.end()) throw NotFoundError(std::string(key));
   return *it;
 }
 
-Json& block(Json& obj, std::string_view key) { return as_object(member(obj, key), key); }
+Json& block(Json& obj, std::string_view key) { return as_object(existing_member(obj, key), key); }
 
 Json& table(Json& obj, std::string_view key) {
-  Json& t = member(obj, key);
+  Json& t = existing_member(obj, key);
   if (!t.is_array()) throw WrongTypeError(std::string(key) + " is not a table.");
   return t;
 }

@@ -14,7 +14,7 @@ namespace tarvex::model {
 
 namespace {
 
-const Json& field(const Json& row, const char* key) {
+const Json& row_field(const Json& row, const char* key) {
   if (!row.is_object())
     throw WrongTypeError(std::string("Not an object where ") + key + " was looked up.");
   auto it = row.find(key);
@@ -23,26 +23,28 @@ const Json& field(const Json& row, const char* key) {
 }
 
 // A stored number (true and false count as 1 and 0).
-double number(const Json& value, const char* key) {
+double stored_number(const Json& value, const char* key) {
   if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
   if (value.is_number()) return value.get<double>();
   throw WrongTypeError(std::string("Not a number: ") + key);
 }
 
-double required(const Json& row, const char* key) { return number(field(row, key), key); }
+double required(const Json& row, const char* key) {
+  return stored_number(row_field(row, key), key);
+}
 
 // A field that a row may lack; a missing one counts as 0.
 double optional_zero(const Json& row, const char* key) {
   if (!row.is_object())
     throw WrongTypeError(std::string("Not an object where ") + key + " was looked up.");
   auto it = row.find(key);
-  return it == row.end() ? 0.0 : number(*it, key);
+  return it == row.end() ? 0.0 : stored_number(*it, key);
 }
 
 }  // namespace
 
 double effective_diameter(const Json& section, bool bottom) {
-  const Json& shape_value = field(section, "shape");
+  const Json& shape_value = row_field(section, "shape");
   const std::string_view shape = shape_value.is_string()
                                      ? std::string_view(shape_value.get_ref<const std::string&>())
                                      : std::string_view();
@@ -71,7 +73,7 @@ double effective_diameter(const Json& section, bool bottom) {
 }
 
 double head_elevation_above_ground(const Json& project) {
-  const Json& pile = field(project, "pile");
+  const Json& pile = row_field(project, "pile");
   const double free_length = required(pile, "free_length");
   const double batter = required(pile, "batter");
   return free_length * std::cos(batter * (std::numbers::pi / 180.0));

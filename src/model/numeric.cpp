@@ -13,7 +13,7 @@ namespace tarvex::model {
 
 namespace {
 
-constexpr std::size_t MAX_LENGTH = 256;   // characters of the normalised text
+constexpr std::size_t MAX_NUMBER_TEXT = 256;  // characters of the normalised text
 constexpr int MAX_NODES = 64;             // nodes of the syntax tree
 constexpr double MAX_EXPONENT = 10000.0;  // magnitude of a power's exponent
 
@@ -317,7 +317,7 @@ class Parser {
 
   std::string_view text_;
   std::size_t& work_;
-  std::array<Token, MAX_LENGTH + 2> tokens_{};
+  std::array<Token, MAX_NUMBER_TEXT + 2> tokens_{};
   std::size_t count_ = 0;
   std::size_t pos_ = 0;
   std::array<Node, MAX_NODES> nodes_{};
@@ -428,18 +428,18 @@ std::optional<double> detail::to_float_counted(std::string_view text,
   const std::size_t end = begin + trimmed.size();
   // Step 1 continued, and step 2: commas become points and "^" becomes "**";
   // the result must be 1 to 256 characters. Only ASCII can be read further.
-  std::array<char, 2 * MAX_LENGTH> buffer;
+  std::array<char, 2 * MAX_NUMBER_TEXT> buffer;
   std::size_t length = 0;
   for (std::size_t i = begin; i < end; ++i) {
     ++work;
     const char c = text[i];
     if (static_cast<unsigned char>(c) >= 0x80) return default_value;
     if (c == '^') {
-      if (length + 2 > MAX_LENGTH) return default_value;
+      if (length + 2 > MAX_NUMBER_TEXT) return default_value;
       buffer[length++] = '*';
       buffer[length++] = '*';
     } else {
-      if (length + 1 > MAX_LENGTH) return default_value;
+      if (length + 1 > MAX_NUMBER_TEXT) return default_value;
       buffer[length++] = c == ',' ? '.' : c;
     }
   }

@@ -1,5 +1,6 @@
 #include "model/soil_use.h"
 
+#include "base/ascii.h"
 #include "base/tolerances.h"
 #include "model/choices.h"
 #include "model/geometry.h"
@@ -44,13 +45,6 @@ bool entered(const Json& m, std::string_view key) {
 }
 
 std::string id_text(const Json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
-
-std::string lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
 
 }  // namespace
 
@@ -199,7 +193,8 @@ Facts::Facts(const Json& m, const Context& context)
   silt = spells(fam, SoilFamily::silt);
   granular = sand || silt;
   rock_like = spells(fam, SoilFamily::rock) || spells(fam, SoilFamily::user_defined);
-  other = same("Not read for " + lower(fam) + " soil.", "for " + lower(fam) + " soil");
+  other = same("Not read for " + base::ascii_lower(fam) + " soil.",
+               "for " + base::ascii_lower(fam) + " soil");
   kind = ctx.kind(m);
   tip_kind = ctx.tip_kind(m);
   at_toe = ctx.at_toe(m);

@@ -125,7 +125,7 @@ std::string escaped(const std::vector<char32_t>& cps) {
   return out;
 }
 
-[[noreturn]] void fail(const std::string& sentence) { throw ContentError(sentence); }
+[[noreturn]] void refuse_structure(const std::string& sentence) { throw ContentError(sentence); }
 
 bool has_key(const Json& object, const std::string& key) {
   return object.find(key) != object.end();
@@ -157,7 +157,8 @@ std::string joined_names(const std::vector<std::string>& names) {
 
 void check_number(const Json& value, const NodePath& path) {
   if (value.is_number_float()) {
-    if (!std::isfinite(value.get<double>())) fail("Invalid number in " + path.dotted() + ".");
+    if (!std::isfinite(value.get<double>()))
+      refuse_structure("Invalid number in " + path.dotted() + ".");
     return;
   }
   bool too_large = false;
@@ -167,19 +168,20 @@ void check_number(const Json& value, const NodePath& path) {
     const auto v = value.get<std::int64_t>();
     too_large = v > MAGNITUDE_LIMIT || v < -MAGNITUDE_LIMIT;
   } else {
-    fail("Invalid number in " + path.dotted() + ".");
+    refuse_structure("Invalid number in " + path.dotted() + ".");
   }
-  if (too_large) fail("Number too large in " + path.dotted() + " (limit 1e+12).");
+  if (too_large) refuse_structure("Number too large in " + path.dotted() + " (limit 1e+12).");
 }
 
 void check_text(const Json& value, const NodePath& path) {
-  if (!value.is_string()) fail("Expected text in " + path.dotted() + ".");
+  if (!value.is_string()) refuse_structure("Expected text in " + path.dotted() + ".");
   if (auto code = first_unpaired_surrogate(value.get_ref<const std::string&>())) {
     std::string hex;
     static constexpr char HEX[] = "0123456789ABCDEF";
     for (int k = 3; k >= 0; --k) hex += HEX[(*code >> (4 * k)) & 0xF];
-    fail("The text in " + path.dotted() + " contains an invalid character (unpaired surrogate U+" +
-         hex + "). Correct that text in the file, or retype it.");
+    refuse_structure("The text in " + path.dotted() +
+                     " contains an invalid character (unpaired surrogate U+" + hex +
+                     "). Correct that text in the file, or retype it.");
   }
 }
 
@@ -255,14 +257,15 @@ namespace {
 
 void check_kinds(const Json& value, const Json& tmpl, const NodePath& path) {
   if (tmpl.is_object()) {
-    if (!value.is_object()) fail("Expected a block of fields in " + path.dotted() + ".");
+    if (!value.is_object())
+      refuse_structure("Expected a block of fields in " + path.dotted() + ".");
     std::size_t i = 0;
     for (auto it = tmpl.begin(); it != tmpl.end(); ++it, ++i) {
       if (const Json* found = member_like(value, i, it.key()))
         check_kinds(*found, it.value(), NodePath(path, it.key()));
     }
   } else if (tmpl.is_array()) {
-    if (!value.is_array()) fail("Invalid table in " + path.dotted() + ".");
+    if (!value.is_array()) refuse_structure("Invalid table in " + path.dotted() + ".");
     if (!tmpl.empty() && (tmpl[0].is_object() || tmpl[0].is_array())) {
       const std::size_t n = std::min<std::size_t>(value.size(), MAX_TABLE_ROWS);
       for (std::size_t i = 0; i < n; ++i) check_kinds(value[i], tmpl[0], NodePath(path, i));
@@ -272,7 +275,8 @@ void check_kinds(const Json& value, const Json& tmpl, const NodePath& path) {
 
 void check_structure(const Json& value, const Json& tmpl, const NodePath& path) {
   if (tmpl.is_object()) {
-    if (!value.is_object()) fail("Expected a block of fields in " + path.dotted() + ".");
+    if (!value.is_object())
+      refuse_structure("Expected a block of fields in " + path.dotted() + ".");
     // Field names differ unless every template field is there and no other.
     std::vector<const Json*> members;
     members.reserve(tmpl.size());
@@ -281,20 +285,21 @@ void check_structure(const Json& value, const Json& tmpl, const NodePath& path) 
       members.push_back(member_like(value, members.size(), it.key()));
       same = members.back() != nullptr;
     }
-    if (!same) fail(fields_message(path.dotted(), value, tmpl));
+    if (!same) refuse_structure(fields_message(path.dotted(), value, tmpl));
     std::size_t i = 0;
     for (auto it = tmpl.begin(); it != tmpl.end(); ++it, ++i)
       check_structure(*members[i], it.value(), NodePath(path, it.key()));
   } else if (tmpl.is_boolean()) {
-    if (!value.is_boolean()) fail("Expected a boolean in " + path.dotted() + ".");
+    if (!value.is_boolean()) refuse_structure("Expected a boolean in " + path.dotted() + ".");
   } else if (tmpl.is_number()) {
     check_number(value, path);
   } else if (tmpl.is_string()) {
     check_text(value, path);
   } else if (tmpl.is_array()) {
-    if (!value.is_array()) fail("Invalid table in " + path.dotted() + ".");
+    if (!value.is_array()) refuse_structure("Invalid table in " + path.dotted() + ".");
     if (value.size() > static_cast<std::size_t>(MAX_TABLE_ROWS))
-      fail(path.dotted() + " exceeds the " + std::to_string(MAX_TABLE_ROWS) + "-row table limit.");
+      refuse_structure(path.dotted() + " exceeds the " + std::to_string(MAX_TABLE_ROWS) +
+                       "-row table limit.");
     if (!tmpl.empty())
       for (std::size_t i = 0; i < value.size(); ++i)
         check_structure(value[i], tmpl[0], NodePath(path, i));
@@ -415,8 +420,8 @@ void check_choices(const Json& p) {
   std::string allowed;
   for (std::size_t a = 0; a < choice.allowed.size(); ++a)
     allowed += (a ? ", " : "") + choice.allowed[a];
-  fail("Unsupported value " + quoted_text(shown_key(text, 40)) + " in " + where +
-       "; choose one of: " + allowed + ".");
+  refuse_structure("Unsupported value " + quoted_text(shown_key(text, 40)) + " in " + where +
+                   "; choose one of: " + allowed + ".");
 }
 
 bool is_report_choice(std::string_view key) {
@@ -434,7 +439,8 @@ Json take_report_extras(Json& report, const Json& template_report) {
     if (!is_report_choice(it.key())) reason = "is unknown";
     else if (!it.value().is_boolean()) reason = "must be true or false";
     if (reason)
-      fail("Unexpected fields in project.report: " + shown_key(it.key(), 40) + " " + reason + ".");
+      refuse_structure("Unexpected fields in project.report: " + shown_key(it.key(), 40) + " " +
+                       reason + ".");
   }
   return extras;
 }

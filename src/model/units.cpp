@@ -20,8 +20,6 @@ const Unit* find_unit(std::string_view key) {
 
 bool is_us(std::string_view system) { return spells(system, UnitSystem::us); }
 
-using base::truthy;
-
 }  // namespace
 
 std::string unit_label(std::string_view system, std::string_view key) {
@@ -70,7 +68,7 @@ ElevationSetting elevation(const Json& project, bool display, std::string_view s
 
 bool detail::elevation_use(const Json& options) {
   auto use_it = options.find("use_elevation");
-  return use_it != options.end() && truthy(*use_it);
+  return use_it != options.end() && base::truthy(*use_it);
 }
 
 double below_surface(double surface, double elevation) {

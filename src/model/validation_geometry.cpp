@@ -29,7 +29,7 @@ LengthUnit length_unit(const Json& options) {
 }
 
 // A block of the document: missing reads as empty, another kind is a failure.
-const Json& block(const Json& p, std::string_view key) {
+const Json& block_or_empty(const Json& p, std::string_view key) {
   static const Json empty = Json::object();
   const Json* v = member(p, key);
   if (v == nullptr) return empty;
@@ -37,7 +37,7 @@ const Json& block(const Json& p, std::string_view key) {
   return *v;
 }
 
-const Json& table(const Json& p, std::string_view key) {
+const Json& table_or_empty(const Json& p, std::string_view key) {
   static const Json empty = Json::array();
   const Json* v = member(p, key);
   if (v == nullptr) return empty;
@@ -68,7 +68,7 @@ std::string four_decimals_down(double shown) {
 
 Findings geometry_issues(const Json& p) {
   if (!p.is_object()) throw WrongTypeError("The project is not a block.");
-  const Json& options = block(p, "options");
+  const Json& options = block_or_empty(p, "options");
   const std::string system = text_field(options, "options.units");
   // A limit in the display unit of its own field: a diameter's in mm or
   // in, a length's in m or ft.
@@ -80,7 +80,7 @@ Findings geometry_issues(const Json& p) {
   Findings out;
 
   const FieldRecord& length = field("sections.length");
-  const Json& sections = table(p, "sections");
+  const Json& sections = table_or_empty(p, "sections");
   bool section_found = false;
   static constexpr std::pair<std::string_view, std::string_view> widths[] = {
       {"sections.diameter", "diameter"},
@@ -113,11 +113,11 @@ Findings geometry_issues(const Json& p) {
     }
   }
   const FieldRecord& free_length = field("pile.free_length");
-  if (beyond(member(block(p, "pile"), "free_length"), free_length)) {
+  if (beyond(member(block_or_empty(p, "pile"), "free_length"), free_length)) {
     out.push_back({"sections", "The free length cannot exceed " + most(free_length) + "."});
   }
   const FieldRecord& thickness = field("layers.thickness");
-  const Json& layers = table(p, "layers");
+  const Json& layers = table_or_empty(p, "layers");
   for (std::size_t i = 0; i < layers.size(); ++i) {
     if (beyond(member(row(layers[i]), "thickness"), thickness)) {
       out.push_back({"geometry", "Layer " + std::to_string(i + 1) +
@@ -125,7 +125,7 @@ Findings geometry_issues(const Json& p) {
     }
   }
   const FieldRecord& water = field("water.depth");
-  if (beyond(member(block(p, "water"), "depth"), water)) {
+  if (beyond(member(block_or_empty(p, "water"), "depth"), water)) {
     out.push_back({"geometry", "The water table cannot lie deeper than " + most(water) + "."});
   }
   const FieldRecord& surface = field("options.surface_elevation");

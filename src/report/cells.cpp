@@ -45,7 +45,7 @@ std::string ascii_number(const QString& text, const QString& point) {
   return out;
 }
 
-std::string lower(std::string_view text) { return qs(text).toLower().toStdString(); }
+std::string lower_case(std::string_view text) { return qs(text).toLower().toStdString(); }
 
 }  // namespace
 
@@ -60,10 +60,10 @@ std::optional<Num> number(std::string_view text) {
 
 bool name_column(const std::vector<std::string>& headers, std::size_t column, const Row& row) {
   const std::string header = column < headers.size() ? headers[column] : std::string();
-  const std::string word = lower(base::trim_space(header.substr(0, header.find(" ("))));
+  const std::string word = lower_case(base::trim_space(header.substr(0, header.find(" ("))));
   for (std::string_view name : NAME_HEADERS)
     if (word == name) return true;
-  return column == 1 && !row.empty() && lower(base::trim_space(cell_text(row[0]))) == "name";
+  return column == 1 && !row.empty() && lower_case(base::trim_space(cell_text(row[0]))) == "name";
 }
 
 std::vector<std::vector<std::size_t>> column_groups(std::size_t columns) {

@@ -19,7 +19,7 @@ using results::html_escape;
 // The logo is a small picture; anything larger is not one.
 constexpr std::uint64_t LOGO_CAP = 20'000'000;
 
-int round_even(double x) { return static_cast<int>(std::nearbyint(x)); }
+int round_even_pixels(double x) { return static_cast<int>(std::nearbyint(x)); }
 
 // The logo's bytes, or nothing when the file does not exist.
 std::optional<std::string> logo_bytes() {
@@ -88,7 +88,7 @@ std::string_view table_font_size(const Table& table) {
   return table.rows.size() > 30 ? "7.6pt" : "8.2pt";
 }
 
-void write_table(std::string& out, const Table& table) {
+void write_html_table(std::string& out, const Table& table) {
   const auto align = alignment_of(table.headers, table.rows);
   out += "<table class='data' cellspacing='0' cellpadding='4' style='font-size:";
   out += table_font_size(table);
@@ -159,7 +159,7 @@ std::string img_tag(std::string_view source, const Image& image, double max_w, d
 
 std::string table_html(const Table& table) {
   std::string out;
-  write_table(out, table);
+  write_html_table(out, table);
   return out;
 }
 
@@ -180,7 +180,8 @@ std::string html_head(std::string_view title) {
 namespace {
 
 int figure_height(const HtmlOptions& options) {
-  return options.image_height != 0 ? options.image_height : round_even(options.image_width * 0.68);
+  return options.image_height != 0 ? options.image_height
+                                   : round_even_pixels(options.image_width * 0.68);
 }
 
 HtmlPiece piece_of(HtmlPiece::Kind kind, std::string html, std::string key = {},
@@ -264,8 +265,8 @@ std::vector<HtmlPiece> front_pieces(const Plan& plan, std::string_view title,
                                     const HtmlOptions& options) {
   std::vector<HtmlPiece> pieces;
   if (!options.cover) return pieces;
-  const int logo_w = round_even(options.image_width * 0.42);
-  const int logo_h = round_even(options.image_width * 0.26);
+  const int logo_w = round_even_pixels(options.image_width * 0.42);
+  const int logo_h = round_even_pixels(options.image_width * 0.26);
   std::string cover;
   write_cover(cover, plan, title, options.embed_images, options.logo, logo_w, logo_h);
   pieces.push_back(piece_of(HtmlPiece::Kind::cover, std::move(cover)));

@@ -149,7 +149,7 @@ std::vector<NamedValue> transfer_rows(const Json& stored, const Json& draft, con
 }
 
 // A cell's text as the report shows it: trimmed, LF line ends.
-std::string shown_text(const Json& value) {
+std::string input_cell_text(const Json& value) {
   return with_lf_line_ends(base::trim_space(json_text(value)));
 }
 
@@ -183,7 +183,8 @@ struct InputColumn {
 std::vector<Row> input_cells(const std::string& title, const std::vector<InputColumn>& columns,
                              const std::vector<std::vector<Json>>& rows) {
   std::vector<std::string> headers;
-  for (const InputColumn& column : columns) headers.push_back(shown_text(Json(column.header())));
+  for (const InputColumn& column : columns)
+    headers.push_back(input_cell_text(Json(column.header())));
   std::vector<Row> cells(rows.size());
   for (Row& row : cells) row.reserve(columns.size());
   for (std::size_t c = 0; c < columns.size(); ++c) {
@@ -202,7 +203,7 @@ std::vector<Row> input_cells(const std::string& title, const std::vector<InputCo
         Num& n = numbers[next++];
         row.push_back(names ? Cell(std::move(n.text)) : Cell(std::move(n)));
       } else {
-        row.push_back(cell_of(value ? shown_text(*value) : std::string(), !names));
+        row.push_back(cell_of(value ? input_cell_text(*value) : std::string(), !names));
       }
     }
   }
@@ -223,13 +224,13 @@ void write_table(DocumentOutput& out, const std::string& title,
   cells.resize(std::min(cells.size(), shown));
   const auto groups = column_groups(columns.size());
   if (groups.size() > 1 && !cells.empty() && rows.size() <= TURNED_ROWS) {
-    Table values{title, {shown_text(Json(columns[0].label))}, {}};
+    Table values{title, {input_cell_text(Json(columns[0].label))}, {}};
     for (const Row& row : cells) values.headers.push_back(cell_text(row[0]));
     values.headers.push_back("Unit");
     for (std::size_t c = 1; c < columns.size(); ++c) {
-      Row row{shown_text(Json(columns[c].label))};
+      Row row{input_cell_text(Json(columns[c].label))};
       for (const Row& source : cells) row.push_back(source[c]);
-      row.push_back(shown_text(Json(columns[c].unit)));
+      row.push_back(input_cell_text(Json(columns[c].unit)));
       values.rows.push_back(std::move(row));
     }
     out.titled(title, std::move(values));
@@ -237,7 +238,8 @@ void write_table(DocumentOutput& out, const std::string& title,
   }
   for (std::size_t g = 0; g < groups.size(); ++g) {
     Table part{part_title(title, g + 1, groups.size()), {}, {}};
-    for (std::size_t c : groups[g]) part.headers.push_back(shown_text(Json(columns[c].header())));
+    for (std::size_t c : groups[g])
+      part.headers.push_back(input_cell_text(Json(columns[c].header())));
     part.rows.reserve(cells.size());
     for (const Row& row : cells) {
       Row cut;
@@ -255,10 +257,11 @@ void write_table(DocumentOutput& out, const std::string& title,
 void write_named_values(DocumentOutput& out, const std::string& title,
                         const std::string& label_header, const std::string& value_header,
                         const std::vector<NamedValue>& rows) {
-  KeyValues values{title, shown_text(Json(label_header)), shown_text(Json(value_header)), {}};
+  KeyValues values{
+      title, input_cell_text(Json(label_header)), input_cell_text(Json(value_header)), {}};
   values.rows.reserve(rows.size());
   for (const auto& [label, value] : rows) {
-    std::string shown_label = shown_text(Json(label));
+    std::string shown_label = input_cell_text(Json(label));
     const bool quantity = title != "Project" &&
                           !name_column({values.label_header, values.value_header}, 1,
                                        Row{shown_label});
@@ -267,7 +270,7 @@ void write_named_values(DocumentOutput& out, const std::string& title,
       Num n = number_cell(value.get<double>());
       cell = quantity ? Cell(std::move(n)) : Cell(std::move(n.text));
     } else {
-      cell = cell_of(shown_text(value), quantity);
+      cell = cell_of(input_cell_text(value), quantity);
     }
     values.rows.emplace_back(std::move(shown_label), std::move(cell));
   }

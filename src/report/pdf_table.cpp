@@ -43,7 +43,7 @@ Fixed line_box(const QTextLine& line) {
   return fixed(raw * BODY_LINE_HEIGHT_PERCENT / 100.0);
 }
 
-constexpr double EPSILON = 1e-6;
+constexpr double ROW_EDGE_TOLERANCE = 1e-6;
 
 QTextOption text_option(Qt::Alignment alignment, bool anywhere) {
   QTextOption option(alignment);
@@ -404,12 +404,13 @@ void TableSetter::paint(QPainter& painter, const Table& table, const TableGeomet
   const std::size_t rows = g.rows(), columns = g.columns();
   if (rows == 0 || columns == 0) return;
   std::size_t first = 0;
-  while (first < rows && g.row_edge[first + 1] <= from + EPSILON) ++first;
+  while (first < rows && g.row_edge[first + 1] <= from + ROW_EDGE_TOLERANCE) ++first;
   std::size_t end = first;
-  while (end < rows && g.row_edge[end] < to - EPSILON) ++end;
+  while (end < rows && g.row_edge[end] < to - ROW_EDGE_TOLERANCE) ++end;
   if (first >= end) return;
   const std::size_t header = std::size_t(g.header_rows);
-  const bool cut = g.row_edge[first] < from - EPSILON || g.row_edge[end] > to + EPSILON;
+  const bool cut =
+      g.row_edge[first] < from - ROW_EDGE_TOLERANCE || g.row_edge[end] > to + ROW_EDGE_TOLERANCE;
   const double left = g.column_edge.front(), right = g.column_edge.back();
 
   painter.save();

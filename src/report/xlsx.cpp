@@ -173,7 +173,8 @@ class Shared {
 
 constexpr std::string_view XML_HEAD = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
 constexpr std::string_view MAIN_NS = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
-constexpr std::string_view REL_NS = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr std::string_view DOCUMENT_REL_NS =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 std::string Shared::strings_part() const {
   std::string out(XML_HEAD);
@@ -317,8 +318,8 @@ std::string table_sheet(const Table& table, const std::string& label, bool first
   const std::size_t n = table.headers.size();
   const std::size_t last_row = n == 0 ? 0 : 1 + table.rows.size();
   std::string out(XML_HEAD);
-  out += "<worksheet xmlns=\"" + std::string(MAIN_NS) + "\" xmlns:r=\"" + std::string(REL_NS) +
-         "\">";
+  out += "<worksheet xmlns=\"" + std::string(MAIN_NS) + "\" xmlns:r=\"" +
+         std::string(DOCUMENT_REL_NS) + "\">";
   if (n > 0) out += "<sheetPr><pageSetUpPr fitToPage=\"1\"/></sheetPr>";
   out += "<dimension ref=\"A1";
   if (n > 1 || last_row > 0) out += ":" + cell_name(last_row, n == 0 ? 0 : n - 1);
@@ -425,7 +426,8 @@ std::string table_sheet(const Table& table, const std::string& label, bool first
 // The sheet of a workbook without tables: one note.
 std::string empty_sheet(Shared& shared) {
   std::string out(XML_HEAD);
-  out += "<worksheet xmlns=\"" + std::string(MAIN_NS) + "\" xmlns:r=\"" + std::string(REL_NS) +
+  out += "<worksheet xmlns=\"" + std::string(MAIN_NS) + "\" xmlns:r=\"" +
+         std::string(DOCUMENT_REL_NS) +
          "\"><dimension ref=\"A1\"/><sheetViews><sheetView tabSelected=\"1\" "
          "workbookViewId=\"0\"/></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/><sheetData>"
          "<row r=\"1\" spans=\"1:1\"><c r=\"A1\" t=\"s\"><v>" +
@@ -682,7 +684,7 @@ const std::string* title_of(const Block& block) {
 }
 
 // The UTC time of now in whole seconds, as core properties want it.
-std::string w3c_now() {
+std::string w3c_now_text() {
   const std::time_t t = std::chrono::system_clock::to_time_t(base::wall_clock()());
   std::tm utc{};
   gmtime_r(&t, &utc);
@@ -727,7 +729,7 @@ std::vector<DefinedName> defined_names(const std::vector<PlannedSheet>& sheets) 
   return names;
 }
 
-std::string content_types_part(std::size_t sheets) {
+std::string workbook_content_types_part(std::size_t sheets) {
   const std::string office = "application/vnd.openxmlformats-officedocument.";
   std::string out(XML_HEAD);
   out += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
@@ -781,7 +783,8 @@ std::string workbook_relationships_part(std::size_t sheets) {
 std::string workbook_part(const std::vector<PlannedSheet>& sheets,
                           const std::vector<DefinedName>& names) {
   std::string out(XML_HEAD);
-  out += "<workbook xmlns=\"" + std::string(MAIN_NS) + "\" xmlns:r=\"" + std::string(REL_NS) +
+  out += "<workbook xmlns=\"" + std::string(MAIN_NS) + "\" xmlns:r=\"" +
+         std::string(DOCUMENT_REL_NS) +
          "\"><fileVersion appName=\"xl\" lastEdited=\"4\" lowestEdited=\"4\" rupBuild=\"4505\"/>"
          "<workbookPr defaultThemeVersion=\"124226\"/><bookViews><workbookView xWindow=\"240\" "
          "yWindow=\"15\" windowWidth=\"16095\" windowHeight=\"9660\"/></bookViews><sheets>";
@@ -799,7 +802,8 @@ std::string workbook_part(const std::vector<PlannedSheet>& sheets,
   return out + "<calcPr calcId=\"124519\" fullCalcOnLoad=\"1\"/></workbook>";
 }
 
-std::string app_part(const std::vector<PlannedSheet>& sheets, const std::vector<DefinedName>& names) {
+std::string workbook_app_part(const std::vector<PlannedSheet>& sheets,
+                              const std::vector<DefinedName>& names) {
   std::vector<std::string> ranges;
   for (const DefinedName& d : names)
     if (!d.hidden) ranges.push_back(quoted_sheet(sheets[d.sheet].name) + "!Print_Titles");
@@ -824,8 +828,8 @@ std::string app_part(const std::vector<PlannedSheet>& sheets, const std::vector<
                "<AppVersion>12.0000</AppVersion></Properties>";
 }
 
-std::string core_part(std::string_view title) {
-  const std::string now = w3c_now();
+std::string workbook_core_part(std::string_view title) {
+  const std::string now = w3c_now_text();
   std::string out(XML_HEAD);
   out += "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
          "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
@@ -883,10 +887,10 @@ std::vector<PackagePart> workbook_parts(DocumentSource& source, int& tables) {
 
   auto shared = std::make_shared<Shared>();
   std::vector<PackagePart> parts = {
-      {"[Content_Types].xml", content_types_part(sheets.size())},
+      {"[Content_Types].xml", workbook_content_types_part(sheets.size())},
       {"_rels/.rels", package_relationships_part()},
-      {"docProps/app.xml", app_part(sheets, defined)},
-      {"docProps/core.xml", core_part(title)},
+      {"docProps/app.xml", workbook_app_part(sheets, defined)},
+      {"docProps/core.xml", workbook_core_part(title)},
       {"xl/workbook.xml", workbook_part(sheets, defined)},
       {"xl/_rels/workbook.xml.rels", workbook_relationships_part(sheets.size())},
   };

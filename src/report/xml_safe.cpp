@@ -16,7 +16,7 @@ bool continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 // Length of the sequence starting at text[i] and its code point; length 0
 // for a byte that starts nothing valid. Surrogates (ED A0-BF ..) are decoded
 // like any other three-byte sequence, so that the caller can drop them.
-std::size_t decode(std::string_view text, std::size_t i, char32_t& c) {
+std::size_t decode_utf8(std::string_view text, std::size_t i, char32_t& c) {
   const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
   const unsigned char b = at(i);
   const std::size_t left = text.size() - i;
@@ -100,7 +100,7 @@ std::string xml_safe(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     char32_t c = 0;
-    const std::size_t n = decode(text, i, c);
+    const std::size_t n = decode_utf8(text, i, c);
     if (n == 0) {
       out += REPLACEMENT;
       ++i;

@@ -3,14 +3,13 @@
 #include <limits>
 #include <string>
 
+#include "base/ascii.h"
 #include "base/numtext.h"
 #include "base/unicode_space.h"
 
 namespace tarvex::script {
 
 namespace {
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool equals_lower(std::string_view text, std::string_view word) {
   if (text.size() != word.size()) return false;
@@ -25,7 +24,7 @@ bool equals_lower(std::string_view text, std::string_view word) {
 // Copies the digits of text from i on into out; returns how many there were.
 std::size_t copy_digits(std::string_view text, std::size_t& i, std::string& out) {
   std::size_t count = 0;
-  while (i < text.size() && is_digit(text[i])) {
+  while (i < text.size() && base::is_ascii_digit(text[i])) {
     out += text[i++];
     ++count;
   }

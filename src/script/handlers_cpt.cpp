@@ -31,7 +31,7 @@ constexpr std::string_view CPT_USAGE =
 constexpr std::string_view IMPORT_USAGE =
     "cpt import <file> [depth=1:m] [tip=2:MPa] [friction=3:kPa] [pore=4:kPa|none] ...";
 constexpr std::string_view FILL_USAGE = "Usage: cpt fill";
-constexpr std::string_view TABLE_USAGE = "cpt table [every=n]";
+constexpr std::string_view CPT_TABLE_USAGE = "cpt table [every=n]";
 
 // Sorted, as the refusal of a foreign option lists them.
 constexpr std::array<std::string_view, 8> IMPORT_OPTIONS{"decimal",  "delimiters", "depth", "first",
@@ -292,12 +292,12 @@ Json number_or_none(const std::optional<double>& value) {
 }
 
 Reply cpt_table(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  refuse_words_after(pos, 1, TABLE_USAGE);
+  refuse_words_after(pos, 1, CPT_TABLE_USAGE);
   for (const auto& [name, value] : kv)
-    if (name != "every") throw CommandError("Usage: " + std::string(TABLE_USAGE));
+    if (name != "every") throw CommandError("Usage: " + std::string(CPT_TABLE_USAGE));
   long long step = 1;
   if (const std::string* every = kv.find("every"))
-    step = std::max(1LL, count_word(*every, TABLE_USAGE));
+    step = std::max(1LL, count_word(*every, CPT_TABLE_USAGE));
   const std::vector<cpt::Interpreted> rows = interpreted(s);
 
   const std::string system = s.system();

@@ -18,13 +18,13 @@ using base::Json;
 
 namespace {
 
-const Json& member(const Json& object, const char* key) {
+const Json& member_value(const Json& object, const char* key) {
   return value_at(object, {std::string(key)});
 }
 
 // The stored number under key, times factor.
 double scaled(const Json& record, const char* key, double factor) {
-  return model::detail::number_value(member(record, key), key) * factor;
+  return model::detail::number_value(member_value(record, key), key) * factor;
 }
 
 struct Factors {
@@ -47,8 +47,8 @@ struct MethodEntry {
 
 std::vector<MethodEntry> methods_with_results(const Json& result) {
   std::vector<MethodEntry> methods;
-  for (const Json& entry : member(result, "capacity")) {
-    std::string name = member(entry, "method").get<std::string>();
+  for (const Json& entry : member_value(result, "capacity")) {
+    std::string name = member_value(entry, "method").get<std::string>();
     auto same = std::find_if(methods.begin(), methods.end(),
                              [&](const MethodEntry& m) { return m.name == name; });
     if (same != methods.end()) {
@@ -68,9 +68,9 @@ Json Session::summary() const {
   const Factors f(units);
 
   Json capacity = Json::array();
-  for (const Json& entry : member(r, "capacity")) {
-    const Json& tip = member(entry, "tip");
-    capacity.push_back(Json{{"method", member(entry, "method")},
+  for (const Json& entry : member_value(r, "capacity")) {
+    const Json& tip = member_value(entry, "tip");
+    capacity.push_back(Json{{"method", member_value(entry, "method")},
                             {"depth", scaled(tip, "depth", f.length)},
                             {"shaft", scaled(tip, "shaft", f.force)},
                             {"tip", scaled(tip, "tip", f.force)},
@@ -80,7 +80,7 @@ Json Session::summary() const {
   }
 
   Json cases = Json::array();
-  for (const Json& c : member(r, "cases")) {
+  for (const Json& c : member_value(r, "cases")) {
     const Json& name = base::child(c, "name");
     cases.push_back(Json{{"name", name.is_null() ? Json("") : name},
                          {"head_load", scaled(c, "head_load", f.force)},
@@ -93,8 +93,8 @@ Json Session::summary() const {
   Json out = Json::object();
   out["capacity"] = std::move(capacity);
   out["cases"] = std::move(cases);
-  out["load_settlement_points"] = member(r, "load_settlement").size();
-  out["warnings"] = member(r, "warnings");
+  out["load_settlement_points"] = member_value(r, "load_settlement").size();
+  out["warnings"] = member_value(r, "warnings");
   out["units"] = Json{{"force", model::unit_label(units, "force")},
                       {"length", model::unit_label(units, "length")},
                       {"movement", model::unit_label(units, "movement")}};
@@ -107,8 +107,9 @@ Json Session::profile(std::string_view method) const {
   if (methods.empty()) throw CommandError("This analysis mode computes no capacity profile.");
 
   const std::string wanted =
-      method.empty() ? member(member(project_, "capacity"), "reference").get<std::string>()
-                     : std::string(method);
+      method.empty()
+          ? member_value(member_value(project_, "capacity"), "reference").get<std::string>()
+          : std::string(method);
   // A typed name is matched as every typed choice is.
   std::vector<std::string> names;
   for (const MethodEntry& m : methods) names.push_back(m.name);
@@ -123,7 +124,7 @@ Json Session::profile(std::string_view method) const {
 
   const Factors f(system());
   Json rows = Json::array();
-  for (const Json& row : member(*chosen->entry, "rows")) {
+  for (const Json& row : member_value(*chosen->entry, "rows")) {
     rows.push_back(Json{{"depth", scaled(row, "depth", f.length)},
                         {"shaft", scaled(row, "shaft", f.force)},
                         {"tip", scaled(row, "tip", f.force)},

@@ -36,7 +36,7 @@ double number(const Json& record, const char* key) {
 // The load-settlement points, then (when the summary has capacities) an empty
 // line and the capacity at the toe per method. Fields are never quoted; every
 // line ends with a line feed.
-std::string csv_text(const Json& result, const Json& summary, const std::string& system) {
+std::string result_csv_text(const Json& result, const Json& summary, const std::string& system) {
   const std::string force = model::unit_label(system, "force");
   const std::string movement = model::unit_label(system, "movement");
   const double F = model::factor(system, "force");
@@ -92,7 +92,7 @@ fs::path Session::export_to(const fs::path& target, const std::vector<std::strin
   // Checked before the file is opened, so a refused result leaves no file.
   engine::refuse_non_finite(r);
   const std::string text =
-      suffix == ".json" ? base::write_export_line(r) : csv_text(r, summary(), system());
+      suffix == ".json" ? base::write_export_line(r) : result_csv_text(r, summary(), system());
   base::write_file_atomically(target, text, ".tarvex-");
   return target;
 }

@@ -36,7 +36,7 @@ std::vector<std::string> path_parts(std::string_view text) {
   return parts;
 }
 
-const InputTable* input_table(std::string_view name) {
+const InputTable* find_input_table(std::string_view name) {
   for (const InputTable& t : TABLES)
     if (t.name == name) return &t;
   return nullptr;
@@ -44,7 +44,7 @@ const InputTable* input_table(std::string_view name) {
 
 // The pattern of the rows of table name ("transfer.shaft_curves").
 std::string row_pattern(std::string_view name) {
-  const InputTable* table = input_table(name);
+  const InputTable* table = find_input_table(name);
   if (table == nullptr) return std::string(name);
   std::string out;
   for (std::string_view key : table->path()) out += (out.empty() ? "" : ".") + std::string(key);
@@ -56,14 +56,14 @@ const InputTable* table_named(const std::string& word) {
   std::string_view name = word;
   for (const TableAlias& a : ALIAS)
     if (a.alias == word) name = a.table;
-  return input_table(name);
+  return find_input_table(name);
 }
 
 std::string where(const Location& walked) {
   return walked.empty() ? "the project" : shown_location(walked);
 }
 
-std::string joined(const std::vector<std::string>& items) {
+std::string comma_joined(const std::vector<std::string>& items) {
   std::string out;
   for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
   return out;
@@ -81,7 +81,7 @@ std::string listed_keys(const Json& object, bool hide_underscored,
     if (std::find(skip.begin(), skip.end(), key) != skip.end()) continue;
     keys.push_back(key);
   }
-  return joined(keys);
+  return comma_joined(keys);
 }
 
 // The value that field names in row: a key of row, or keys joined by dots
@@ -156,7 +156,7 @@ namespace {
 
 // Where the rows of the table name lie. NotFoundError for any other name.
 Location rows_location(std::string_view name) {
-  const InputTable* table = input_table(name);
+  const InputTable* table = find_input_table(name);
   if (table == nullptr) throw NotFoundError("'" + std::string(name) + "'");
   Location location;
   for (const std::string_view key : table->path()) location.emplace_back(std::string(key));
@@ -220,7 +220,7 @@ Json Session::material_id(const Json& d, std::string_view value) const {
     std::vector<std::string> names;
     for (const std::size_t i : matched) names.push_back(name_text(base::child(materials[i], "name")));
     throw CommandError("'" + base::shown_name(value) + "' names " + std::to_string(matched.size()) +
-                       " materials: " + joined(names) +
+                       " materials: " + comma_joined(names) +
                        "; give the name exactly as written or the material's row number.");
   }
   std::size_t row = 0;
@@ -230,7 +230,7 @@ Json Session::material_id(const Json& d, std::string_view value) const {
     std::vector<std::string> names;
     for (const Json& m : materials) names.push_back(name_text(base::child(m, "name")));
     throw CommandError("No material named '" + base::shown_name(value) +
-                       "'. Materials: " + joined(names) + ".");
+                       "'. Materials: " + comma_joined(names) + ".");
   }
   return value_at(materials[row], {std::string("id")});
 }

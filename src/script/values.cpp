@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "base/ascii.h"
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "base/unicode_space.h"
@@ -36,8 +37,6 @@ std::optional<bool> truth(std::string_view text) {
   return std::nullopt;
 }
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
 // An optional sign, one to three digits, then groups of a comma and exactly
 // three digits, then an optional exponent ("3,000", "-12,345,678", "0,001",
 // "1,000e2"): how thousands are grouped where the point is the decimal
@@ -47,7 +46,7 @@ bool comma_grouped(std::string_view text) {
   std::size_t i = 0;
   const auto digits = [&] {
     const std::size_t start = i;
-    while (i < text.size() && is_digit(text[i])) ++i;
+    while (i < text.size() && base::is_ascii_digit(text[i])) ++i;
     return i - start;
   };
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
@@ -97,12 +96,12 @@ bool decimal_comma(std::string_view text) {
   const std::size_t comma = text.find(',');
   if (comma == std::string_view::npos || comma == i || comma + 1 == text.size()) return false;
   for (; i < text.size(); ++i)
-    if (i != comma && !is_digit(text[i])) return false;
+    if (i != comma && !base::is_ascii_digit(text[i])) return false;
   return true;
 }
 
-Json number(std::string_view text, bool integer_field, std::string_view raw,
-            std::string_view where) {
+Json parsed_number(std::string_view text, bool integer_field, std::string_view raw,
+                   std::string_view where) {
   if (comma_grouped(text)) throw CommandError(grouped_refusal(text, where));
   std::optional<double> value;
   if (decimal_comma(text)) {
@@ -155,7 +154,7 @@ Json parse(std::string_view raw, const Json& old, std::string_view where) {
     throw CommandError(std::string(where) + ": enter true or false, not '" + std::string(raw) +
                        "'.");
   }
-  if (old.is_number()) return number(text, old.is_number_integer(), raw, where);
+  if (old.is_number()) return parsed_number(text, old.is_number_integer(), raw, where);
   if (is_text_list(old)) return text_list(text);
   if (old.is_string()) return Json(std::string(raw));
   throw CommandError(std::string(where) + " is a table; change its rows with add / edit / delete.");

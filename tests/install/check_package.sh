@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Debian packages as make package does, twice from nothing in one
-# place, with the build folder removed between (make clean) and without the
-# compiler cache: the two builds give the same bytes. Reads the packages'
+# Builds the Debian packages as make package does, twice from nothing, side
+# by side in two build folders and without the compiler cache: the two
+# builds give the same bytes, so neither where a build is made nor anything
+# one compile leaves differently goes into the package. Reads the packages'
 # files and control fields, runs lintian (which must find no error and no
 # warning) and hardening-check on them, unpacks the program into a scratch
 # root with dpkg -x and runs it, and finds the debug information of each
@@ -12,26 +13,38 @@ build=$1
 source=$2
 version=$3
 work=$(mktemp -d)
-package_build="$build/package-check"
-trap 'rm -rf "$work" "$package_build"' EXIT
+package_build="$build/package-check-1"
+trap 'rm -rf "$work" "$build/package-check-1" "$build/package-check-2"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 arch=$(dpkg --print-architecture)
 
+# Each build compiles everything itself: a compiler cache would hand the
+# second the first one's objects (and one set up to rewrite paths makes
+# objects of its own). Not the make of make test: its job server is not
+# this make's. The two share the machine, half its cores each.
+jobs=$(( ($(nproc) + 1) / 2 ))
+# What make package installs first, once: two package managers at a time
+# would wait for each other's lock.
+bash "$source/scripts/install-deps" --package > "$work/deps.log" 2>&1 \
+  || { tail -n 40 "$work/deps.log"; fail "scripts/install-deps --package"; }
+pids=()
 for run in 1 2; do
-  rm -rf "$package_build"
+  rm -rf "$build/package-check-$run"
   mkdir -p "$work/out$run"
-  # Each build compiles everything itself: a compiler cache would hand the
-  # second the first one's objects (and one set up to rewrite paths makes
-  # objects of its own). Not the make of make test: its job server is not
-  # this make's.
   env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL CCACHE_DISABLE=1 \
-    make -s -C "$source" package PACKAGE_BUILD="$package_build" > "$work/build$run.log" 2>&1 \
-    || { tail -n 40 "$work/build$run.log"; fail "make package"; }
-  if grep -q 'cmake_pch' "$package_build/build.ninja"; then
+    make -s -C "$source" package PACKAGE_BUILD="$build/package-check-$run" JOBS="$jobs" \
+    > "$work/build$run.log" 2>&1 &
+  pids+=($!)
+done
+for run in 1 2; do
+  wait "${pids[$((run - 1))]}" || { tail -n 40 "$work/build$run.log"; fail "make package ($run)"; }
+done
+for run in 1 2; do
+  if grep -q 'cmake_pch' "$build/package-check-$run/build.ninja"; then
     fail "make package built with precompiled headers"
   fi
-  cp "$package_build/tarvex_${version}_${arch}.deb" "$package_build/tarvex-dbgsym_${version}_${arch}.deb" \
-    "$work/out$run/"
+  cp "$build/package-check-$run/tarvex_${version}_${arch}.deb" \
+    "$build/package-check-$run/tarvex-dbgsym_${version}_${arch}.deb" "$work/out$run/"
 done
 rm -f "$build/install.package.sha256"
 deb="$work/out1/tarvex_${version}_${arch}.deb"
@@ -102,7 +115,7 @@ for elf in usr/bin/tarvex-cli usr/lib/tarvex/libtarvex_pdf_outline.so; do
   # the folders the build was made in.
   objcopy --decompress-debug-sections "$debug" "$work/plain.debug"
   LC_ALL=C strings -a "$work/plain.debug" > "$work/strings"
-  for folder in "$source" "$build" "$(realpath "$source")" "$(realpath "$build")" "$package_build"; do
+  for folder in "$source" "$build" "$(realpath "$source")" "$(realpath "$build")" package-check; do
     if grep -F -q -- "$folder" "$work/strings"; then
       fail "the debug information of $elf names $folder"
     fi

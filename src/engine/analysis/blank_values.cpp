@@ -27,7 +27,7 @@ using base::Json;
 
 namespace {
 
-constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+constexpr double NO_VALUE = std::numeric_limits<double>::quiet_NaN();
 // Points of a layer read between its top and its bottom (or the tip).
 constexpr int SPANS = 8;
 
@@ -68,7 +68,7 @@ class Collected {
   BlankValues out_;
 };
 
-bool has(const model::field_use::MethodSet& methods, std::string_view name) {
+bool names_method(const model::field_use::MethodSet& methods, std::string_view name) {
   return methods.find(name) != methods.end();
 }
 
@@ -80,7 +80,7 @@ std::pair<double, double> api_curve_shape(const SoilState& state, double diamete
   const double top = *std::max_element(y.begin(), y.end());
   std::size_t i = 0;
   while (i + 1 < y.size() && y[i] < top) ++i;
-  return {curve.x()[i], top > 0 ? y.back() / top : NONE};
+  return {curve.x()[i], top > 0 ? y.back() / top : NO_VALUE};
 }
 
 // The rules at one depth of the material's layer.
@@ -118,7 +118,7 @@ void collect_at(LawRun& run, const model::field_use::Context& ctx,
     add("phi", "mosher", [&] { return transfer_friction_angle(transfer_soil(state)); });
   add("k0", "default", [] { return K0_DEFAULT; });
   add("usace_k", state.k0 != 0 ? "k0" : "default", [&] { return usace_k(state); });
-  const bool api = has(methods, "API") || has(methods, "Revised Lambda");
+  const bool api = names_method(methods, "API") || names_method(methods, "Revised Lambda");
   if (granular && api) {
     const ApiSandChart chart = api_sand_chart(state, api_sand_delta(state, stress));
     add("nq", "api", [&] { return chart.nq; });
@@ -134,14 +134,14 @@ void collect_at(LawRun& run, const model::field_use::Context& ctx,
   });
   if (!layered && other_methods) {
     const std::string rule = granular && api ? "others" : "none";
-    add("shaft_limit", rule, [] { return NONE; });
-    add("tip_limit", rule, [] { return NONE; });
+    add("shaft_limit", rule, [] { return NO_VALUE; });
+    add("tip_limit", rule, [] { return NO_VALUE; });
   }
   if (granular) {
     const double phi = sand_phi(state, stress);
-    if (has(methods, "ICP") || has(methods, "UWA"))
+    if (names_method(methods, "ICP") || names_method(methods, "UWA"))
       add("delta", "cpt", [&] { return cpt_sand_delta(state, phi); });
-    if (has(methods, "USACE")) {
+    if (names_method(methods, "USACE")) {
       add("delta", "usace", [&] { return usace_delta(at(Method::usace)); });
       add("usace_nq", state.family == SoilFamily::silt && phi == 0 ? "silt" : "usace",
           [&] { return usace_used_nq(at(Method::usace)); });
@@ -150,7 +150,7 @@ void collect_at(LawRun& run, const model::field_use::Context& ctx,
       add("critical_depth", stress_option ? "stress" : "usace",
           [&] { return usace_used_dc(at(Method::usace)); });
     }
-    if (has(methods, "FHWA")) {
+    if (names_method(methods, "FHWA")) {
       add("delta", "fhwa", [&] { return nordlund_used(at(Method::fhwa)).delta; });
       add("nordlund_k", "fhwa", [&] { return nordlund_used(at(Method::fhwa)).kd; });
       add("nordlund_cf", "fhwa", [&] { return nordlund_used(at(Method::fhwa)).cf; });
@@ -160,9 +160,10 @@ void collect_at(LawRun& run, const model::field_use::Context& ctx,
     }
   }
   if (clay) {
-    if (has(methods, "ICP") || has(methods, "UWA") || has(methods, "Fugro"))
+    if (names_method(methods, "ICP") || names_method(methods, "UWA") ||
+        names_method(methods, "Fugro"))
       add("delta", "icp_clay", [&] { return icp_clay_delta(state); });
-    if (has(methods, "FHWA"))
+    if (names_method(methods, "FHWA"))
       add("alpha", "tomlinson", [&] { return fhwa_clay_alpha(at(Method::fhwa)); });
   }
   if (ctx.shaft_auto && model::spells(shaft_law_kind, model::TzLaw::api) &&

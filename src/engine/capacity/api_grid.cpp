@@ -20,7 +20,6 @@ using depth_steps::round12;
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
 constexpr int MAX_INTERVALS = 20000;
 
 std::size_t clamp_index(std::size_t count, std::size_t cells) {
@@ -216,7 +215,7 @@ ApiState ApiGrid::advance(std::size_t index, double end, const ApiState& previou
       fi = api_resistance(soil, mean_stress).fs;
     }
   }
-  const double whole = fi * ds * PI * toe.inner;
+  const double whole = fi * ds * std::numbers::pi * toe.inner;
   const double needed = std::max(0.0, qb * (toe.base - toe.annulus) - previous.internal);
   const double e = whole > 0 ? std::min(1.0, needed / whole) : 1.0;
   state.plug_length = previous.plug_length + ds * e;

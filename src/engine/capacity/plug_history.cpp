@@ -14,12 +14,6 @@ namespace tarvex::engine {
 using depth_steps::count_at_most;
 using depth_steps::round12;
 
-namespace {
-
-constexpr double PI = std::numbers::pi;
-
-}  // namespace
-
 PlugHistory::PlugHistory(CapacityRun& r, Method m) : run(r), profile(r.profile), method(m) {
   shaft_start_ = profile.options.capacity.shaft_start;
   step = profile.installation_step();
@@ -67,7 +61,7 @@ PlugState PlugHistory::advance(double a, double b, const PlugState& previous) co
   if (soil.family == SoilFamily::clay) factor = soil.su > 0 ? soil.su_remolded / soil.su : 0.0;
   const double fs =
       at >= shaft_start_ - ON_BOUNDARY ? unit_resistance(run, method, at, length).fs * factor : 0.0;
-  const double increment = fs * (b - a) / cos * PI * toe.inner;
+  const double increment = fs * (b - a) / cos * std::numbers::pi * toe.inner;
   const double needed = std::max(0.0, qb * (toe.base - toe.annulus) - previous.internal);
   const double entering = increment > 0 ? std::min(1.0, needed / increment) : 1.0;
   PlugState state;

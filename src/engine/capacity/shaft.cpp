@@ -23,8 +23,6 @@ namespace tarvex::engine {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-
 // Twelve-point Gauss-Legendre rule on [-1, 1].
 constexpr std::array<double, 12> GAUSS12_X{
     -0.9815606342467192, -0.9041172563704749, -0.7699026741943047, -0.5873179542866175,
@@ -368,7 +366,7 @@ class PieceSum {
  private:
   double wall_perimeter(double z) const {
     const Section s = profile_.section(profile_.free + z / profile_.cos);
-    return internal_ ? PI * s.inner : s.perimeter;
+    return internal_ ? std::numbers::pi * s.inner : s.perimeter;
   }
 
   CapacityRun& run_;

@@ -14,14 +14,13 @@ namespace tarvex::engine {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
 // m² per ft²: a volume per length in m³/m becomes ft³/ft.
 constexpr double FT2 = 0.09290304;
 // Kd charts exist from 25 to 40 degrees, 5 degrees apart.
 constexpr double KD_FIRST = 25.0;
 constexpr double KD_LAST = 40.0;
 
-double radians(double degrees) { return degrees * (PI / 180.0); }
+double radians(double degrees) { return degrees * (std::numbers::pi / 180.0); }
 
 const NordlundRatio& ratio_chart(std::string_view kind) {
   for (const NordlundRatio& r : NORDLUND_RATIO)

@@ -14,7 +14,7 @@ using base::number_or;
 using model::number_field;
 using model::text_field;
 
-constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+constexpr double MISSING_POINT = std::numeric_limits<double>::quiet_NaN();
 
 using model::choice_of;
 using model::spells;
@@ -73,7 +73,8 @@ std::vector<CurveRow> read_curve_rows(const base::Json& rows) {
   if (!rows.is_array()) return out;
   out.reserve(rows.size());
   for (const base::Json& row : rows)
-    out.push_back({number_or(row, "movement", NONE), number_or(row, "resistance", NONE)});
+    out.push_back(
+        {number_or(row, "movement", MISSING_POINT), number_or(row, "resistance", MISSING_POINT)});
   return out;
 }
 

@@ -17,8 +17,7 @@ namespace tarvex::engine {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-constexpr double NONE = std::numeric_limits<double>::quiet_NaN();
+constexpr double MISSING_VALUE = std::numeric_limits<double>::quiet_NaN();
 // Absolute band of the joint comparison, for a property that is 0 on one side.
 constexpr double ZERO_BAND = 1e-15;
 // kPa: keeps 1915 / σ'v of the SPT overburden correction finite at the surface.
@@ -60,7 +59,7 @@ bool same_at_joint(const Section& a, const Section& b) {
 
 Profile::Profile(const base::Json& p) {
   const base::Json& pile = child(p, "pile");
-  cos = std::cos(number_or(pile, "batter", 0.0) * (PI / 180));
+  cos = std::cos(number_or(pile, "batter", 0.0) * (std::numbers::pi / 180));
   free = number_or(pile, "free_length", 0.0);
   options = read_options(p);
 
@@ -151,15 +150,16 @@ Profile::Profile(const base::Json& p) {
   const base::Json& settled = child(p, "settlement");
   if (settled.is_array())
     for (const auto& row : settled)
-      settlement.push_back({number_or(row, "depth", NONE), number_or(row, "movement", NONE)});
+      settlement.push_back(
+          {number_or(row, "depth", MISSING_VALUE), number_or(row, "movement", MISSING_VALUE)});
 
   const base::Json& readings = child(p, "cpt");
   if (readings.is_array()) {
     cpt_depths_.reserve(readings.size());
     cpt_qc_.reserve(readings.size());
     for (const auto& row : readings) {
-      cpt_depths_.push_back(number_or(row, "depth", NONE));
-      cpt_qc_.push_back(number_or(row, "qc", NONE) * 1000.0);
+      cpt_depths_.push_back(number_or(row, "depth", MISSING_VALUE));
+      cpt_qc_.push_back(number_or(row, "qc", MISSING_VALUE) * 1000.0);
     }
   }
   cpt_positive_ = std::any_of(cpt_qc_.begin(), cpt_qc_.end(), [](double q) { return q > 0; });

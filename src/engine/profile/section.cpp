@@ -16,8 +16,6 @@ namespace tarvex::engine {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-
 // The vocabulary's Nordlund types follow PileKind from automatic on.
 constexpr std::size_t FIRST_KIND = static_cast<std::size_t>(PileKind::automatic);
 static_assert(model::NORDLUND_TYPES.size() + FIRST_KIND ==
@@ -43,11 +41,13 @@ std::string_view name_of(const Names& names, Value value, std::size_t first = 0)
 }
 
 // A number of the row; a missing key reads as 0.
-double number(const base::Json& row, std::string_view key) {
+double number_or_zero(const base::Json& row, std::string_view key) {
   return base::number_or(row, key, 0.0);
 }
 
-std::string text(const base::Json& row, std::string_view key) { return base::text_or(row, key); }
+std::string row_text(const base::Json& row, std::string_view key) {
+  return base::text_or(row, key);
+}
 
 }  // namespace
 
@@ -66,19 +66,19 @@ std::string_view pile_kind_text(PileKind kind) {
 }
 
 Section section_properties(const base::Json& s, double start) {
-  const Shape shape = shape_of(text(s, "shape"));
-  const double d = number(s, "diameter");
-  const double w = number(s, "width");
-  const double length = number(s, "length");
+  const Shape shape = shape_of(row_text(s, "shape"));
+  const double d = number_or_zero(s, "diameter");
+  const double w = number_or_zero(s, "width");
+  const double length = number_or_zero(s, "length");
   const bool round = shape == Shape::circular || shape == Shape::pipe;
   double bore = 0.0, area, perimeter, base, diameter;
   // The shapes whose dimensions give their area and perimeter, by the
   // model's one rule, which the commands' listings show as well.
   const std::optional<model::AreaPerimeter> dimensions =
-      model::dimension_area(text(s, "shape"), d, w, number(s, "wall"));
+      model::dimension_area(row_text(s, "shape"), d, w, number_or_zero(s, "wall"));
   if (round) {
     base = dimensions->base;
-    if (shape == Shape::pipe) bore = d - 2 * number(s, "wall");
+    if (shape == Shape::pipe) bore = d - 2 * number_or_zero(s, "wall");
     area = dimensions->area;
     perimeter = dimensions->perimeter;
     diameter = d;
@@ -87,16 +87,17 @@ Section section_properties(const base::Json& s, double start) {
     perimeter = dimensions->perimeter;
     diameter = model::effective_diameter(s);
   } else {
-    area = number(s, "area");
-    perimeter = number(s, "perimeter");
-    const double base_area = number(s, "base_area");
+    area = number_or_zero(s, "area");
+    perimeter = number_or_zero(s, "perimeter");
+    const double base_area = number_or_zero(s, "base_area");
     base = base_area != 0 ? base_area : area;
     diameter = model::effective_diameter(s);
   }
-  const double e_bottom = number(s, "modulus_bottom");
-  const double d_end = round ? number(s, "diameter_bottom") : 0.0;
+  const double e_bottom = number_or_zero(s, "modulus_bottom");
+  const double d_end = round ? number_or_zero(s, "diameter_bottom") : 0.0;
   double omega = 0.0;
-  if (d_end > 0 && length > 0) omega = std::atan((d - d_end) / (2 * length)) * (180.0 / PI);
+  if (d_end > 0 && length > 0)
+    omega = std::atan((d - d_end) / (2 * length)) * (180.0 / std::numbers::pi);
 
   Section r;
   r.start = start;
@@ -107,15 +108,15 @@ Section section_properties(const base::Json& s, double start) {
   r.annulus = area;
   r.diameter = diameter;
   r.inner = bore;
-  r.ea = area * number(s, "modulus") * 1000.0;
-  r.weight = number(s, "unit_weight");
-  r.material = pile_material_of(text(s, "material"));
+  r.ea = area * number_or_zero(s, "modulus") * 1000.0;
+  r.weight = number_or_zero(s, "unit_weight");
+  r.material = pile_material_of(row_text(s, "material"));
   r.shape = shape;
   r.ea_end = e_bottom > 0 ? area * e_bottom * 1000.0 : 0.0;
   r.diameter_end = d_end;
-  r.wall = shape == Shape::pipe ? number(s, "wall") : 0.0;
+  r.wall = shape == Shape::pipe ? number_or_zero(s, "wall") : 0.0;
   r.omega = std::max(0.0, omega);
-  r.kind = pile_kind_of(text(s, "nordlund_type"));
+  r.kind = pile_kind_of(row_text(s, "nordlund_type"));
   return r;
 }
 
@@ -133,13 +134,13 @@ double Section::area_at(double x) const {
   if (!tapered()) return area;
   const double d = diameter + (diameter_end - diameter) * position(x);
   const double b = inner > 0 ? std::max(0.0, d - 2 * wall) : 0.0;
-  return PI * (d * d - b * b) / 4;
+  return std::numbers::pi * (d * d - b * b) / 4;
 }
 
 double Section::gross_at(double x) const {
   if (!tapered()) return base;
   const double d = diameter + (diameter_end - diameter) * position(x);
-  return PI * (d * d) / 4;
+  return std::numbers::pi * (d * d) / 4;
 }
 
 double Section::ea_at(double x) const {
@@ -161,9 +162,9 @@ Section Section::at(double x) const {
   const double b = inner > 0 ? std::max(0.0, d - 2 * wall) : 0.0;
   r.diameter = d;
   r.inner = b;
-  r.base = PI * (d * d) / 4;
-  r.area = r.annulus = PI * (d * d - b * b) / 4;
-  r.perimeter = PI * d;
+  r.base = std::numbers::pi * (d * d) / 4;
+  r.area = r.annulus = std::numbers::pi * (d * d - b * b) / 4;
+  r.perimeter = std::numbers::pi * d;
   r.diameter_end = 0.0;
   return r;
 }

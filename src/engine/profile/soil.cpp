@@ -112,7 +112,7 @@ double as_double(const base::Json& v) {
   return v.is_boolean() ? (v.get<bool>() ? 1.0 : 0.0) : v.get<double>();
 }
 
-bool is_clay(const base::Json& record) {
+bool is_clay_record(const base::Json& record) {
   const base::Json& family = child(record, "family");
   return model::spells(family, SoilFamily::clay);
 }
@@ -154,7 +154,7 @@ bool same(const base::Json& a, const base::Json& b) {
 }
 
 bool continues(const base::Json& upper, const base::Json& lower) {
-  if (!is_clay(upper) || !is_clay(lower)) return false;
+  if (!is_clay_record(upper) || !is_clay_record(lower)) return false;
 
   // The same material with a uniform strength carries on unchanged.
   const base::Json& id = child(upper, "id");

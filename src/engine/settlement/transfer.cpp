@@ -23,9 +23,9 @@ namespace {
 
 constexpr std::string_view AUTOMATIC = "Automatic";
 constexpr std::string_view MANUAL = "Manual";
-constexpr std::string_view MOSHER = "Mosher (1984)";
-constexpr std::string_view COYLE_REESE = "Coyle & Reese (1966)";
-constexpr std::string_view REESE_ONEILL = "Reese & O\u2019Neill (1987)";
+constexpr std::string_view MOSHER_CURVE = "Mosher (1984)";
+constexpr std::string_view COYLE_REESE_CURVE = "Coyle & Reese (1966)";
+constexpr std::string_view REESE_ONEILL_CURVE = "Reese & O\u2019Neill (1987)";
 
 std::string_view tz_law(const SoilState& m) {
   return m.material != nullptr ? std::string_view(m.material->tz_law) : AUTOMATIC;
@@ -46,9 +46,9 @@ Transfer::Transfer(CapacityRun& run_)
 std::string_view Transfer::kind(const SoilState& m) const {
   const std::string_view own = tz_law(m);
   if (own != AUTOMATIC) return own;
-  if (settings_.drilled) return REESE_ONEILL;
+  if (settings_.drilled) return REESE_ONEILL_CURVE;
   const bool clay = m.family == SoilFamily::clay;
-  if (settings_.usace) return clay ? COYLE_REESE : MOSHER;
+  if (settings_.usace) return clay ? COYLE_REESE_CURVE : MOSHER_CURVE;
   return clay ? std::string_view(settings_.clay_model) : std::string_view(settings_.sand_model);
 }
 
@@ -89,7 +89,7 @@ Curve Transfer::shaft(double depth) {
   if (!settings_.shaft_manual && combined) {
     uplift = uplift_shaft_factor(profile, reference_);
     // The Mosher hyperbola takes the reduced peak; the other laws are scaled.
-    if (uplift != 1.0 && curve->label() == MOSHER) {
+    if (uplift != 1.0 && curve->label() == MOSHER_CURVE) {
       curve.emplace(shaft_law(law, diameter, maximum * uplift, transfer_soil(m)));
       uplift = 1.0;
     }

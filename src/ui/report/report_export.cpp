@@ -272,7 +272,7 @@ std::string for_the_user(std::string text, const fs::path& target,
   return text;
 }
 
-std::string extension_of(const fs::path& target) {
+std::string target_extension(const fs::path& target) {
   std::string ext = target.extension().string();
   if (!ext.empty() && ext.front() == '.') ext.erase(0, 1);
   std::transform(ext.begin(), ext.end(), ext.begin(),
@@ -438,7 +438,7 @@ class DocumentFeeder {
 }  // namespace
 
 std::string report_format(const fs::path& target) {
-  const std::string ext = extension_of(target);
+  const std::string ext = target_extension(target);
   if (ext != "pdf" && ext != "docx" && ext != "xlsx" && ext != "html")
     throw InputError("Choose a PDF, Word, Excel or HTML report filename.");
   return ext;

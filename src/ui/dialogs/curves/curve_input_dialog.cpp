@@ -28,7 +28,8 @@ using base::Json;
 namespace {
 
 constexpr const char* INVALID_TEXT = "Correct the highlighted input before closing.";
-constexpr const char* NON_FINITE_TEXT = "Enter finite numbers; inf and NaN are not valid input.";
+constexpr const char* NON_FINITE_CELL_TEXT =
+    "Enter finite numbers; inf and NaN are not valid input.";
 
 bool numeric(const TableColumn& c) { return c.kind == "float" || c.kind == "int"; }
 
@@ -170,7 +171,7 @@ std::optional<QString> CurveInputDialog::input_refusal() {
     if (row.is_object())
       for (const auto& [k, v] : row.items()) finite = finite && !non_finite(v);
   for (const auto& [k, v] : data.items()) finite = finite && !non_finite(v);
-  if (!finite) return NON_FINITE_TEXT;
+  if (!finite) return NON_FINITE_CELL_TEXT;
   return std::nullopt;
 }
 

@@ -59,7 +59,7 @@ void schedule_fit(QTableView* t, int min_rows, int max_rows) {
   });
 }
 
-QLabel* caption(const QString& text, Qt::Alignment align) {
+QLabel* field_caption(const QString& text, Qt::Alignment align) {
   auto* label = new QLabel(text + ":");
   label->setObjectName("FieldLabel");
   label->setAlignment(align);
@@ -166,11 +166,11 @@ QWidget* InputPanels::panel_project() {
   info_description_edit->setFixedHeight(74);
 
   const Qt::Alignment centered = Qt::AlignRight | Qt::AlignVCenter;
-  grid->addWidget(caption("Title", centered), 0, 0);
+  grid->addWidget(field_caption("Title", centered), 0, 0);
   grid->addWidget(info_title_edit, 0, 1);
-  grid->addWidget(caption("Company", centered), 1, 0);
+  grid->addWidget(field_caption("Company", centered), 1, 0);
   grid->addWidget(info_company_edit, 1, 1);
-  grid->addWidget(caption("Description", Qt::AlignRight | Qt::AlignTop), 2, 0);
+  grid->addWidget(field_caption("Description", Qt::AlignRight | Qt::AlignTop), 2, 0);
   grid->addWidget(info_description_edit, 2, 1);
 
   box_layout->addLayout(grid);

@@ -31,7 +31,7 @@ constexpr int BESIDE_GAP = 36;
 constexpr int ROOM_BESIDE = 200;
 constexpr int UNDER_GAP = 24;
 constexpr int MAX_WIDTH = 320;
-constexpr int MIN_WIDTH = 120;
+constexpr int LEGEND_MIN_WIDTH = 120;
 constexpr int RIGHT_OF_RULER = 10;
 constexpr int BELOW_RULER = 8;
 constexpr int UNDER_BOX = 38;
@@ -48,14 +48,14 @@ void substitute_windows_face() {
   (void)done;
 }
 
-QLabel* plain_label(const QString& text) {
+QLabel* wrapped_label(const QString& text) {
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
   return label;
 }
 
-QString text_of(const base::Json& v) {
+QString legend_text(const base::Json& v) {
   return QString::fromStdString(v.is_string() ? v.get<std::string>() : v.dump());
 }
 
@@ -111,7 +111,7 @@ void ProfileLegend::set_selection(const base::Json& selection) {
     return;
   }
 
-  QLabel* title = plain_label(text_of(base::child(selection, "label")));
+  QLabel* title = wrapped_label(legend_text(base::child(selection, "label")));
   title->setStyleSheet("font-weight:600;");
   body->addWidget(title);
 
@@ -144,9 +144,9 @@ void ProfileLegend::set_selection(const base::Json& selection) {
       if (v < lo) lo = v;
       if (v > hi) hi = v;
     }
-    const QString name = one.is_array() && !one.empty() ? text_of(one[0]) : QString();
-    line->addWidget(plain_label(name + ": " + QString::fromStdString(fmt_num(lo, ".5g")) + " .. " +
-                                QString::fromStdString(fmt_num(hi, ".5g"))),
+    const QString name = one.is_array() && !one.empty() ? legend_text(one[0]) : QString();
+    line->addWidget(wrapped_label(name + ": " + QString::fromStdString(fmt_num(lo, ".5g")) +
+                                  " .. " + QString::fromStdString(fmt_num(hi, ".5g"))),
                     1);
     body->addWidget(row);
   }
@@ -161,8 +161,9 @@ void ProfileLegend::place(int controls_width) {
   const int view_width = parentWidget() ? parentWidget()->width() : 0;
   const int available = view_width - RULER_LEFT - controls_width - BESIDE_GAP;
   const bool below = available < ROOM_BESIDE;
-  const int width = std::max(
-      MIN_WIDTH, std::min(MAX_WIDTH, below ? view_width - RULER_LEFT - UNDER_GAP : available));
+  const int width =
+      std::max(LEGEND_MIN_WIDTH,
+               std::min(MAX_WIDTH, below ? view_width - RULER_LEFT - UNDER_GAP : available));
   setFixedWidth(width);
   // The height follows the contents at that width (the labels wrap).
   const int height = hasHeightForWidth() ? heightForWidth(width) : sizeHint().height();

@@ -26,7 +26,7 @@ constexpr double BASELINE_WIDTH = 0.8;
 constexpr double GLOW_WIDTH = 6.0;
 constexpr int GLOW_ALPHA = 46;
 constexpr double CURVE_WIDTH = 1.6;
-constexpr double MARKER_DIAMETER = 5.0;
+constexpr double PROFILE_MARKER_DIAMETER = 5.0;
 constexpr double PATH_Z = 40.0;
 constexpr double MARKER_Z = 41.0;
 // Markers per series: every point below 36, else every k-th, k = n / 18.
@@ -39,7 +39,7 @@ const Json& first_of(const Json& pair, const char* what) {
   return pair[0];
 }
 
-double number_of(const Json& v, const char* what) {
+double point_number(const Json& v, const char* what) {
   if (!v.is_number())
     throw WrongTypeError(std::string("A result profile ") + what + " must be a number.");
   return v.get<double>();
@@ -58,7 +58,7 @@ std::vector<Point> points_of(const Json& series) {
   out.reserve(points.size());
   for (const Json& p : points) {
     first_of(p, "point");
-    out.push_back({number_of(p[0], "distance"), number_of(p[1], "value")});
+    out.push_back({point_number(p[0], "distance"), point_number(p[1], "value")});
   }
   return out;
 }
@@ -148,9 +148,10 @@ void draw_profile(QGraphicsScene& scene, const Json& selection, const ProjectPoi
 
     const std::size_t step = std::max<std::size_t>(1, drawn.size() / MARKER_SPREAD);
     for (std::size_t k = 0; k < drawn.size(); k += step) {
-      const double r = MARKER_DIAMETER / 2;
-      QGraphicsEllipseItem* marker = scene.addEllipse(
-          QRectF(-r, -r, MARKER_DIAMETER, MARKER_DIAMETER), QPen(color), QBrush(QColor("white")));
+      const double r = PROFILE_MARKER_DIAMETER / 2;
+      QGraphicsEllipseItem* marker =
+          scene.addEllipse(QRectF(-r, -r, PROFILE_MARKER_DIAMETER, PROFILE_MARKER_DIAMETER),
+                           QPen(color), QBrush(QColor("white")));
       marker->setPos(drawn[k]);
       marker->setFlag(IGNORE_TF);
       marker->setZValue(MARKER_Z);

@@ -82,7 +82,7 @@ void queue_fit(ModelCanvasHost& win) {
 }
 
 // The view, if any, repaints the new drawing and fits it when a fit is owed.
-void shown(ModelCanvasHost& win) {
+void repaint_shown(ModelCanvasHost& win) {
   if (!win.view) return;
   win.view->viewport()->update();
   if (win.fit_pending) queue_fit(win);
@@ -112,7 +112,7 @@ void draw_model(ModelCanvasHost& win, const Json& p, bool fit) {
   draw_soil(scene, p, frame);
   // A blank project shows its soil at once; its pile has no size yet.
   if (base::flag(p, "_blank")) {
-    shown(win);
+    repaint_shown(win);
     return;
   }
   const QList<QGraphicsItem*> soil = scene.items();
@@ -121,7 +121,7 @@ void draw_model(ModelCanvasHost& win, const Json& p, bool fit) {
   draw_pile(scene, p, win, frame);
   const double batter = f::number(f::member(p, "pile", "the project"), "batter", "the pile block");
   if (batter != 0.0) turn_pile(win, before, batter, frame.pile_x);
-  shown(win);
+  repaint_shown(win);
 }
 
 std::optional<int> section_at(const QGraphicsScene& scene, const QPointF& pos) {

@@ -31,7 +31,7 @@ namespace f = model_fields;
 
 // Widths, scene px.
 constexpr double SLENDER_WIDTH = 10.0;  // the widest section is drawn at least this wide
-constexpr double MIN_WIDTH = 2.5;       // floor of every other section
+constexpr double MIN_SECTION_WIDTH = 2.5;  // floor of every other section
 constexpr double PLAIN_WIDTH = 12.0;    // a section without a width ("User defined")
 constexpr double MIN_TAPER_END = 2.0;   // floor of a taper's lower end
 // Pens, screen px.
@@ -109,7 +109,7 @@ Widths drawn_widths(const std::vector<Section>& sections, double px) {
   if (largest > 0.0) w.boost = std::max(1.0, SLENDER_WIDTH / largest);
   for (const Section& s : sections) {
     const double raw = raw_width(s) * px;
-    w.drawn.push_back(raw > 0.0 ? std::max(MIN_WIDTH, raw * w.boost) : PLAIN_WIDTH);
+    w.drawn.push_back(raw > 0.0 ? std::max(MIN_SECTION_WIDTH, raw * w.boost) : PLAIN_WIDTH);
   }
   return w;
 }

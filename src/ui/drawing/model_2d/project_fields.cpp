@@ -9,7 +9,7 @@ namespace tarvex::ui::model_fields {
 namespace {
 
 // "The diameter of a pile section".
-std::string named(std::string_view key, std::string_view owner) {
+std::string field_of_owner(std::string_view key, std::string_view owner) {
   return "The " + std::string(key) + " of " + std::string(owner);
 }
 
@@ -32,20 +32,20 @@ const Json& member(const Json& block, std::string_view key, std::string_view own
 double number(const Json& block, std::string_view key, std::string_view owner) {
   const Json& value = member(block, key, owner);
   if (value.is_boolean()) return value.get<bool>() ? 1.0 : 0.0;
-  if (!value.is_number()) throw WrongTypeError(named(key, owner) + " must be a number.");
+  if (!value.is_number()) throw WrongTypeError(field_of_owner(key, owner) + " must be a number.");
   return value.get<double>();
 }
 
 const Json& table(const Json& block, std::string_view key, std::string_view owner) {
   const Json& value = member(block, key, owner);
-  if (!value.is_array()) throw WrongTypeError(named(key, owner) + " must be a table.");
+  if (!value.is_array()) throw WrongTypeError(field_of_owner(key, owner) + " must be a table.");
   return value;
 }
 
 QString text(const Json& block, std::string_view key, std::string_view owner, bool null_is_empty) {
   const Json& value = member(block, key, owner);
   if (value.is_null() && null_is_empty) return QString();
-  if (!value.is_string()) throw WrongTypeError(named(key, owner) + " must be a text.");
+  if (!value.is_string()) throw WrongTypeError(field_of_owner(key, owner) + " must be a text.");
   return QString::fromStdString(value.get_ref<const std::string&>());
 }
 

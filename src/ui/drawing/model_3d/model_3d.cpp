@@ -23,7 +23,7 @@ using base::Json;
 namespace f = model_fields;
 
 constexpr const char* RENDERER_PROPERTY = "family_renderer";
-constexpr double ARROW_FAR = 62.0;      // px before the anchor along the axis: the tail
+constexpr double ARROW_TAIL = 62.0;     // px before the anchor along the axis: the tail
 constexpr double ARROW_NEAR = 8.0;      // px before it: the head
 constexpr double PROFILE_SHARE = 0.55;  // peak offset as a share of the block half-width
 
@@ -80,7 +80,7 @@ std::optional<ArrowPlan3D> Model3D::load_plan(const Projection3D& proj,
   const ArrowRule rule = load_arrow(axial_project, current_step);
   if (!rule.draw) return std::nullopt;
   const double anchor = rule.displacement ? tip : 0.0;
-  ArrowPlan3D arrow{proj(pile_point_at(anchor - ARROW_FAR, 0.0, 0.0)).first,
+  ArrowPlan3D arrow{proj(pile_point_at(anchor - ARROW_TAIL, 0.0, 0.0)).first,
                     proj(pile_point_at(anchor - ARROW_NEAR, 0.0, 0.0)).first, rule.displacement};
   if (rule.upward) std::swap(arrow.start, arrow.end);
   return arrow;

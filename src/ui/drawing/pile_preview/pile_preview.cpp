@@ -49,8 +49,8 @@ static_assert(PilePreview::AXIS_WIDTH == 44);
 constexpr double LABEL_SPACING = 11;  // least distance between labelled boundaries
 constexpr double SHADE_SHARE = 0.22;  // of the drawn width at each end
 constexpr double SHADE_MIN = 2.0;     // px
-constexpr double OUTLINE_WIDTH = 1.2;
-constexpr double JOINT_WIDTH = 1.6;
+constexpr double PREVIEW_OUTLINE_WIDTH = 1.2;
+constexpr double PREVIEW_JOINT_WIDTH = 1.6;
 
 constexpr std::array<const char*, 4> WIDTH_KEYS{"diameter", "width", "depth", "flange_width"};
 
@@ -59,7 +59,7 @@ bool absent(const base::Json* v) {
          (v->is_string() && v->get_ref<const std::string&>().empty());
 }
 
-const base::Json* find(const base::Json& params, const std::string& key) {
+const base::Json* find_param(const base::Json& params, const std::string& key) {
   if (!params.is_object()) return nullptr;
   const auto it = params.find(key);
   return it == params.end() ? nullptr : &*it;
@@ -84,7 +84,7 @@ std::optional<double> size_value(const base::Json* v) {
 }
 
 // Row n (from 1) of the draft's sections must hold key.
-const base::Json& required(const base::Json& row, std::size_t n, const char* key) {
+const base::Json& required_cell(const base::Json& row, std::size_t n, const char* key) {
   const auto it = row.find(key);
   if (it == row.end()) throw NotFoundError("Section " + std::to_string(n) + " has no " + key + ".");
   return *it;
@@ -104,9 +104,9 @@ PileView pile_view(const base::Json& draft, std::string_view units) {
   for (const base::Json& row : rows) {
     ++n;
     if (!row.is_object()) throw WrongTypeError("Section " + std::to_string(n) + " is not a record.");
-    const base::Json& length = required(row, n, "length");
-    const base::Json& diameter = required(row, n, "diameter");
-    const base::Json& shape = required(row, n, "shape");
+    const base::Json& length = required_cell(row, n, "length");
+    const base::Json& diameter = required_cell(row, n, "diameter");
+    const base::Json& shape = required_cell(row, n, "shape");
     if (!length.is_number())
       throw WrongTypeError("The length of section " + std::to_string(n) + " is not a number.");
     PileViewSection sec;
@@ -116,7 +116,7 @@ PileView pile_view(const base::Json& draft, std::string_view units) {
     sec.params["diameter"] = diameter;
     if (model::spells(shape, model::Shape::rectangular) ||
         model::spells(shape, model::Shape::h_section)) {
-      sec.params["width"] = required(row, n, "width");
+      sec.params["width"] = required_cell(row, n, "width");
     } else if (model::spells(shape, model::Shape::circular) ||
                model::spells(shape, model::Shape::pipe)) {
       const auto bottom = row.find("diameter_bottom");
@@ -132,8 +132,9 @@ PileView pile_view(const base::Json& draft, std::string_view units) {
 double largest_width(const PileViewSection& sec, bool at_bottom) {
   double largest = 0.0;
   for (const char* key : WIDTH_KEYS) {
-    const base::Json* v = at_bottom ? find(sec.params, std::string(key) + "_bottom") : nullptr;
-    if (absent(v)) v = find(sec.params, key);
+    const base::Json* v =
+        at_bottom ? find_param(sec.params, std::string(key) + "_bottom") : nullptr;
+    if (absent(v)) v = find_param(sec.params, key);
     const std::optional<double> x = size_value(v);
     if (x && *x > largest) largest = *x;
   }
@@ -278,7 +279,7 @@ void PilePreview::paintEvent(QPaintEvent*) {
       return;
     }
 
-    const QPen outline_pen(OUTLINE, OUTLINE_WIDTH);
+    const QPen outline_pen(OUTLINE, PREVIEW_OUTLINE_WIDTH);
     for (std::size_t i = 0; i < lay.bodies.size(); ++i) {
       p.setPen(outline_pen);
       p.setBrush(FILL);
@@ -288,7 +289,7 @@ void PilePreview::paintEvent(QPaintEvent*) {
       p.drawPolygon(lay.shades[i]);
     }
 
-    p.setPen(QPen(JOINT, JOINT_WIDTH));
+    p.setPen(QPen(JOINT, PREVIEW_JOINT_WIDTH));
     p.setBrush(Qt::NoBrush);
     for (const QLineF& joint : lay.joints) p.drawLine(joint);
 

@@ -15,7 +15,7 @@ namespace tarvex::ui {
 namespace {
 
 // Share of the drawing's larger side kept free around it.
-constexpr double MARGIN_SHARE = 0.03;
+constexpr double PREVIEW_MARGIN_SHARE = 0.03;
 // Point size of the empty-state sentence.
 constexpr int SENTENCE_POINT_SIZE = 8;
 
@@ -36,7 +36,7 @@ PreviewSurface::PreviewSurface() : surface_scene(new QGraphicsScene(this)) {
 void PreviewSurface::fit_view() {
   const QRectF r = surface_scene->itemsBoundingRect();
   if (r.isEmpty()) return;
-  const double m = MARGIN_SHARE * std::max(r.width(), r.height());
+  const double m = PREVIEW_MARGIN_SHARE * std::max(r.width(), r.height());
   fitInView(r.adjusted(-m, -m, m, m), Qt::KeepAspectRatio);
 }
 

@@ -36,7 +36,7 @@ QPen cosmetic(const QColor& paint_color, double width) {
   return pen;
 }
 
-QColor with_alpha(QColor paint_color, int alpha) {
+QColor with_opacity(QColor paint_color, int alpha) {
   paint_color.setAlpha(alpha);
   return paint_color;
 }
@@ -154,10 +154,10 @@ void soil_slabs(Pass& pass) {
                          *layer.soil_idx)
             : std::string(soil_chip(static_cast<std::size_t>(i)));
     const QColor base_color = earth_color(QColor(QString::fromStdString(paint_color)));
-    const QColor content = with_alpha(base_color, 40);
-    const QColor above = with_alpha(base_color.lighter(115), 54);
-    const QBrush side_y(with_alpha(content.darker(100), 48));
-    const QBrush side_x(with_alpha(content.darker(104), 40));
+    const QColor content = with_opacity(base_color, 40);
+    const QColor above = with_opacity(base_color.lighter(115), 54);
+    const QBrush side_y(with_opacity(content.darker(100), 48));
+    const QBrush side_x(with_opacity(content.darker(104), 40));
 
     auto corner = [&](int sx, int sy, bool bottom) {
       const double X = sx * B;
@@ -203,7 +203,7 @@ void water_plane(Pass& pass) {
   for (const auto& [sx, sy] : CORNERS) pts.push_back({sx * B, sy * B, pass.slope_z(sx * B, wz)});
   const QColor water = to_qcolor(WATER);
   f.water_poly =
-      pass.add(pts, cosmetic(water, 0.9), QBrush(with_alpha(water, 26)), FaceItem::plain, true);
+      pass.add(pts, cosmetic(water, 0.9), QBrush(with_opacity(water, 26)), FaceItem::plain, true);
 }
 
 // ---- pile prisms ----------------------------------------------------------
@@ -368,7 +368,7 @@ const std::vector<DimKeys>& dim_keys() {
 
 // ---- reading aids --------------------------------------------------------------
 
-constexpr double LABEL_STEP = 14.0;  // least vertical step between layer labels
+constexpr double LAYER_LABEL_STEP = 14.0;  // least vertical step between layer labels
 constexpr int AID_POINTS = 7;
 constexpr std::string_view LABEL_COLOR = "#647079";
 constexpr std::string_view LEADER_COLOR = "#9AA4A6";
@@ -379,7 +379,7 @@ void layer_labels(Frame3D& f) {
   double last_y = -1e9;
   for (const SoilLabel3D& s : f.soil_labels) {
     const QPointF a = s.anchor;
-    const double label_y = std::max(a.y(), last_y + LABEL_STEP);
+    const double label_y = std::max(a.y(), last_y + LAYER_LABEL_STEP);
     f.labels.push_back({a, QLineF(a.x() + 3.0, a.y(), a.x() + 14.0, label_y),
                         QPointF(a.x() + 15.0, label_y - 6.0), s.text});
     last_y = label_y;

@@ -15,7 +15,7 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr double OUTLINE_WIDTH = 1.6;   // screen pixels
+constexpr double SECTION_OUTLINE_WIDTH = 1.6;  // screen pixels
 constexpr double CENTER_OVERHANG = 10;  // scene units beyond the section on each side
 // The schematic H section: flange and web thickness as shares of the depth,
 // and the flange width of a section typed without one.
@@ -32,7 +32,7 @@ double number_at(const base::Json& row, const char* key) {
   return std::isfinite(v) ? v : 0.0;
 }
 
-QPen cosmetic_pen(std::string_view paint_color, double width, Qt::PenStyle style = Qt::SolidLine) {
+QPen section_pen(std::string_view paint_color, double width, Qt::PenStyle style = Qt::SolidLine) {
   QPen pen(to_qcolor(paint_color));
   pen.setWidthF(width);
   pen.setStyle(style);
@@ -78,7 +78,7 @@ void SectionPreview::redraw() {
   }
   surface_scene->clear();
 
-  const QPen outline = cosmetic_pen(C_CONCRETE_LINE, OUTLINE_WIDTH);
+  const QPen outline = section_pen(C_CONCRETE_LINE, SECTION_OUTLINE_WIDTH);
   const bool steel = model::spells(shape, model::Shape::pipe) ||
                      model::spells(shape, model::Shape::h_section) ||
                      model::spells(base::text_or(p, "material"), model::PileMaterial::steel);
@@ -103,7 +103,7 @@ void SectionPreview::redraw() {
 
   const QRectF bounds = surface_scene->itemsBoundingRect();
   surface_scene->addLine(bounds.left() - CENTER_OVERHANG, 0, bounds.right() + CENTER_OVERHANG, 0,
-                         cosmetic_pen(C_PILE, 1.0, Qt::DashDotLine));
+                         section_pen(C_PILE, 1.0, Qt::DashDotLine));
   surface_scene->setSceneRect(surface_scene->itemsBoundingRect());
   fit_view();
 }

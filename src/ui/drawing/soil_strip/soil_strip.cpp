@@ -25,7 +25,7 @@ constexpr int GAP = 3;  // between the view and the strip
 constexpr int BAND_LEFT = 3;
 constexpr int BAND_MARGINS = 7;
 constexpr int FILL_ALPHA = 90;
-constexpr double OUTLINE_WIDTH = 0.7;
+constexpr double STRIP_OUTLINE_WIDTH = 0.7;
 
 }  // namespace
 
@@ -130,7 +130,7 @@ void SoilStrip::paint_band(QPainter& painter, const Band& band) {
   fill.setAlpha(FILL_ALPHA);
   painter.fillRect(band.rect, fill);
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(QColor("#748391"), OUTLINE_WIDTH));
+  painter.setPen(QPen(QColor("#748391"), STRIP_OUTLINE_WIDTH));
   painter.drawRect(band.rect);
   painter.setPen(QColor("#243541"));
   if (band.named)

@@ -26,7 +26,7 @@ const QRegularExpression& tag_pattern() {
 }
 
 // Without tags, white space runs as one blank, trimmed.
-QString plain_text(QString text) {
+QString without_markup(QString text) {
   text.remove(tag_pattern());
   return text.simplified();
 }
@@ -140,7 +140,7 @@ QString cell_name(const QWidget* w) {
   const QModelIndex index = view->indexAt(center_point);
   if (!index.isValid()) return {};
   const QVariant header = view->model()->headerData(index.column(), Qt::Horizontal);
-  const QString header_text = plain_text(header.isValid() ? header.toString() : QString());
+  const QString header_text = without_markup(header.isValid() ? header.toString() : QString());
   const QString row = QStringLiteral(", row ") + QString::number(index.row() + 1);
   if (!header_text.isEmpty()) return header_text + row;
   return QStringLiteral("Column ") + QString::number(index.column() + 1) + row;

@@ -40,7 +40,7 @@ std::optional<double> NumericLineEdit::numeric_value(std::optional<double> defau
 namespace {
 
 // "Enter between 0 and 100. Current value: abc"
-constexpr RefusalWords WORDS{
+constexpr RefusalWords EDIT_WORDS{
     .lead = "Enter ",
     .between = "between ",
     .at_least = "at least ",
@@ -55,7 +55,7 @@ bool NumericLineEdit::validate_value(bool mark) {
   const NumericVerdict verdict = judge_number(text(), range_);
   if (!mark) return verdict.acceptable;
   mark_field(this, verdict.acceptable);
-  setToolTip(verdict_tooltip(verdict, range_, WORDS));
+  setToolTip(verdict_tooltip(verdict, range_, EDIT_WORDS));
   return verdict.acceptable;
 }
 

@@ -57,7 +57,7 @@ void clear_cell_error(QTableWidgetItem* item) {
 namespace {
 
 // "Value must be between 0 and 10.  Current: 12"
-constexpr RefusalWords WORDS{
+constexpr RefusalWords MARK_WORDS{
     .lead = "Value",
     .between = " must be between ",
     .at_least = " must be \u2265 ",
@@ -75,7 +75,7 @@ struct FloatValidation {
     if (!le) return false;
     const NumericVerdict verdict = judge_number(le->text(), range);
     mark_field(le, verdict.acceptable);
-    le->setToolTip(verdict_tooltip(verdict, range, WORDS));
+    le->setToolTip(verdict_tooltip(verdict, range, MARK_WORDS));
     return verdict.acceptable;
   }
 

@@ -51,7 +51,7 @@ constexpr int FRAME_POLLS = 75;
 // on each side of the frame; and the smallest limit a tiny screen gets.
 constexpr int SPARE_WIDTH = 48;
 constexpr int SPARE_HEIGHT = 72;
-constexpr int MARGIN = 12;
+constexpr int SCREEN_MARGIN = 12;
 constexpr int FLOOR_WIDTH = 300;
 constexpr int FLOOR_HEIGHT = 240;
 
@@ -181,12 +181,12 @@ DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds) {
   const QSize frame_size = bounds.frame.size() - (bounds.size - out.size);
   // right() and bottom() are Qt's inclusive edges. The max comes last, so an
   // oversized frame keeps its left and top margins.
-  const int x =
-      std::max(available.left() + MARGIN,
-               std::min(bounds.frame.left(), available.right() - frame_size.width() - MARGIN));
-  const int y =
-      std::max(available.top() + MARGIN,
-               std::min(bounds.frame.top(), available.bottom() - frame_size.height() - MARGIN));
+  const int x = std::max(
+      available.left() + SCREEN_MARGIN,
+      std::min(bounds.frame.left(), available.right() - frame_size.width() - SCREEN_MARGIN));
+  const int y = std::max(
+      available.top() + SCREEN_MARGIN,
+      std::min(bounds.frame.top(), available.bottom() - frame_size.height() - SCREEN_MARGIN));
   out.frame = QRect(QPoint(x, y), frame_size);
   return out;
 }

@@ -66,7 +66,7 @@ std::optional<int> whole_number_text(std::string_view text) {
 // v as the spin box's integer: a truth value as 0 or 1, a number truncated
 // toward zero, a text holding a whole decimal number; none for anything else
 // (null, other texts, NaN, infinities).
-std::optional<int> whole_number(const Json& v) {
+std::optional<int> whole_number_of(const Json& v) {
   switch (v.type()) {
     case Json::value_t::boolean:
       return v.get<bool>() ? 1 : 0;
@@ -88,7 +88,7 @@ std::optional<int> whole_number(const Json& v) {
 
 // The text a text field shows: a text unchanged, null as nothing, a real in
 // its shortest form, anything else in its JSON form ("12", "true").
-QString plain_text(const Json& v) {
+QString field_text(const Json& v) {
   if (v.is_null()) return {};
   if (v.is_string()) return QString::fromStdString(v.get<std::string>());
   if (v.is_number_float()) return QString::fromStdString(base::shortest(v.get<double>()));
@@ -152,14 +152,14 @@ FieldEditor int_editor(const FieldSpec& f, const Json& value) {
   box->setRange(int_bound(f.lo, INT_LO), int_bound(f.hi, INT_HI));
   box->setButtonSymbols(QAbstractSpinBox::NoButtons);
   box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  if (const auto n = whole_number(value)) box->setValue(*n);
+  if (const auto n = whole_number_of(value)) box->setValue(*n);
   auto set = [box](const Json& v) {
     if (!base::truthy(v)) {
       box->setValue(0);
       return;
     }
-    const auto n = whole_number(v);
-    if (!n) throw InputError("Not a whole number: " + plain_text(v).toStdString());
+    const auto n = whole_number_of(v);
+    if (!n) throw InputError("Not a whole number: " + field_text(v).toStdString());
     box->setValue(*n);
   };
   return {box, [box] { return Json(box->value()); }, set};
@@ -167,11 +167,11 @@ FieldEditor int_editor(const FieldSpec& f, const Json& value) {
 
 FieldEditor text_editor(const Json& value) {
   auto* edit = new QLineEdit;
-  edit->setText(plain_text(value));
+  edit->setText(field_text(value));
   edit->setMinimumWidth(220);
   edit->setMaximumWidth(320);
   return {edit, [edit] { return Json(edit->text().toStdString()); },
-          [edit](const Json& v) { edit->setText(plain_text(v)); }};
+          [edit](const Json& v) { edit->setText(field_text(v)); }};
 }
 
 FieldEditor numeric_editor(const FieldSpec& f, const Json& value, std::string_view system) {

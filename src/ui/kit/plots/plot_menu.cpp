@@ -25,7 +25,7 @@ constexpr char MENU_NAME[] = "PlotMenu";
 
 // Runs an entry of the menu: nothing may escape into the event loop.
 template <typename Action>
-void guarded(Action&& action) {
+void guarded_action(Action&& action) {
   try {
     action();
   } catch (...) {
@@ -45,7 +45,7 @@ QMenu* install_plot_menu(QCustomPlot* pw) {
   menu->setObjectName(MENU_NAME);
   QPointer<QCustomPlot> plot(pw);
   QObject::connect(menu->addAction("Show all"), &QAction::triggered, pw, [plot] {
-    guarded([&] {
+    guarded_action([&] {
       if (plot) show_all(plot);
     });
   });
@@ -80,7 +80,7 @@ void export_plot_image_interactive(QCustomPlot* pw) {
     if (path.isEmpty() || !plot) return;
     export_plot_image(plot, path);
   } catch (const std::exception& e) {
-    guarded(
+    guarded_action(
         [&] { message_box::warning(plot, EXPORT_IMAGE_TITLE, QString::fromStdString(e.what())); });
   } catch (...) {
     base::handle_unhandled_failure(std::current_exception());

@@ -65,7 +65,7 @@ std::string refusal(const TableColumn& col, bool ambiguous, const QString& typed
 
 // The 64-bit integer equal to x, or none when x has a fraction or lies
 // outside the range (2^63 itself included, which no int64 holds).
-std::optional<long long> whole_number(double x) {
+std::optional<long long> exact_int64(double x) {
   constexpr double TWO63 = 9223372036854775808.0;
   if (!(x >= -TWO63 && x < TWO63) || std::trunc(x) != x) return std::nullopt;
   return static_cast<long long>(x);
@@ -73,7 +73,7 @@ std::optional<long long> whole_number(double x) {
 
 // The text of a number, text or other value in a cell: empty for null and
 // the empty text.
-QString cell_text(const Json& value) {
+QString json_cell_text(const Json& value) {
   switch (value.type()) {
     case Json::value_t::null:
       return {};
@@ -265,7 +265,7 @@ void DataTable::fill_cell(int r, int c) {
     t->setCellWidget(r, c, combo);
     return;
   }
-  auto* item = new QTableWidgetItem(cell_text(value));
+  auto* item = new QTableWidgetItem(json_cell_text(value));
   if (is_number_kind(col)) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   t->setItem(r, c, item);
 }
@@ -386,7 +386,7 @@ void DataTable::cell_changed(QTableWidgetItem* item) {
   Json value;  // null: no value
   if (col.kind == "int") {
     if (auto raw = to_float(typed)) {
-      if (auto whole = whole_number(*raw)) value = *whole;
+      if (auto whole = exact_int64(*raw)) value = *whole;
     }
   } else if (col.kind == "text") {
     value = typed;

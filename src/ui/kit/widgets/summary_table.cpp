@@ -11,7 +11,7 @@ namespace tarvex::ui {
 
 namespace {
 
-constexpr int MIN_HEIGHT = 130;
+constexpr int TABLE_MIN_HEIGHT = 130;
 
 }  // namespace
 
@@ -44,7 +44,7 @@ QTableWidget* summary_table(const QStringList& headers, const QList<QVariantList
   }
   install_table_look(table);
   install_empty_marker(table);
-  table->setMinimumHeight(MIN_HEIGHT);
+  table->setMinimumHeight(TABLE_MIN_HEIGHT);
   return table;
 }
 

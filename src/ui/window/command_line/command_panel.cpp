@@ -34,7 +34,7 @@ using base::Json;
 
 namespace {
 
-std::string text_of(const Json& v) {
+std::string reply_text(const Json& v) {
   if (v.is_null()) return {};
   if (v.is_string()) return v.get<std::string>();
   return v.dump();
@@ -50,7 +50,7 @@ std::string log_label(const Json& entry, std::int64_t own) {
     const QString cmd = qs(base::text_or(entry, "cmd"));
     if (cmd.size() > CommandPanel::SHORT_COMMAND || cmd.contains(u'\n')) {
       const Json* out = base::find_member(entry, "out");
-      const std::string outcome = out ? text_of(*out) : std::string();
+      const std::string outcome = out ? reply_text(*out) : std::string();
       shown["cmd"] = !outcome.empty() && outcome.find('\n') == std::string::npos
                          ? outcome
                          : (cmd.left(CommandPanel::SHORT_COMMAND).section(u'\n', 0, 0) + u'\u2026')
@@ -305,7 +305,7 @@ void CommandPanel::show_history() {
     lines << qs(log_label(e, self));
     if (src == "gui") continue;
     const Json* out = base::find_member(e, "out");
-    const std::string output = out ? text_of(*out) : std::string();
+    const std::string output = out ? reply_text(*out) : std::string();
     if (output.empty()) continue;
     const std::vector<std::string_view> parts = base::split_unicode_lines(output);
     const std::size_t shown = std::min(parts.size(), static_cast<std::size_t>(OUTPUT_LINES));

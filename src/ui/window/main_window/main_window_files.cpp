@@ -28,7 +28,7 @@ using base::Json;
 namespace {
 
 constexpr char SUFFIX[] = ".tvxp";
-constexpr char FILTER[] = "Tarvex project (*.tvxp)";
+constexpr char PROJECT_FILTER[] = "Tarvex project (*.tvxp)";
 
 std::string name_of(const std::string& path) {
   const auto slash = path.rfind('/');
@@ -74,7 +74,7 @@ std::string file_command(const std::string& word, const std::string& path) {
 QString ask_file(MainWindow& window, bool saving, const QString& suggested) {
   QFileDialog chooser(&window, saving ? "Save Tarvex project" : "Open Tarvex project");
   chooser.setOption(QFileDialog::DontUseNativeDialog);
-  chooser.setNameFilter(FILTER);
+  chooser.setNameFilter(PROJECT_FILTER);
   if (saving) {
     chooser.setAcceptMode(QFileDialog::AcceptSave);
     chooser.setFileMode(QFileDialog::AnyFile);

@@ -66,7 +66,7 @@ bool many_pages_wanted(QWidget* parent, const std::string& format, std::uint64_t
                                QMessageBox::No) == QMessageBox::Yes;
 }
 
-Json choices_of(const MainWindow& win, const Json* selection) {
+Json selection_choices(const MainWindow& win, const Json* selection) {
   if (selection) return *selection;
   return win.project().is_object() ? win.project().value("report", Json::object()) : Json::object();
 }
@@ -96,7 +96,7 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   }
   if (std::filesystem::path(path.toStdString()).extension().empty()) path += ".pdf";
 
-  const Json choices = choices_of(*this, selection);
+  const Json choices = selection_choices(*this, selection);
   try {
     const std::uint64_t pages = report::report_size(project(), current_results(), choices).pages();
     if (!many_pages_wanted(this, report_format(path.toStdString()), pages)) {
@@ -176,12 +176,13 @@ bool MainWindow::export_report(const QString& path_in, const Json* selection) {
   if (exported->pages)
     outcome +=
         " (" + std::to_string(*exported->pages) + (*exported->pages == 1 ? " page)" : " pages)");
-  record_history(export_command(path.toStdString(), choices_of(*this, selection)), true, outcome);
+  record_history(export_command(path.toStdString(), selection_choices(*this, selection)), true,
+                 outcome);
   return true;
 }
 
 std::string MainWindow::report_html(const Json* selection, bool preview) {
-  const Json choices = choices_of(*this, selection);
+  const Json choices = selection_choices(*this, selection);
   const report::Document report = report::build_document(captured_input(*this, choices), choices,
                                                          {.preview = preview, .cancel = {}});
   report::HtmlOptions options;

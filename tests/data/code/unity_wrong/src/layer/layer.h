@@ -1,0 +1,4 @@
+#pragma once
+namespace tarvex::layer {
+double widened(double x);
+}  // namespace tarvex::layer

@@ -1,0 +1,5 @@
+namespace tarvex::layer {
+namespace {
+int count_rows(long n) { return static_cast<int>(n); }
+}  // namespace
+}  // namespace tarvex::layer
