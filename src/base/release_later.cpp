@@ -7,14 +7,23 @@
 #include <utility>
 
 #include "base/json_dismantle.h"
+#include "base/sanitizer_allocator.h"
 
 namespace tarvex::base {
 
 namespace {
 
 // What was freed goes back to the system, so a session that dropped a large
-// result does not keep its peak size. glibc keeps freed memory otherwise.
-void give_back() noexcept { malloc_trim(0); }
+// result does not keep its peak size. glibc keeps freed memory otherwise;
+// AddressSanitizer's allocator, which replaces glibc's, keeps it in its
+// quarantine.
+void give_back() noexcept {
+#ifdef TARVEX_ADDRESS_SANITIZER
+  __sanitizer_purge_allocator();
+#else
+  malloc_trim(0);
+#endif
+}
 
 }  // namespace
 

@@ -5,26 +5,9 @@
 // its own interface instead.
 #include <cstdint>
 
-// GCC says so by a macro, clang by a feature.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define TARVEX_SANITIZER_ALLOCATOR 1
-#endif
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-#define TARVEX_SANITIZER_ALLOCATOR 1
-#endif
-#endif
+#include "base/sanitizer_allocator.h"
 
-#ifdef TARVEX_SANITIZER_ALLOCATOR
-#if __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
-#else
-// GCC's runtimes have the function but ship no header that declares it.
-#include <cstddef>
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
-#else
+#ifndef TARVEX_SANITIZER_ALLOCATOR
 #include <malloc.h>
 #endif
 
