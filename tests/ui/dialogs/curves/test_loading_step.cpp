@@ -329,9 +329,11 @@ TEST_F(LoadingStep, TheSplitterGivesTheGuideItsWholePictureAtTheFirstShowOnly) {
   EXPECT_EQ(s->sizes(), dragged);
   // A case added gives the table a row more; the guide keeps the drag.
   named<InputTable>(d, "load_table")->action_buttons().value("Add Row")->click();
-  QTest::qWait(30);
+  // The dialog follows its rows once the event loop has run its resize, which
+  // under a loaded machine can take more than a few milliseconds.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return s->sizes()[0] > dragged[0]; }, 3000))
+      << s->sizes()[0] << " vs " << dragged[0];
   EXPECT_EQ(s->sizes()[1], dragged[1]);
-  EXPECT_GT(s->sizes()[0], dragged[0]);
   d.reject();
 }
 
