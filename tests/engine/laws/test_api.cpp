@@ -13,12 +13,7 @@ namespace tarvex::engine {
 namespace {
 
 using testing::ProjectBuilder;
-
-SoilState state(SoilFamily family) {
-  SoilState m;
-  m.family = family;
-  return m;
-}
+using testing::state;
 
 TEST(ApiAlpha, Cases) {
   const struct {
