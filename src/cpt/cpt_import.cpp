@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <unordered_set>
 
+#include "base/ascii.h"
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "base/utf8.h"
@@ -186,7 +187,7 @@ class FieldCutter {
   std::vector<std::string_view> multi_;
 };
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using base::is_ascii_digit;
 
 // An optional sign, digits, one comma, digits, an optional exponent: a
 // number written with a decimal comma ("-2,5", "1,2e3").
@@ -194,7 +195,7 @@ bool decimal_comma_number(std::string_view s) {
   std::size_t i = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
   const auto digits = [&] {
     const std::size_t start = i;
-    while (i < s.size() && is_digit(s[i])) ++i;
+    while (i < s.size() && is_ascii_digit(s[i])) ++i;
     return i > start;
   };
   if (!digits() || i >= s.size() || s[i] != ',') return false;
@@ -283,7 +284,7 @@ bool looks_like_reading(std::string_view line) {
   std::size_t i = 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   if (i < s.size() && s[i] == '.') ++i;
-  return i < s.size() && is_digit(s[i]);
+  return i < s.size() && is_ascii_digit(s[i]);
 }
 
 NumberForm number_form(std::string_view text, long long first_row,

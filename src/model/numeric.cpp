@@ -7,6 +7,7 @@
 #include <limits>
 #include <string_view>
 
+#include "base/ascii.h"
 #include "base/unicode_space.h"
 
 namespace tarvex::model {
@@ -14,10 +15,10 @@ namespace tarvex::model {
 namespace {
 
 constexpr std::size_t MAX_NUMBER_TEXT = 256;  // characters of the normalised text
-constexpr int MAX_NODES = 64;             // nodes of the syntax tree
-constexpr double MAX_EXPONENT = 10000.0;  // magnitude of a power's exponent
+constexpr int MAX_NODES = 64;                 // nodes of the syntax tree
+constexpr double MAX_EXPONENT = 10000.0;      // magnitude of a power's exponent
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
+using base::is_ascii_digit;
 bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -46,7 +47,7 @@ double decimal_value(std::string_view s) {
     long long leading_zeros_after_point = 0;
     bool seen_point = false, seen_nonzero = false;
     std::size_t i = 0;
-    for (; i < body.size() && (is_digit(body[i]) || body[i] == '.'); ++i) {
+    for (; i < body.size() && (is_ascii_digit(body[i]) || body[i] == '.'); ++i) {
       if (body[i] == '.') {
         seen_point = true;
       } else if (!seen_nonzero) {
@@ -65,7 +66,7 @@ double decimal_value(std::string_view s) {
       ++i;
       bool exp_negative = false;
       if (i < body.size() && (body[i] == '+' || body[i] == '-')) exp_negative = body[i++] == '-';
-      for (; i < body.size() && is_digit(body[i]); ++i)
+      for (; i < body.size() && is_ascii_digit(body[i]); ++i)
         if (exponent < 100000) exponent = exponent * 10 + (body[i] - '0');
       if (exp_negative) exponent = -exponent;
     }
@@ -81,17 +82,17 @@ double decimal_value(std::string_view s) {
 std::size_t number_length(std::string_view s, std::size_t i) {
   const std::size_t start = i;
   std::size_t digits = 0;
-  while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+  while (i < s.size() && is_ascii_digit(s[i])) ++i, ++digits;
   if (i < s.size() && s[i] == '.') {
     ++i;
-    while (i < s.size() && is_digit(s[i])) ++i, ++digits;
+    while (i < s.size() && is_ascii_digit(s[i])) ++i, ++digits;
   }
   if (digits == 0) return 0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     std::size_t j = i + 1;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
-    if (j < s.size() && is_digit(s[j])) {
-      while (j < s.size() && is_digit(s[j])) ++j;
+    if (j < s.size() && is_ascii_digit(s[j])) {
+      while (j < s.size() && is_ascii_digit(s[j])) ++j;
       i = j;
     }
   }
@@ -166,16 +167,17 @@ class Parser {
       const char c = text_[i];
       std::size_t n = 1;
       Tok kind;
-      if (is_digit(c) || c == '.') {
+      if (is_ascii_digit(c) || c == '.') {
         n = number_length(text_, i);
         if (n == 0) return false;
         kind = Tok::number;
         // A number directly followed by a name or digits ("2pi", "2e", "1.5.2").
         if (i + n < text_.size() &&
-            (is_alpha(text_[i + n]) || is_digit(text_[i + n]) || text_[i + n] == '.'))
+            (is_alpha(text_[i + n]) || is_ascii_digit(text_[i + n]) || text_[i + n] == '.'))
           return false;
       } else if (is_alpha(c)) {
-        while (i + n < text_.size() && (is_alpha(text_[i + n]) || is_digit(text_[i + n]))) ++n;
+        while (i + n < text_.size() && (is_alpha(text_[i + n]) || is_ascii_digit(text_[i + n])))
+          ++n;
         kind = Tok::name;
       } else if (c == '*' && i + 1 < text_.size() && text_[i + 1] == '*') {
         n = 2;
@@ -479,23 +481,24 @@ bool expression_ambiguous(std::string_view text,
                           const std::function<bool(std::string_view)>& scalar_ambiguous) {
   std::size_t i = 0;
   while (i < text.size()) {
-    if (!is_digit(text[i])) {
+    if (!is_ascii_digit(text[i])) {
       ++i;
       continue;
     }
     const std::size_t start = i;
-    while (i < text.size() && is_digit(text[i])) ++i;
+    while (i < text.size() && is_ascii_digit(text[i])) ++i;
     // Groups of a point or a comma followed by digits.
-    while (i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && is_digit(text[i + 1])) {
+    while (i + 1 < text.size() && (text[i] == '.' || text[i] == ',') &&
+           is_ascii_digit(text[i + 1])) {
       i += 1;
-      while (i < text.size() && is_digit(text[i])) ++i;
+      while (i < text.size() && is_ascii_digit(text[i])) ++i;
     }
     // An optional exponent, taken only when digits follow.
     if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
       std::size_t j = i + 1;
       if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
-      if (j < text.size() && is_digit(text[j])) {
-        while (j < text.size() && is_digit(text[j])) ++j;
+      if (j < text.size() && is_ascii_digit(text[j])) {
+        while (j < text.size() && is_ascii_digit(text[j])) ++j;
         i = j;
       }
     }

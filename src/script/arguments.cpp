@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "base/ascii.h"
 #include "base/errors.h"
 #include "base/unicode_space.h"
 #include "script/value_tokens.h"
@@ -95,7 +96,7 @@ std::optional<long long> whole_number(std::string_view text) {
     digits.remove_prefix(1);
   }
   if (digits.empty() ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+      !std::all_of(digits.begin(), digits.end(), base::is_ascii_digit))
     return std::nullopt;
   constexpr long long top = std::numeric_limits<long long>::max();
   long long value = 0;

@@ -181,7 +181,7 @@ std::size_t Session::index_of(const Json& rows, std::string_view n, std::string_
     digits.remove_prefix(1);
   }
   if (digits.empty() ||
-      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      !std::all_of(digits.begin(), digits.end(), base::is_ascii_digit)) {
     throw CommandError("Row number of " + std::string(name) + " must be a whole number, not '" +
                        std::string(n) + "'.");
   }

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/ascii.h"
 #include "base/errors.h"
 #include "base/numtext.h"
 #include "base/unicode_space.h"
@@ -229,7 +230,7 @@ NumberRefusal field_refusal(const model::FieldRecord& record, std::string_view s
     // embedded pile.") is followed by the limit to type.
     const std::string& sentence = record.range.sentence;
     if (refused && *refused == sentence &&
-        std::none_of(sentence.begin(), sentence.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        std::none_of(sentence.begin(), sentence.end(), base::is_ascii_digit))
       if (const std::string limits = model::range_words(record, system); !limits.empty())
         *refused +=
             (limits.rfind("greater", 0) == 0 || limits.rfind("below", 0) == 0 ? " Enter a value "
