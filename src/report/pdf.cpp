@@ -1,7 +1,9 @@
 #include "report/pdf.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -22,7 +24,10 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <thread>
 
 #include "base/errors.h"
 #include "base/files.h"
@@ -244,38 +249,24 @@ std::vector<std::pair<double, double>> contents_bands(const QTextDocument& doc,
   return {};
 }
 
-// What the measuring pass keeps of a piece for its paint, while the
-// budgets last: a Qt piece's layout, a data table's geometry packed.
-struct KeptPieces {
-  std::map<std::size_t, std::unique_ptr<QTextDocument>> layouts;  // by body piece
-  std::map<std::size_t, PackedGeometry> tables;
-  long long layout_bytes = 0, table_bytes = 0;
+// What the measuring pass keeps of a data table for its paint, while the
+// budget lasts: its geometry packed.
+struct KeptTables {
+  std::map<std::size_t, std::shared_ptr<const PackedGeometry>> tables;  // by body piece
+  long long bytes = 0;
 
-  void offer(std::size_t piece, std::unique_ptr<QTextDocument> doc) {
-    const long long cost = KEPT_DOCUMENT_BYTES + KEPT_BLOCK_BYTES * doc->blockCount();
-    if (layout_bytes + cost > KEPT_BYTES) return;
-    layout_bytes += cost;
-    layouts.emplace(piece, std::move(doc));
-  }
   void offer(std::size_t piece, TableGeometry geometry) {
     std::optional<PackedGeometry> p = packed(std::move(geometry));
     if (!p) return;
     const long long cost = KEPT_NODE_BYTES + (long long)p->bytes();
-    if (table_bytes + cost > KEPT_TABLE_BYTES) return;
-    table_bytes += cost;
-    tables.emplace(piece, std::move(*p));
+    if (bytes + cost > KEPT_TABLE_BYTES) return;
+    bytes += cost;
+    tables.emplace(piece, std::make_shared<const PackedGeometry>(std::move(*p)));
   }
-  std::unique_ptr<QTextDocument> take_layout(std::size_t piece) {
-    const auto it = layouts.find(piece);
-    if (it == layouts.end()) return nullptr;
-    std::unique_ptr<QTextDocument> doc = std::move(it->second);
-    layouts.erase(it);
-    return doc;
-  }
-  std::optional<TableGeometry> take_table(std::size_t piece) {
+  std::shared_ptr<const PackedGeometry> take(std::size_t piece) {
     const auto it = tables.find(piece);
-    if (it == tables.end()) return std::nullopt;
-    TableGeometry g = unpacked(it->second);
+    if (it == tables.end()) return nullptr;
+    std::shared_ptr<const PackedGeometry> g = std::move(it->second);
     tables.erase(it);
     return g;
   }
@@ -296,8 +287,7 @@ struct LaidOutPiece {
   std::shared_ptr<ContinuedTitle> continued = std::make_shared<ContinuedTitle>();
 };
 
-// The measure of piece, laid out into laid_out (or taken from the layout it
-// already holds).
+// The measure of piece, laid out into laid_out.
 PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const TableSetter& tables,
                       LaidOutPiece& laid_out) {
   PieceMeasure m;
@@ -333,23 +323,282 @@ bool fits(const TableGeometry& geometry, const Table& table) {
 }
 
 constexpr char CHANGED[] = "The report changed between the passes of its PDF writer.";
+constexpr char NOT_WRITTEN[] =
+    "The PDF could not be written. Check that the disk has free space and the folder is "
+    "writable.";
 
-// Lays out, places and paints the report of source on writer; fills
-// navigation. Pieces are numbered in paint order: the front pieces (cover,
-// contents) first, then the body's. Neither pass holds the body's pieces or
-// their places: the first measures and places each as it comes, keeping
-// the places of the headings and the count of pages; the second makes,
-// measures and places them again and paints each as it is placed. The body
-// starts on a page of its own, so its places do not depend on the front.
-void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigation) {
+// Writes what Qt writes to a descriptor, every write checked; the first
+// failure is kept for the caller (Qt's PDF writer ignores write failures).
+class DescriptorDevice : public QIODevice {
+ public:
+  explicit DescriptorDevice(int fd) : fd_(fd) { open(QIODevice::WriteOnly); }
+  // Raises the first write failure, if any.
+  void check() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (failure_) return -1;
+    try {
+      base::write_all(fd_, std::string_view(data, std::size_t(size)));
+      return size;
+    } catch (...) {
+      failure_ = std::current_exception();
+      return -1;
+    }
+  }
+
+ private:
+  int fd_;
+  std::exception_ptr failure_;
+};
+
+// What one writer paints of a piece: the piece, shared by the writers that
+// paint its slices, and its slices on that writer's pages (pages counted
+// over the whole file).
+struct PaintJob {
+  std::shared_ptr<const HtmlPiece> piece;
+  std::shared_ptr<const PackedGeometry> geometry;  // as the first pass kept it, or none
+  std::vector<PieceSlice> slices;
+};
+
+// The jobs waiting for each writer, and the first failure of any thread,
+// which stops them all. A full queue holds the reader back, so a slow
+// writer never lets the pieces pile up.
+class PaintQueues {
+ public:
+  explicit PaintQueues(int writers) : queues_(std::size_t(writers)) {}
+
+  // Waits for room; false, with job dropped, once something failed.
+  bool push(int writer, PaintJob job) {
+    std::unique_lock lock(mutex_);
+    auto& queue = queues_[std::size_t(writer)];
+    changed_.wait(lock, [&] { return stopped_ || queue.size() < QUEUED_JOBS; });
+    if (stopped_) return false;
+    queue.push_back(std::move(job));
+    changed_.notify_all();
+    return true;
+  }
+  // The writer's next job; none once the queues are closed and it is
+  // empty, or something failed.
+  std::optional<PaintJob> pop(int writer) {
+    std::unique_lock lock(mutex_);
+    auto& queue = queues_[std::size_t(writer)];
+    changed_.wait(lock, [&] { return stopped_ || closed_ || !queue.empty(); });
+    if (stopped_ || queue.empty()) return std::nullopt;
+    PaintJob job = std::move(queue.front());
+    queue.pop_front();
+    changed_.notify_all();
+    return job;
+  }
+  // No more jobs come.
+  void close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    changed_.notify_all();
+  }
+  // Stops every thread; failure, when given, is kept unless one came first.
+  void stop(std::exception_ptr failure) {
+    std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = failure;
+    stopped_ = true;
+    changed_.notify_all();
+  }
+  bool stopped() {
+    std::lock_guard lock(mutex_);
+    return stopped_;
+  }
+  void rethrow() {
+    std::lock_guard lock(mutex_);
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  // A few pages' worth of pieces for each writer.
+  static constexpr std::size_t QUEUED_JOBS = 64;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::deque<PaintJob>> queues_;
+  bool closed_ = false, stopped_ = false;
+  std::exception_ptr failure_;
+};
+
+// What every writer paints alike.
+struct PaintSetup {
+  std::string title, number;
+  int pages = 0;
+  int writers = 1;
+};
+
+// The next page after page that writer paints.
+int next_page_of(int page, int writer, int writers) {
+  if (pdf_page_writer(page + 1, writers) == writer) return page + 1;
+  return (page / PDF_PAGE_RUN + writers) * PDF_PAGE_RUN;
+}
+
+// Writer number k of setup's: paints its jobs on a writer of its own into
+// fd, footers on every page of its own after the cover (those no piece
+// reaches too). Its own layouts: Qt's text objects are not shared between
+// threads.
+void paint_pages(PaintQueues& queues, int k, const PaintSetup& setup, int fd) {
+  const FastPageCompression fast_pages;
+  DescriptorDevice device(fd);
+  std::unique_ptr<QPdfWriter> writer = pdf_writer(&device);
+  writer->setTitle(qs(setup.title));
+  writer->setCreator(qs(__app_name__));
+  {
+    const PdfLayouts layouts(setup.title, *writer);
+    const TableSetter tables(layouts);
+    const FooterPainter footer(*writer, setup.title, setup.number);
+    QPainter painter;
+    if (!painter.begin(writer.get())) throw FileError(NOT_WRITTEN);
+    const double width = writer->width();
+    int page = k * PDF_PAGE_RUN;
+    auto turn_to = [&](int to) {
+      while (page < to) {
+        if (page > 0) footer.paint(painter, page + 1, setup.pages);
+        writer->newPage();
+        page = next_page_of(page, k, setup.writers);
+      }
+    };
+    while (std::optional<PaintJob> job = queues.pop(k)) {
+      const HtmlPiece& piece = *job->piece;
+      std::unique_ptr<QTextDocument> doc, title;
+      std::optional<TableGeometry> geometry;
+      if (piece.kind == HtmlPiece::Kind::table && piece.table) {
+        geometry = job->geometry ? unpacked(*job->geometry) : tables.lay_out(*piece.table);
+        if (!fits(*geometry, *piece.table)) throw InputError(CHANGED);
+      } else {
+        doc = layouts.lay_out(piece);
+      }
+      for (const PieceSlice& slice : job->slices) {
+        turn_to(slice.page);
+        if (slice.title) {
+          if (!title) title = layouts.lay_out(piece.continued);
+          paint_slice(painter, *title, width, slice.y, 0,
+                      title->documentLayout()->documentSize().height());
+        } else if (geometry) {
+          tables.paint(painter, *piece.table, *geometry, slice.y, slice.from, slice.to);
+        } else {
+          paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);
+        }
+      }
+    }
+    if (queues.stopped()) return;
+    int last = page;
+    while (next_page_of(last, k, setup.writers) < setup.pages)
+      last = next_page_of(last, k, setup.writers);
+    turn_to(last);
+    if (page > 0) footer.paint(painter, page + 1, setup.pages);
+    painter.end();
+  }
+  writer.reset();  // finishes the file
+  device.check();
+}
+
+// The writers' threads, each writing into one of fds; stopped and joined
+// however the reader leaves.
+class PagePainters {
+ public:
+  PagePainters(const PaintSetup& setup, const std::vector<int>& fds)
+      : setup_(setup), queues_(setup.writers) {
+    for (int k = 0; k < setup.writers; ++k)
+      threads_.emplace_back([this, k, fd = fds[std::size_t(k)]] {
+        try {
+          paint_pages(queues_, k, setup_, fd);
+        } catch (...) {
+          queues_.stop(std::current_exception());
+        }
+      });
+  }
+  ~PagePainters() {
+    queues_.stop(nullptr);
+    join();
+  }
+  PagePainters(const PagePainters&) = delete;
+  PagePainters& operator=(const PagePainters&) = delete;
+
+  // Hands the slices [first, last) of piece, pages from the body's first,
+  // to the writers of their pages; raises a writer's failure.
+  void add(HtmlPiece piece, std::shared_ptr<const PackedGeometry> geometry,
+           const PieceSlice* first, const PieceSlice* last, int page_offset) {
+    auto shared = std::make_shared<const HtmlPiece>(std::move(piece));
+    std::vector<PaintJob> jobs(std::size_t(setup_.writers));
+    std::vector<int> order;
+    for (const PieceSlice* s = first; s != last; ++s) {
+      PieceSlice slice = *s;
+      slice.page += page_offset;
+      const int k = pdf_page_writer(slice.page, setup_.writers);
+      PaintJob& job = jobs[std::size_t(k)];
+      if (job.slices.empty()) order.push_back(k);
+      job.slices.push_back(slice);
+    }
+    for (const int k : order) {
+      jobs[std::size_t(k)].piece = shared;
+      jobs[std::size_t(k)].geometry = geometry;
+      if (!queues_.push(k, std::move(jobs[std::size_t(k)]))) break;
+    }
+    queues_.rethrow();
+  }
+  // Waits for every writer to finish its file; raises the first failure.
+  void finish() {
+    queues_.close();
+    join();
+    queues_.rethrow();
+  }
+
+ private:
+  void join() {
+    for (std::thread& t : threads_)
+      if (t.joinable()) t.join();
+  }
+
+  PaintSetup setup_;
+  PaintQueues queues_;
+  std::vector<std::thread> threads_;
+};
+
+// A file for one writer's pages in folder, with no name: it goes when its
+// descriptor closes, however the export ends.
+base::FileDescriptor part_file(const std::string& folder) {
+  int fd = base::system_calls().open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    std::string name = folder + "/.tarvex-pdf-part-XXXXXX";
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) ::unlink(name.c_str());
+  }
+  if (fd < 0) throw base::SystemCallError(errno);
+  return base::FileDescriptor(fd);
+}
+
+// Lays out, places and paints the report of source; fills navigation.
+// Pieces are numbered in paint order: the front pieces (cover, contents)
+// first, then the body's. The first pass measures and places each body
+// piece as it comes, keeping its slices (a few numbers each), the places of
+// the headings and the count of pages; the second makes the pieces again
+// and hands each to the writers of the pages of its slices, which lay it
+// out and paint it at the same time. The body starts on a page of its own,
+// so its places do not depend on the front. One writer writes into fd;
+// more (when parts can be joined, joinable) write into parts of their own,
+// returned in writer order, pages split among them by pdf_page_writer.
+std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bool joinable,
+                                              const std::string& folder,
+                                              Navigation& navigation) {
   const std::string& title = source.title();
-  const PdfLayouts layouts(title, writer);
+  // Measures only; each painting writer has its own.
+  QBuffer nowhere;
+  std::unique_ptr<QPdfWriter> measuring = pdf_writer(&nowhere);
+  const QPdfWriter& writer = *measuring;
+  const PdfLayouts layouts(title, *measuring);
   const TableSetter tables(layouts);
   const double page_height = writer.height();
 
   // First pass: the body's pieces measured and placed from its first page.
   std::vector<PlacedHeading> headings;
-  KeptPieces kept;
+  std::vector<PieceSlice> body_slices;
+  KeptTables kept;
   Plan plan;
   std::size_t body_count = 0;
   int body_pages = 0;
@@ -358,6 +607,7 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
     std::size_t placed_headings = 0;
     PagePlacer placer(
         page_height, [&](std::size_t piece, int first_page, const std::vector<PieceSlice>& slices) {
+          body_slices.insert(body_slices.end(), slices.begin(), slices.end());
           if (placed_headings == headings.size() || headings[placed_headings].piece != piece)
             return;
           PlacedHeading& heading = headings[placed_headings++];
@@ -371,7 +621,6 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
         LaidOutPiece laid_out;
         PieceMeasure m = measured(p, layouts, tables, laid_out);
         if (m.heading) headings.push_back(heading_of(p, body_count));
-        if (laid_out.doc) kept.offer(body_count, std::move(laid_out.doc));
         if (laid_out.geometry) kept.offer(body_count, std::move(*laid_out.geometry));
         placer.add(std::move(m));
         report_progress("parts", (long long)++body_count);
@@ -412,126 +661,91 @@ void write_pages(DocumentSource& source, QPdfWriter& writer, Navigation& navigat
   const int first_body_page = body_start(front, front_pagination);
   const int pages = body_count > 0 ? first_body_page + body_pages : front_pagination.pages;
 
+  navigation.pages = pages;
   // The outline: every numbered heading where it was placed.
   const PageFrame frame = page_frame(writer);
   for (const PlacedHeading& heading : headings)
     navigation.outline.push_back({heading.level, heading.label, heading_anchor(heading.key),
                                   first_body_page + heading.page, frame.at(0, heading.y).y()});
 
-  // Second pass: each piece made again, laid out (or taken as kept),
-  // placed again and painted on the pages of its slices.
-  QPainter painter;
-  if (!painter.begin(&writer))
-    throw FileError(
-        "The PDF could not be written. Check that the disk has free space and the folder is "
-        "writable.");
+  // The front as it is painted, and the links of its contents lines.
+  LaidOutPiece contents_layout;
+  if (contents < front.size()) {
+    front_measures[contents] = measured(front[contents], layouts, tables, contents_layout);
+    front_pagination = paginate_pieces(front_measures, page_height);
+    if (body_count > 0 && body_start(front, front_pagination) != first_body_page)
+      throw InputError(CHANGED);
+  }
   const double width = writer.width();
-  const FooterPainter footer(writer, title, plan.number);
-  struct Made {
-    HtmlPiece piece;
-    LaidOutPiece laid_out;
-  };
-  std::deque<Made> made;  // pieces placed when they are painted, in order
-  const std::size_t first_body = front.size();
-  std::size_t outline_at = 0;  // the next body heading
-  int page = 0;
-  auto paint = [&](std::size_t number, int, const std::vector<PieceSlice>& slices) {
-    const Made& m = made.front();
-    const HtmlPiece& piece = m.piece;
-    if (number >= first_body && is_heading(piece)) {
-      // The places of the first pass are those the outline and the contents give.
-      const OutlineEntry* entry =
-          outline_at < navigation.outline.size() ? &navigation.outline[outline_at++] : nullptr;
-      if (!entry || entry->page != slices.front().page ||
-          std::abs(entry->top - frame.at(0, slices.front().y).y()) > EPSILON)
-        throw InputError(CHANGED);
+  for (const PieceSlice& slice : front_pagination.slices) {
+    if (slice.piece != contents || !entry_headings || slice.title) continue;
+    const std::vector<std::pair<double, double>> bands =
+        contents_bands(*contents_layout.doc, entries.size());
+    // Each contents line links to its heading, on the page that shows it.
+    for (std::size_t e = 0; e < bands.size(); ++e) {
+      const double top = std::max(bands[e].first, slice.from);
+      const double bottom = std::min(bands[e].second, slice.to);
+      const std::size_t entry = (*entry_headings)[e];
+      if (bottom - top < 1.0 || entry >= navigation.outline.size()) continue;
+      const QPointF top_left = frame.at(0, slice.y + top - slice.from);
+      const QPointF bottom_right = frame.at(width, slice.y + bottom - slice.from);
+      navigation.links.push_back({slice.page, QRectF(top_left, bottom_right), entry});
     }
-    std::vector<std::pair<double, double>> bands;  // of the contents
-    if (number == contents && entry_headings)
-      bands = contents_bands(*m.laid_out.doc, entries.size());
-    for (const PieceSlice& slice : slices) {
-      while (page < slice.page) {
-        if (page > 0) footer.paint(painter, page + 1, pages);
-        writer.newPage();
-        ++page;
-        report_progress("pages", page);
-      }
-      if (slice.title) {
-        QTextDocument& title = *m.laid_out.continued->doc;
-        paint_slice(painter, title, width, slice.y, 0,
-                    title.documentLayout()->documentSize().height());
-      } else if (m.laid_out.geometry) {
-        tables.paint(painter, *piece.table, *m.laid_out.geometry, slice.y, slice.from, slice.to);
-      } else {
-        paint_slice(painter, *m.laid_out.doc, width, slice.y, slice.from, slice.to);
-      }
-      // Each contents line links to its heading, on the page that shows it.
-      for (std::size_t e = 0; e < bands.size(); ++e) {
-        const double top = std::max(bands[e].first, slice.from);
-        const double bottom = std::min(bands[e].second, slice.to);
-        const std::size_t entry = (*entry_headings)[e];
-        if (bottom - top < 1.0 || entry >= navigation.outline.size()) continue;
-        const QPointF top_left = frame.at(0, slice.y + top - slice.from);
-        const QPointF bottom_right = frame.at(width, slice.y + bottom - slice.from);
-        navigation.links.push_back({page, QRectF(top_left, bottom_right), entry});
-      }
+  }
+
+  // Second pass: each piece made again and handed to the writers of its pages.
+  PaintSetup setup{title, plan.number, pages, joinable ? pdf_writers_for(pages) : 1};
+  std::vector<base::FileDescriptor> parts;
+  std::vector<int> fds{fd};
+  if (setup.writers > 1) {
+    fds.clear();
+    for (int k = 0; k < setup.writers; ++k) {
+      parts.push_back(part_file(folder));
+      fds.push_back(parts.back().get());
     }
-    made.pop_front();
+  }
+  PagePainters painters(setup, fds);
+  int handed = 0;  // pages handed to the writers
+  auto add = [&](HtmlPiece piece, std::shared_ptr<const PackedGeometry> geometry,
+                 const PieceSlice* first, const PieceSlice* last, int offset) {
+    if (first == last) return;
+    painters.add(std::move(piece), std::move(geometry), first, last, offset);
+    const int reached = std::prev(last)->page + offset + 1;
+    for (; handed < reached; ++handed) report_progress("pages", handed + 1);
   };
-  PagePlacer placer(page_height, paint);
-  auto add = [&](HtmlPiece piece, std::unique_ptr<QTextDocument> layout,
-                 std::optional<TableGeometry> geometry) {
-    if (geometry && !(piece.table && fits(*geometry, *piece.table))) throw InputError(CHANGED);
-    made.push_back({std::move(piece), {std::move(layout), std::move(geometry)}});
-    PieceMeasure m = measured(made.back().piece, layouts, tables, made.back().laid_out);
-    placer.add(std::move(m));
-  };
-  for (HtmlPiece& piece : front) add(std::move(piece), nullptr, std::nullopt);
+  {
+    const std::vector<PieceSlice>& slices = front_pagination.slices;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < front.size(); ++i) {
+      std::size_t end = at;
+      while (end < slices.size() && slices[end].piece == i) ++end;
+      add(std::move(front[i]), nullptr, slices.data() + at, slices.data() + end, 0);
+      at = end;
+    }
+  }
   front = {};
   HtmlPieceMaker maker(layouts.options());
   source.rewind();
   std::size_t count = 0;
+  std::size_t at = 0;
   while (std::optional<DocumentPiece> piece = source.next()) {
     for (HtmlPiece& p : maker.take(std::move(*piece))) {
       if (count == body_count) throw InputError(CHANGED);
-      add(std::move(p), kept.take_layout(count), kept.take_table(count));
+      std::size_t end = at;
+      while (end < body_slices.size() && body_slices[end].piece == count) ++end;
+      std::shared_ptr<const PackedGeometry> geometry = kept.take(count);
+      if (p.kind == HtmlPiece::Kind::table && !p.table && geometry) throw InputError(CHANGED);
+      add(std::move(p), std::move(geometry), body_slices.data() + at, body_slices.data() + end,
+          first_body_page);
+      at = end;
       ++count;
     }
   }
-  placer.finish();
-  if (count != body_count || placer.pages() != pages) throw InputError(CHANGED);
-  if (page > 0) footer.paint(painter, page + 1, pages);
-  report_progress("pages", page + 1);
-  painter.end();
+  if (count != body_count) throw InputError(CHANGED);
+  painters.finish();
+  for (; handed < pages; ++handed) report_progress("pages", handed + 1);
+  return parts;
 }
-
-// Writes what Qt writes to a descriptor, every write checked; the first
-// failure is kept for the caller (Qt's PDF writer ignores write failures).
-class DescriptorDevice : public QIODevice {
- public:
-  explicit DescriptorDevice(int fd) : fd_(fd) { open(QIODevice::WriteOnly); }
-  // Raises the first write failure, if any.
-  void check() const {
-    if (failure_) std::rethrow_exception(failure_);
-  }
-
- protected:
-  qint64 readData(char*, qint64) override { return -1; }
-  qint64 writeData(const char* data, qint64 size) override {
-    if (failure_) return -1;
-    try {
-      base::write_all(fd_, std::string_view(data, std::size_t(size)));
-      return size;
-    } catch (...) {
-      failure_ = std::current_exception();
-      return -1;
-    }
-  }
-
- private:
-  int fd_;
-  std::exception_ptr failure_;
-};
 
 }  // namespace
 
@@ -782,19 +996,17 @@ void write_pdf(DocumentSource& source, const std::string& path) {
   if (fd < 0) throw base::SystemCallError(errno);
   try {
     Navigation navigation;
-    {
-      const FastPageCompression fast_pages;
-      DescriptorDevice device(fd);
-      std::unique_ptr<QPdfWriter> writer = pdf_writer(&device);
-      writer->setTitle(qs(source.title()));
-      writer->setCreator(qs(__app_name__));
-      write_pages(source, *writer, navigation);
-      writer.reset();  // finishes the file
-      device.check();
-    }
+    const std::vector<base::FileDescriptor> parts =
+        write_pages(source, fd, pages_can_be_joined(), folder, navigation);
     // The outline and links take a while on a long report, with nothing to count.
     report_progress("outline", 1);
-    add_navigation(fd, navigation);
+    if (parts.empty()) {
+      add_navigation(fd, navigation);
+    } else {
+      std::vector<int> fds;
+      for (const base::FileDescriptor& part : parts) fds.push_back(part.get());
+      join_pages(fds, fd, navigation);
+    }
   } catch (...) {
     base::system_calls().close(fd);
     throw;
@@ -802,9 +1014,7 @@ void write_pdf(DocumentSource& source, const std::string& path) {
   base::flush_and_close(fd);
   struct stat st {};
   if (base::system_calls().stat(path.c_str(), &st) != 0 || st.st_size <= 0)
-    throw FileError(
-        "The PDF could not be written. Check that the disk has free space and the folder is "
-        "writable.");
+    throw FileError(NOT_WRITTEN);
 }
 
 void write_pdf(const Document& report, const std::string& path, std::string_view title) {

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <exception>
 #include <filesystem>
 #include <new>
+#include <stdexcept>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +38,7 @@ std::filesystem::path module_folder() {
 
 struct ModuleEntry {
   TarvexWriteWithOutline write = nullptr;
+  TarvexJoinWithOutline join = nullptr;
   std::string missing;  // the sentence for the user when write is null
 };
 
@@ -54,8 +57,11 @@ const ModuleEntry& module_entry() {
       std::error_code ec;
       if (std::filesystem::exists(place, ec)) {
         if (void* module = ::dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-          if (void* found = ::dlsym(module, TARVEX_WRITE_WITH_OUTLINE))
-            return {reinterpret_cast<TarvexWriteWithOutline>(found), {}};
+          void* found = ::dlsym(module, TARVEX_WRITE_WITH_OUTLINE);
+          void* join = ::dlsym(module, TARVEX_JOIN_WITH_OUTLINE);
+          if (found && join)
+            return {reinterpret_cast<TarvexWriteWithOutline>(found),
+                    reinterpret_cast<TarvexJoinWithOutline>(join), {}};
         }
         const char* why = ::dlerror();
         reason = why ? why : "";
@@ -65,7 +71,7 @@ const ModuleEntry& module_entry() {
                           MODULE_NAME + " could not be opened";
     if (!folder.empty()) message += " from " + folder.native();
     message += reason.empty() ? "." : ": " + reason + ".";
-    return {nullptr, message};
+    return {nullptr, nullptr, message};
   }();
   return entry;
 }
@@ -117,28 +123,66 @@ std::optional<std::string> navigation_unavailable() {
   return entry.missing;
 }
 
+int pdf_writers_for(int pages) {
+  return std::clamp((pages + PDF_PAGE_RUN - 1) / PDF_PAGE_RUN, 1, PDF_MOST_WRITERS);
+}
+
+bool pages_can_be_joined() { return module_entry().join != nullptr; }
+
+namespace {
+
+// The navigation as the module takes it; borrows navigation's texts.
+struct ModuleNavigation {
+  std::vector<TarvexOutlineEntry> entries;
+  std::vector<TarvexOutlineLink> links;
+
+  explicit ModuleNavigation(const Navigation& navigation) {
+    entries.reserve(navigation.outline.size());
+    for (const OutlineEntry& e : navigation.outline)
+      entries.push_back({e.level, e.title.c_str(), e.name.c_str(), e.page, e.top});
+    links.reserve(navigation.links.size());
+    for (const ContentsLink& l : navigation.links)
+      links.push_back(
+          {l.page, l.area.left(), l.area.top(), l.area.right(), l.area.bottom(), l.entry});
+  }
+};
+
+void raise_result(int result, const Output& out, const char* error) {
+  if (out.failure) std::rethrow_exception(out.failure);
+  if (result == TARVEX_OUTLINE_NO_MEMORY) throw std::bad_alloc();
+  if (result != TARVEX_OUTLINE_DONE)
+    throw InputError(std::string("The PDF could not be written: ") + error);
+}
+
+}  // namespace
+
 void add_navigation(int pdf, const Navigation& navigation) {
   const TarvexWriteWithOutline entry = outline_entry();
   if (!entry) return;
   struct stat st {};
   if (::fstat(pdf, &st) != 0) throw base::SystemCallError(errno);
   Output out{pdf, st.st_size, nullptr};
-  std::vector<TarvexOutlineEntry> entries;
-  entries.reserve(navigation.outline.size());
-  for (const OutlineEntry& e : navigation.outline)
-    entries.push_back({e.level, e.title.c_str(), e.name.c_str(), e.page, e.top});
-  std::vector<TarvexOutlineLink> links;
-  links.reserve(navigation.links.size());
-  for (const ContentsLink& l : navigation.links)
-    links.push_back(
-        {l.page, l.area.left(), l.area.top(), l.area.right(), l.area.bottom(), l.entry});
+  const ModuleNavigation nav(navigation);
   char error[512] = {};
-  const int result = entry(pdf, entries.data(), entries.size(), links.data(), links.size(),
-                           append_out, &out, error, sizeof error);
-  if (out.failure) std::rethrow_exception(out.failure);
-  if (result == TARVEX_OUTLINE_NO_MEMORY) throw std::bad_alloc();
-  if (result != TARVEX_OUTLINE_DONE)
-    throw InputError(std::string("The PDF could not be written: ") + error);
+  const int result = entry(pdf, nav.entries.data(), nav.entries.size(), nav.links.data(),
+                           nav.links.size(), append_out, &out, error, sizeof error);
+  raise_result(result, out, error);
+}
+
+void join_pages(const std::vector<int>& parts, int pdf, const Navigation& navigation) {
+  const TarvexJoinWithOutline join = module_entry().join;
+  if (!join) throw std::logic_error("join_pages without the outline module");
+  std::vector<int> page_parts;
+  page_parts.reserve(std::size_t(std::max(navigation.pages, 0)));
+  for (int page = 0; page < navigation.pages; ++page)
+    page_parts.push_back(pdf_page_writer(page, int(parts.size())));
+  Output out{pdf, 0, nullptr};
+  const ModuleNavigation nav(navigation);
+  char error[512] = {};
+  const int result = join(parts.data(), parts.size(), page_parts.data(), page_parts.size(),
+                          nav.entries.data(), nav.entries.size(), nav.links.data(),
+                          nav.links.size(), append_out, &out, error, sizeof error);
+  raise_result(result, out, error);
 }
 
 }  // namespace tarvex::report

@@ -31,6 +31,7 @@ struct ContentsLink {
 struct Navigation {
   std::vector<OutlineEntry> outline;
   std::vector<ContentsLink> links;
+  int pages = 0;  // of the whole file
 };
 
 // Adds navigation to the PDF in the file open on pdf (a whole file as Qt's
@@ -45,6 +46,31 @@ struct Navigation {
 // reason; memory running out, std::bad_alloc. Without the module the file
 // stays as Qt made it, and the report log says why. pdf stays open.
 void add_navigation(int pdf, const Navigation& navigation);
+
+// A long report's pages are painted by several PDF writers at once, each
+// into a part of its own: runs of PDF_PAGE_RUN pages go to the writers in
+// turn. The split depends on the count of pages alone, never on the
+// machine, so a report is the same file wherever it is written.
+inline constexpr int PDF_PAGE_RUN = 16;
+inline constexpr int PDF_MOST_WRITERS = 4;
+// The writers of a report of pages pages: one per run, at most
+// PDF_MOST_WRITERS.
+int pdf_writers_for(int pages);
+// The writer of a page (from 0) among writers.
+inline int pdf_page_writer(int page, int writers) { return page / PDF_PAGE_RUN % writers; }
+
+// Whether parts can be joined (the module opens).
+bool pages_can_be_joined();
+
+// Writes into pdf (open for writing, empty) the one file of the parts (whole
+// files as Qt's PDF writer made them, one per writer, in writer order),
+// navigation.pages pages put in order by pdf_page_writer, with the
+// navigation as add_navigation adds it and the first part's document
+// information; the pages' contents are copied as they are, neither decoded
+// nor compressed again, and the file's identifier is made from its
+// contents. Fails as add_navigation does, and with InputError when the
+// parts do not hold those pages.
+void join_pages(const std::vector<int>& parts, int pdf, const Navigation& navigation);
 
 // Why this program's PDF reports come without navigation, for the user
 // beside "Exported": "The PDF report is written without its outline and

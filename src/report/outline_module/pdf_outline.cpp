@@ -7,6 +7,8 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <qpdf/Pipeline.hh>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -264,6 +267,150 @@ void add_links(Update& update, const TarvexOutlineEntry* entries, std::size_t en
   }
 }
 
+// A PDF of one of the parts, read through a descriptor of its own.
+std::unique_ptr<QPDF> open_part(int fd, const char* name) {
+  auto pdf = std::make_unique<QPDF>();
+  pdf->setSuppressWarnings(true);
+  pdf->setAttemptRecovery(false);
+  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  FILE* file = own >= 0 ? ::fdopen(own, "rb") : nullptr;
+  if (!file) {
+    if (own >= 0) ::close(own);
+    throw std::runtime_error("a part of the PDF could not be read");
+  }
+  pdf->processFile(name, file, true);
+  return pdf;
+}
+
+// The outline, named destinations and links as objects of pdf, whose pages
+// are pages; what add_outline, destinations and add_links write as text.
+void add_navigation_objects(QPDF& pdf, const std::vector<Object>& pages,
+                            const TarvexOutlineEntry* entries, std::size_t entry_count,
+                            const TarvexOutlineLink* links, std::size_t link_count) {
+  Object root = pdf.getRoot();
+  if (entry_count == 0) return;
+  auto name_of = [&](std::size_t i) { return Object::newString(entries[i].name); };
+  // Sections with their sub-sections, siblings chained under their parent.
+  Object outlines = pdf.makeIndirectObject(Object::newDictionary());
+  std::vector<std::pair<Object, std::vector<Object>>> sections;
+  for (std::size_t i = 0; i < entry_count; ++i) {
+    Object item = pdf.makeIndirectObject(Object::newDictionary());
+    item.replaceKey("/Title", Object::newUnicodeString(entries[i].title));
+    item.replaceKey("/Dest", name_of(i));
+    if (entries[i].level >= 2 && !sections.empty()) {
+      item.replaceKey("/Parent", sections.back().first);
+      sections.back().second.push_back(item);
+    } else {
+      item.replaceKey("/Parent", outlines);
+      sections.push_back({item, {}});
+    }
+  }
+  auto chain = [](const std::vector<Object>& items) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      Object item = items[i];
+      if (i > 0) item.replaceKey("/Prev", items[i - 1]);
+      if (i + 1 < items.size()) item.replaceKey("/Next", items[i + 1]);
+    }
+  };
+  std::vector<Object> tops;
+  for (auto& [section, children] : sections) {
+    tops.push_back(section);
+    chain(children);
+    if (children.empty()) continue;
+    // Shown closed over its sub-sections, so the outline opens on the sections.
+    section.replaceKey("/First", children.front());
+    section.replaceKey("/Last", children.back());
+    section.replaceKey("/Count", Object::newInteger(-(long long)(children.size())));
+  }
+  chain(tops);
+  outlines.replaceKey("/Type", Object::newName("/Outlines"));
+  outlines.replaceKey("/First", tops.front());
+  outlines.replaceKey("/Last", tops.back());
+  outlines.replaceKey("/Count", Object::newInteger((long long)(tops.size())));
+
+  // The destinations, a name tree's keys in byte order: the page scrolled to
+  // the heading, left and zoom as they are.
+  std::vector<std::size_t> order(entry_count);
+  for (std::size_t i = 0; i < entry_count; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return std::strcmp(entries[a].name, entries[b].name) < 0;
+  });
+  Object named = Object::newArray();
+  for (const std::size_t i : order) {
+    Object page = pages[page_index(pages, entries[i].page)];
+    Object place = Object::newArray();
+    place.appendItem(page);
+    place.appendItem(Object::newName("/XYZ"));
+    place.appendItem(Object::newNull());
+    place.appendItem(Object::newReal(top_edge(page) - entries[i].top, 2));
+    place.appendItem(Object::newNull());
+    named.appendItem(name_of(i));
+    named.appendItem(place);
+  }
+  Object dests = Object::newDictionary();
+  dests.replaceKey("/Names", named);
+
+  for (std::size_t i = 0; i < link_count; ++i) {
+    const TarvexOutlineLink& link = links[i];
+    if (link.page < 0 || std::size_t(link.page) >= pages.size() || link.entry >= entry_count)
+      continue;
+    Object page = pages[std::size_t(link.page)];
+    const double top = top_edge(page);
+    Object rect = Object::newArray();
+    for (const double x : {link.left, top - link.bottom, link.right, top - link.top})
+      rect.appendItem(Object::newReal(x, 2));
+    Object border = Object::newArray();
+    for (int j = 0; j < 3; ++j) border.appendItem(Object::newInteger(0));
+    Object annotation = Object::newDictionary();
+    annotation.replaceKey("/Type", Object::newName("/Annot"));
+    annotation.replaceKey("/Subtype", Object::newName("/Link"));
+    annotation.replaceKey("/Rect", rect);
+    annotation.replaceKey("/Border", border);
+    annotation.replaceKey("/Dest", name_of(link.entry));
+    Object kept = page.getKey("/Annots");
+    if (!kept.isArray()) {
+      kept = Object::newArray();
+      page.replaceKey("/Annots", kept);
+    }
+    kept.appendItem(pdf.makeIndirectObject(annotation));
+  }
+
+  root.replaceKey("/Outlines", outlines);
+  root.replaceKey("/PageMode", Object::newName("/UseOutlines"));
+  Object names = root.getKey("/Names");
+  if (!names.isDictionary()) {
+    names = Object::newDictionary();
+    root.replaceKey("/Names", names);
+  }
+  names.replaceKey("/Dests", dests);
+}
+
+// Hands what the writer writes to the sink in pieces of a megabyte; stops
+// the writer (Stopped) when the sink says so.
+class SinkPipeline : public Pipeline {
+ public:
+  struct Stopped {};
+  SinkPipeline(TarvexOutlineSink sink, void* context)
+      : Pipeline("tarvex sink", nullptr), sink_(sink), context_(context) {}
+  void write(unsigned char const* data, size_t size) override {
+    held_.append(reinterpret_cast<const char*>(data), size);
+    if (held_.size() >= CHUNK) flush();
+  }
+  void finish() override { flush(); }
+
+ private:
+  static constexpr std::size_t CHUNK = 1 << 20;
+  void flush() {
+    if (held_.empty()) return;
+    if (sink_(context_, reinterpret_cast<const unsigned char*>(held_.data()), held_.size()) != 0)
+      throw Stopped{};
+    held_.clear();
+  }
+  TarvexOutlineSink sink_;
+  void* context_;
+  std::string held_;
+};
+
 void copy_error(const char* what, char* error, std::size_t error_size) {
   if (error_size == 0) return;
   std::strncpy(error, what, error_size - 1);
@@ -326,6 +473,64 @@ extern "C" __attribute__((visibility("default"))) int tarvex_write_with_outline(
     for (std::size_t at = 0; at < out.size(); at += CHUNK) {
       const std::size_t n = std::min(CHUNK, out.size() - at);
       if (sink(context, reinterpret_cast<const unsigned char*>(out.data() + at), n) != 0) break;
+    }
+    return TARVEX_OUTLINE_DONE;
+  } catch (const std::bad_alloc&) {
+    return TARVEX_OUTLINE_NO_MEMORY;
+  } catch (const std::exception& e) {
+    copy_error(e.what(), error, error_size);
+  } catch (...) {
+    copy_error("an unknown failure", error, error_size);
+  }
+  return TARVEX_OUTLINE_BAD_PDF;
+}
+
+extern "C" __attribute__((visibility("default"))) int tarvex_join_with_outline(
+    const int* parts, size_t part_count, const int* page_parts, size_t page_count,
+    const TarvexOutlineEntry* entries, size_t entry_count, const TarvexOutlineLink* links,
+    size_t link_count, TarvexOutlineSink sink, void* context, char* error, size_t error_size) {
+  try {
+    if (part_count == 0) throw std::runtime_error("the PDF has no parts");
+    std::vector<std::unique_ptr<QPDF>> read;
+    std::vector<std::vector<Object>> part_pages;
+    for (std::size_t k = 0; k < part_count; ++k) {
+      read.push_back(open_part(parts[k], ("part " + std::to_string(k + 1)).c_str()));
+      read.back()->pushInheritedAttributesToPage();
+      part_pages.push_back(page_list(*read.back(), read.back()->getRoot()));
+    }
+    QPDF joined;
+    joined.setSuppressWarnings(true);
+    joined.emptyPDF();
+    std::vector<std::size_t> next(part_count, 0);
+    for (std::size_t i = 0; i < page_count; ++i) {
+      const int k = page_parts[i];
+      if (k < 0 || std::size_t(k) >= part_count || next[std::size_t(k)] >= part_pages[std::size_t(k)].size())
+        throw std::runtime_error("the parts of the PDF do not hold its pages");
+      joined.addPage(part_pages[std::size_t(k)][next[std::size_t(k)]++], false);
+    }
+    for (std::size_t k = 0; k < part_count; ++k)
+      if (next[k] != part_pages[k].size())
+        throw std::runtime_error("the parts of the PDF hold more pages than it has");
+    Object info = read.front()->getTrailer().getKey("/Info");
+    if (info.isDictionary()) joined.getTrailer().replaceKey("/Info", joined.copyForeignObject(info));
+    const std::vector<Object> pages = joined.getAllPages();
+    if (pages.empty()) throw std::runtime_error("the PDF has no pages");
+    add_navigation_objects(joined, pages, entries, entry_count, links, link_count);
+    for (const auto& part : read)
+      if (part->anyWarnings()) throw std::runtime_error(part->getWarnings().front().what());
+
+    SinkPipeline out(sink, context);
+    QPDFWriter writer(joined);
+    writer.setOutputPipeline(&out);
+    writer.setCompressStreams(false);
+    writer.setDecodeLevel(qpdf_dl_none);
+    writer.setObjectStreamMode(qpdf_o_disable);
+    writer.setMinimumPDFVersion(read.front()->getPDFVersion());
+    writer.setDeterministicID(true);
+    try {
+      writer.write();
+    } catch (const SinkPipeline::Stopped&) {
+      // The sink keeps its reason for the caller.
     }
     return TARVEX_OUTLINE_DONE;
   } catch (const std::bad_alloc&) {

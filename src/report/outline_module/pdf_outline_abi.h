@@ -49,7 +49,22 @@ using TarvexWriteWithOutline = int (*)(int pdf, const TarvexOutlineEntry* entrie
                                        TarvexOutlineSink sink, void* context, char* error,
                                        size_t error_size);
 
-// The module's one entry point, looked up by this name.
+// Writes to sink one whole PDF of the parts open on parts[0..part_count)
+// (whole files as Qt's PDF writer made them): page i of it is the next page
+// of part page_parts[i], copied with everything it uses, its contents as
+// they are (neither decoded nor compressed again); the document information
+// is the first part's, the navigation is added as above, and the file's
+// identifier is made from its contents. TARVEX_OUTLINE_BAD_PDF, with the
+// reason, when a part cannot be read or the parts do not hold those pages;
+// otherwise as above. Never throws.
+using TarvexJoinWithOutline = int (*)(const int* parts, size_t part_count, const int* page_parts,
+                                      size_t page_count, const TarvexOutlineEntry* entries,
+                                      size_t entry_count, const TarvexOutlineLink* links,
+                                      size_t link_count, TarvexOutlineSink sink, void* context,
+                                      char* error, size_t error_size);
+
+// The module's entry points, looked up by these names.
 #define TARVEX_WRITE_WITH_OUTLINE "tarvex_write_with_outline"
+#define TARVEX_JOIN_WITH_OUTLINE "tarvex_join_with_outline"
 
 }  // extern "C"
