@@ -92,12 +92,10 @@ void start_drawing_threads() {
   if (!threads.prepared) {
     pool->setStackSize(DRAWING_THREAD_STACK);
     pool->setExpiryTimeout(-1);  // a thread that never ends never has to start again
-    // Each thread's first allocation makes a malloc arena of its own, which
-    // takes 64 MB of address space: under a capped address space a pool of
-    // threads would use most of it up for nothing. They share one arena then.
+    // Before any thread's first allocation: malloc reads the limit once.
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-      ::mallopt(M_ARENA_MAX, 1);
+      ::mallopt(M_ARENA_MAX, CAPPED_MALLOC_ARENAS);
   }
   // Room for every wanted thread beside the ones that failed before.
   pool->setMaxThreadCount(wanted + threads.refused);

@@ -27,10 +27,20 @@ inline constexpr unsigned DRAWING_THREAD_STACK = 1u << 20;
 // (report/export_memory.h, admit_export), in decimal.
 inline constexpr char MEMORY_VARIABLE[] = "TARVEX_REPORT_MEMORY";
 
+// The malloc arenas of a process whose address space is capped: each
+// reserves 64 MB of address space when made, so a pool of threads with one
+// each would use most of a cap up for nothing; with one alone, the PDF
+// writer's threads, which allocate all the time side by side, spent most of
+// their time waiting for its lock. One for the main thread and one for each
+// of those threads (PDF_MOST_WRITERS); the rest of the threads share them.
+inline constexpr int CAPPED_MALLOC_ARENAS = 5;
+
 // Address space beyond the memory given that a process maps without taking
-// memory for it: fonts mapped from files, thread stacks, the heap's reserve.
-// (A worker maps its libraries before it caps itself.)
-inline constexpr std::uint64_t ADDRESS_SPACE_SLACK = std::uint64_t(64) << 20;
+// memory for it: fonts mapped from files, thread stacks, the heap's reserve
+// and that of each malloc arena beyond the first. (A worker maps its
+// libraries before it caps itself.)
+inline constexpr std::uint64_t ADDRESS_SPACE_SLACK =
+    (std::uint64_t(64) << 20) * CAPPED_MALLOC_ARENAS;
 
 // Caps this process's address space (its soft limit, never above the hard
 // one) at what it maps now plus bytes plus ADDRESS_SPACE_SLACK, so that an

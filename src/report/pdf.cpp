@@ -315,6 +315,104 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
   return m;
 }
 
+// Measures pieces ahead of their placing, on threads of their own, each
+// with its own writer and layouts (Qt's text objects are not shared between
+// threads); the measures come back in the order the pieces were added. A
+// table's "(continued)" title is asked for later, on the placing thread.
+class PieceMeasurer {
+ public:
+  struct Measured {
+    std::shared_ptr<const HtmlPiece> piece;
+    PieceMeasure measure;
+    std::optional<TableGeometry> geometry;
+  };
+
+  PieceMeasurer(const std::string& title, int threads) {
+    for (int k = 0; k < threads; ++k)
+      threads_.emplace_back([this, title] {
+        try {
+          measure_pieces(title);
+        } catch (...) {
+          stop(std::current_exception());
+        }
+      });
+  }
+  ~PieceMeasurer() {
+    stop(nullptr);
+    for (std::thread& t : threads_) t.join();
+  }
+  PieceMeasurer(const PieceMeasurer&) = delete;
+  PieceMeasurer& operator=(const PieceMeasurer&) = delete;
+
+  void add(std::shared_ptr<const HtmlPiece> piece) {
+    std::lock_guard lock(mutex_);
+    slots_.push_back({std::move(piece), {}, {}});
+    work_.notify_one();
+  }
+  // Pieces added and not yet taken.
+  std::size_t waiting() {
+    std::lock_guard lock(mutex_);
+    return slots_.size();
+  }
+  // The oldest piece's measure, once measured; raises a thread's failure.
+  Measured take() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return failure_ || (!slots_.empty() && slots_.front().done); });
+    if (failure_) std::rethrow_exception(failure_);
+    Measured m = std::move(slots_.front().measured);
+    slots_.pop_front();
+    --started_;
+    return m;
+  }
+
+ private:
+  struct Slot {
+    Measured measured;
+    bool done = false;
+  };
+
+  void measure_pieces(const std::string& title) {
+    QBuffer nowhere;
+    std::unique_ptr<QPdfWriter> writer = pdf_writer(&nowhere);
+    const PdfLayouts layouts(title, *writer);
+    const TableSetter tables(layouts);
+    std::unique_lock lock(mutex_);
+    while (true) {
+      work_.wait(lock, [&] { return stopped_ || started_ < slots_.size(); });
+      if (stopped_) return;
+      Slot& slot = slots_[started_++];  // stays put while it is measured
+      lock.unlock();
+      LaidOutPiece laid_out;
+      PieceMeasure m = measured(*slot.measured.piece, layouts, tables, laid_out);
+      m.continued_height = nullptr;
+      lock.lock();
+      slot.measured.measure = std::move(m);
+      slot.measured.geometry = std::move(laid_out.geometry);
+      slot.done = true;
+      done_.notify_all();
+    }
+  }
+  void stop(std::exception_ptr failure) {
+    std::lock_guard lock(mutex_);
+    if (!failure_) failure_ = failure;
+    stopped_ = true;
+    work_.notify_all();
+    done_.notify_all();
+  }
+
+  std::mutex mutex_;
+  std::condition_variable work_, done_;
+  std::deque<Slot> slots_;
+  std::size_t started_ = 0;  // slots_ handed to a thread, from the front
+  bool stopped_ = false;
+  std::exception_ptr failure_;
+  std::vector<std::thread> threads_;
+};
+
+// The pieces measured ahead of their placing: enough to keep every
+// measuring thread busy, few enough to hold little.
+constexpr std::size_t MEASURED_AHEAD = 64;
+
 // A kept geometry is that of a table of these rows and columns.
 bool fits(const TableGeometry& geometry, const Table& table) {
   if (table.headers.empty()) return geometry.columns() == 0;
@@ -366,45 +464,58 @@ struct PaintJob {
 
 // The jobs waiting for each writer, and the first failure of any thread,
 // which stops them all. A full queue holds the reader back, so a slow
-// writer never lets the pieces pile up.
+// writer never lets the pieces pile up; it holds enough for the reader to
+// keep every writer busy while it reads the runs of the others.
 class PaintQueues {
  public:
   explicit PaintQueues(int writers) : queues_(std::size_t(writers)) {}
 
-  // Waits for room; false, with job dropped, once something failed.
+  // Waits for room; false, with job dropped, once something failed. The
+  // jobs the writers are done with are let go here, on the thread that made
+  // their pieces: freeing memory in another thread's malloc arena waits for
+  // that arena's lock.
   bool push(int writer, PaintJob job) {
+    std::vector<std::deque<PaintJob>> painted;
     std::unique_lock lock(mutex_);
-    auto& queue = queues_[std::size_t(writer)];
-    changed_.wait(lock, [&] { return stopped_ || queue.size() < QUEUED_JOBS; });
+    painted.swap(painted_);
+    Queue& queue = queues_[std::size_t(writer)];
+    room_.wait(lock, [&] { return stopped_ || queue.jobs.size() < QUEUED_JOBS; });
     if (stopped_) return false;
-    queue.push_back(std::move(job));
-    changed_.notify_all();
+    queue.jobs.push_back(std::move(job));
+    if (queue.jobs.size() == 1) queue.filled.notify_one();
+    lock.unlock();
     return true;
   }
-  // The writer's next job; none once the queues are closed and it is
-  // empty, or something failed.
-  std::optional<PaintJob> pop(int writer) {
+  // Hands back jobs a writer is done with.
+  void painted(std::deque<PaintJob> jobs) {
+    std::lock_guard lock(mutex_);
+    painted_.push_back(std::move(jobs));
+  }
+  // The writer's waiting jobs, all at once; none once the queues are closed
+  // and it has none, or something failed.
+  std::deque<PaintJob> pop(int writer) {
     std::unique_lock lock(mutex_);
-    auto& queue = queues_[std::size_t(writer)];
-    changed_.wait(lock, [&] { return stopped_ || closed_ || !queue.empty(); });
-    if (stopped_ || queue.empty()) return std::nullopt;
-    PaintJob job = std::move(queue.front());
-    queue.pop_front();
-    changed_.notify_all();
-    return job;
+    Queue& queue = queues_[std::size_t(writer)];
+    queue.filled.wait(lock, [&] { return stopped_ || closed_ || !queue.jobs.empty(); });
+    if (stopped_) return {};
+    std::deque<PaintJob> jobs;
+    jobs.swap(queue.jobs);
+    room_.notify_one();
+    return jobs;
   }
   // No more jobs come.
   void close() {
     std::lock_guard lock(mutex_);
     closed_ = true;
-    changed_.notify_all();
+    for (Queue& queue : queues_) queue.filled.notify_one();
   }
   // Stops every thread; failure, when given, is kept unless one came first.
   void stop(std::exception_ptr failure) {
     std::lock_guard lock(mutex_);
     if (!failure_) failure_ = failure;
     stopped_ = true;
-    changed_.notify_all();
+    room_.notify_all();
+    for (Queue& queue : queues_) queue.filled.notify_one();
   }
   bool stopped() {
     std::lock_guard lock(mutex_);
@@ -416,11 +527,16 @@ class PaintQueues {
   }
 
  private:
-  // A few pages' worth of pieces for each writer.
-  static constexpr std::size_t QUEUED_JOBS = 64;
+  // Some runs of pages' pieces for each writer.
+  static constexpr std::size_t QUEUED_JOBS = 1024;
+  struct Queue {
+    std::deque<PaintJob> jobs;
+    std::condition_variable filled;
+  };
   std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::deque<PaintJob>> queues_;
+  std::condition_variable room_;  // the reader waits on it alone
+  std::vector<Queue> queues_;
+  std::vector<std::deque<PaintJob>> painted_;
   bool closed_ = false, stopped_ = false;
   std::exception_ptr failure_;
 };
@@ -463,28 +579,31 @@ void paint_pages(PaintQueues& queues, int k, const PaintSetup& setup, int fd) {
         page = next_page_of(page, k, setup.writers);
       }
     };
-    while (std::optional<PaintJob> job = queues.pop(k)) {
-      const HtmlPiece& piece = *job->piece;
-      std::unique_ptr<QTextDocument> doc, title;
-      std::optional<TableGeometry> geometry;
-      if (piece.kind == HtmlPiece::Kind::table && piece.table) {
-        geometry = job->geometry ? unpacked(*job->geometry) : tables.lay_out(*piece.table);
-        if (!fits(*geometry, *piece.table)) throw InputError(CHANGED);
-      } else {
-        doc = layouts.lay_out(piece);
-      }
-      for (const PieceSlice& slice : job->slices) {
-        turn_to(slice.page);
-        if (slice.title) {
-          if (!title) title = layouts.lay_out(piece.continued);
-          paint_slice(painter, *title, width, slice.y, 0,
-                      title->documentLayout()->documentSize().height());
-        } else if (geometry) {
-          tables.paint(painter, *piece.table, *geometry, slice.y, slice.from, slice.to);
+    for (std::deque<PaintJob> jobs = queues.pop(k); !jobs.empty(); jobs = queues.pop(k)) {
+      for (const PaintJob& job : jobs) {
+        const HtmlPiece& piece = *job.piece;
+        std::unique_ptr<QTextDocument> doc, title;
+        std::optional<TableGeometry> geometry;
+        if (piece.kind == HtmlPiece::Kind::table && piece.table) {
+          geometry = job.geometry ? unpacked(*job.geometry) : tables.lay_out(*piece.table);
+          if (!fits(*geometry, *piece.table)) throw InputError(CHANGED);
         } else {
-          paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);
+          doc = layouts.lay_out(piece);
+        }
+        for (const PieceSlice& slice : job.slices) {
+          turn_to(slice.page);
+          if (slice.title) {
+            if (!title) title = layouts.lay_out(piece.continued);
+            paint_slice(painter, *title, width, slice.y, 0,
+                        title->documentLayout()->documentSize().height());
+          } else if (geometry) {
+            tables.paint(painter, *piece.table, *geometry, slice.y, slice.from, slice.to);
+          } else {
+            paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);
+          }
         }
       }
+      queues.painted(std::move(jobs));
     }
     if (queues.stopped()) return;
     int last = page;
@@ -615,17 +734,33 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
           heading.page = slices.front().page;
           heading.y = slices.front().y;
         });
+    PieceMeasurer measurer(title, PDF_MOST_WRITERS);
+    std::size_t placed = 0;
+    auto place_oldest = [&] {
+      PieceMeasurer::Measured m = measurer.take();
+      const HtmlPiece& p = *m.piece;
+      if (!p.continued.empty() && m.measure.header_to > m.measure.header_from) {
+        m.measure.continued_height = [&layouts, html = p.continued,
+                                      title = std::make_shared<ContinuedTitle>()] {
+          if (title->height < 0)
+            title->height = layouts.lay_out(html)->documentLayout()->documentSize().height();
+          return title->height;
+        };
+      }
+      if (m.geometry) kept.offer(placed, std::move(*m.geometry));
+      placer.add(std::move(m.measure));
+      report_progress("parts", (long long)++placed);
+    };
     source.rewind();
     while (std::optional<DocumentPiece> piece = source.next()) {
-      for (const HtmlPiece& p : maker.take(std::move(*piece))) {
-        LaidOutPiece laid_out;
-        PieceMeasure m = measured(p, layouts, tables, laid_out);
-        if (m.heading) headings.push_back(heading_of(p, body_count));
-        if (laid_out.geometry) kept.offer(body_count, std::move(*laid_out.geometry));
-        placer.add(std::move(m));
-        report_progress("parts", (long long)++body_count);
+      for (HtmlPiece& p : maker.take(std::move(*piece))) {
+        if (is_heading(p)) headings.push_back(heading_of(p, body_count));
+        measurer.add(std::make_shared<const HtmlPiece>(std::move(p)));
+        ++body_count;
+        while (measurer.waiting() > MEASURED_AHEAD) place_oldest();
       }
     }
+    while (measurer.waiting() > 0) place_oldest();
     placer.finish();
     body_pages = placer.pages();
     plan = maker.plan();
@@ -645,18 +780,24 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
       contents_headings(headings, entries);
   Pagination front_pagination = paginate_pieces(front_measures, page_height);
   // Numbers may lengthen the contents by a page, which moves every heading.
+  // Laying a long contents out takes seconds: its last layout is kept for
+  // its links.
+  std::unique_ptr<QTextDocument> contents_doc;
   for (int round = 0; round < 3 && contents < front.size(); ++round) {
     front[contents].html = contents_html(
         entries, contents_pages(entry_headings, headings, body_start(front, front_pagination)),
         false);
-    PieceMeasure m = measure_piece(*layouts.lay_out(front[contents].html));
+    contents_doc = layouts.lay_out(front[contents].html);
+    PieceMeasure m = measure_piece(*contents_doc);
     m.break_after = true;
-    if (std::abs(m.height - front_measures[contents].height) < EPSILON) break;
+    const bool same = std::abs(m.height - front_measures[contents].height) < EPSILON;
     front_measures[contents] = std::move(m);
     front_pagination = paginate_pieces(front_measures, page_height);
+    if (same) break;
     front[contents].html = contents_html(
         entries, contents_pages(entry_headings, headings, body_start(front, front_pagination)),
         false);
+    contents_doc.reset();
   }
   const int first_body_page = body_start(front, front_pagination);
   const int pages = body_count > 0 ? first_body_page + body_pages : front_pagination.pages;
@@ -669,18 +810,20 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
                                   first_body_page + heading.page, frame.at(0, heading.y).y()});
 
   // The front as it is painted, and the links of its contents lines.
-  LaidOutPiece contents_layout;
-  if (contents < front.size()) {
-    front_measures[contents] = measured(front[contents], layouts, tables, contents_layout);
+  if (contents < front.size() && !contents_doc) {
+    LaidOutPiece laid_out;
+    front_measures[contents] = measured(front[contents], layouts, tables, laid_out);
+    contents_doc = std::move(laid_out.doc);
     front_pagination = paginate_pieces(front_measures, page_height);
     if (body_count > 0 && body_start(front, front_pagination) != first_body_page)
       throw InputError(CHANGED);
   }
   const double width = writer.width();
+  const std::vector<std::pair<double, double>> bands =
+      contents_doc && entry_headings ? contents_bands(*contents_doc, entries.size())
+                                     : std::vector<std::pair<double, double>>{};
   for (const PieceSlice& slice : front_pagination.slices) {
-    if (slice.piece != contents || !entry_headings || slice.title) continue;
-    const std::vector<std::pair<double, double>> bands =
-        contents_bands(*contents_layout.doc, entries.size());
+    if (slice.piece != contents || slice.title) continue;
     // Each contents line links to its heading, on the page that shows it.
     for (std::size_t e = 0; e < bands.size(); ++e) {
       const double top = std::max(bands[e].first, slice.from);
