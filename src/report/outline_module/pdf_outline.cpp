@@ -7,8 +7,6 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjGen.hh>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <qpdf/QPDFWriter.hh>
-#include <qpdf/Pipeline.hh>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -116,10 +114,6 @@ double top_edge(Object page) {
   return 842;
 }
 
-std::size_t page_index(const std::vector<Object>& pages, int index) {
-  return std::min(std::size_t(std::max(index, 0)), pages.size() - 1);
-}
-
 // The update as it is written: objects with the offsets they will have
 // once appended at base, then the cross-reference section and the trailer.
 class Update {
@@ -137,6 +131,8 @@ class Update {
   void object(int id) { object(QPDFObjGen(id, 0)); }
   std::string& text() { return text_; }
   void end_object() { text_ += "\nendobj\n"; }
+  // Where each object written starts in the file.
+  const std::map<QPDFObjGen, long long>& offsets() const { return offsets_; }
 
   // The cross-reference section of what was written, and the trailer
   // (old's, with /Prev and a new /Size).
@@ -214,16 +210,24 @@ int add_outline(Update& update, const TarvexOutlineEntry* entries, std::size_t c
   return outlines;
 }
 
+// A page as a destination names it: its reference and the height of its
+// top edge.
+struct PagePlace {
+  std::string reference;
+  double top = 842;
+};
+
 // The name tree of the destinations: [page /XYZ null top null], the page
 // scrolled to that height, left and zoom as they are.
 std::string destinations(const TarvexOutlineEntry* entries, std::size_t count,
-                         const std::vector<Object>& pages) {
+                         const std::vector<PagePlace>& pages) {
   std::vector<std::pair<std::string, std::string>> named;
   named.reserve(count);
   for (std::size_t i = 0; i < count; ++i) {
-    Object page = pages[page_index(pages, entries[i].page)];
-    named.emplace_back(entries[i].name, "[" + reference(page.getObjGen()) + " /XYZ null " +
-                                            number(top_edge(page) - entries[i].top) + " null]");
+    const PagePlace& page = pages[std::min(std::size_t(std::max(entries[i].page, 0)),
+                                           pages.size() - 1)];
+    named.emplace_back(entries[i].name, "[" + page.reference + " /XYZ null " +
+                                            number(page.top - entries[i].top) + " null]");
   }
   // A name tree's keys in byte order.
   std::sort(named.begin(), named.end(),
@@ -231,6 +235,20 @@ std::string destinations(const TarvexOutlineEntry* entries, std::size_t count,
   std::string text = "<< /Names [";
   for (const auto& [name, place] : named) text += " " + byte_string(name.c_str()) + " " + place;
   return text + " ] >>";
+}
+
+std::vector<PagePlace> page_places(const std::vector<Object>& pages) {
+  std::vector<PagePlace> places;
+  places.reserve(pages.size());
+  for (Object page : pages) places.push_back({reference(page.getObjGen()), top_edge(page)});
+  return places;
+}
+
+// A link's annotation: its rectangle on a page whose top edge is at top.
+std::string link_annotation(const TarvexOutlineLink& link, double top, const char* name) {
+  return "<< /Type /Annot /Subtype /Link /Rect [" + number(link.left) + " " +
+         number(top - link.bottom) + " " + number(link.right) + " " + number(top - link.top) +
+         "] /Border [0 0 0] /Dest " + byte_string(name) + " >>";
 }
 
 // Each link an annotation; each page with links a new copy that lists them.
@@ -246,10 +264,7 @@ void add_links(Update& update, const TarvexOutlineEntry* entries, std::size_t en
     const double top = top_edge(page);
     const int id = update.new_id();
     update.object(id);
-    update.text() += "<< /Type /Annot /Subtype /Link /Rect [" + number(link.left) + " " +
-                     number(top - link.bottom) + " " + number(link.right) + " " +
-                     number(top - link.top) + "] /Border [0 0 0] /Dest " +
-                     byte_string(entries[link.entry].name) + " >>";
+    update.text() += link_annotation(link, top, entries[link.entry].name);
     update.end_object();
     on_page[std::size_t(link.page)].push_back(id);
   }
@@ -267,149 +282,391 @@ void add_links(Update& update, const TarvexOutlineEntry* entries, std::size_t en
   }
 }
 
-// A PDF of one of the parts, read through a descriptor of its own.
-std::unique_ptr<QPDF> open_part(int fd, const char* name) {
-  auto pdf = std::make_unique<QPDF>();
-  pdf->setSuppressWarnings(true);
-  pdf->setAttemptRecovery(false);
-  const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  FILE* file = own >= 0 ? ::fdopen(own, "rb") : nullptr;
-  if (!file) {
-    if (own >= 0) ::close(own);
-    throw std::runtime_error("a part of the PDF could not be read");
+// Joining the parts: each is a whole file as Qt's PDF writer makes it (one
+// cross-reference table, one page tree whose kids are the pages, every
+// object "N G obj ... endobj" where the table says). The joined file holds
+// every object of every part, numbered on after those of the parts before;
+// the parts' page trees become one, their catalogs the first's with the
+// navigation added, and the document information is the first part's. Only
+// the dictionaries are read and renumbered; stream data is copied as it is.
+
+bool is_space(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+bool is_delimiter(char c) {
+  return is_space(c) || std::strchr("()<>[]{}/%", c) != nullptr;
+}
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The text of an object up to its stream data (through the "stream" line)
+// or its end, with every reference "N G R" and the object's own number
+// ("N G obj") renumbered by renumber; data, when given, is set to where its
+// stream data starts in text, 0 for an object without.
+template <class Renumber>
+std::string renumbered(std::string_view text, Renumber renumber, std::size_t* data = nullptr) {
+  std::string out;
+  out.reserve(text.size() + 16);
+  std::size_t i = 0, copied = 0;
+  if (data) *data = 0;
+  auto integer_at = [&](std::size_t at, std::size_t& end) {
+    end = at;
+    while (end < text.size() && is_digit(text[end])) ++end;
+    return end > at && (end == text.size() || is_delimiter(text[end]));
+  };
+  auto skip_space = [&](std::size_t at) {
+    while (at < text.size() && is_space(text[at])) ++at;
+    return at;
+  };
+  while (i < text.size()) {
+    const char c = text[i];
+    if (c == '%') {
+      while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
+    } else if (c == '(') {
+      int depth = 0;
+      for (; i < text.size(); ++i) {
+        if (text[i] == '\\') ++i;
+        else if (text[i] == '(') ++depth;
+        else if (text[i] == ')' && --depth == 0) break;
+      }
+      ++i;
+    } else if (c == '<' && i + 1 < text.size() && text[i + 1] == '<') {
+      i += 2;  // a dictionary
+    } else if (c == '<') {
+      while (i < text.size() && text[i] != '>') ++i;  // a hex string
+      ++i;
+    } else if (is_digit(c) && (i == 0 || is_delimiter(text[i - 1]))) {
+      std::size_t first_end, second_end;
+      if (!integer_at(i, first_end)) {
+        i = first_end + 1;
+        continue;
+      }
+      const std::size_t second = skip_space(first_end);
+      std::size_t r = second;
+      if (second > first_end && integer_at(second, second_end) &&
+          (r = skip_space(second_end)) > second_end && r < text.size() &&
+          (text[r] == 'R' || (text[r] == 'o' && text.compare(r, 3, "obj") == 0)) &&
+          (r + (text[r] == 'R' ? 1 : 3) == text.size() ||
+           is_delimiter(text[r + (text[r] == 'R' ? 1 : 3)]))) {
+        out.append(text.data() + copied, i - copied);
+        out += std::to_string(renumber(std::atoi(std::string(text.substr(i, first_end - i)).c_str())));
+        copied = first_end;
+        i = r + 1;
+      } else {
+        i = first_end;
+      }
+    } else if (c == 's' && (i == 0 || is_delimiter(text[i - 1])) &&
+               text.compare(i, 6, "stream") == 0 && i + 6 < text.size() &&
+               (text[i + 6] == '\n' || text[i + 6] == '\r')) {
+      std::size_t end = i + 6;
+      if (text[end] == '\r') ++end;
+      if (end < text.size() && text[end] == '\n') ++end;
+      out.append(text.data() + copied, end - copied);
+      if (data) *data = end;
+      return out;
+    } else {
+      ++i;
+    }
   }
-  pdf->processFile(name, file, true);
-  return pdf;
+  out.append(text.data() + copied, text.size() - copied);
+  return out;
 }
 
-// The outline, named destinations and links as objects of pdf, whose pages
-// are pages; what add_outline, destinations and add_links write as text.
-void add_navigation_objects(QPDF& pdf, const std::vector<Object>& pages,
-                            const TarvexOutlineEntry* entries, std::size_t entry_count,
-                            const TarvexOutlineLink* links, std::size_t link_count) {
-  Object root = pdf.getRoot();
-  if (entry_count == 0) return;
-  auto name_of = [&](std::size_t i) { return Object::newString(entries[i].name); };
-  // Sections with their sub-sections, siblings chained under their parent.
-  Object outlines = pdf.makeIndirectObject(Object::newDictionary());
-  std::vector<std::pair<Object, std::vector<Object>>> sections;
-  for (std::size_t i = 0; i < entry_count; ++i) {
-    Object item = pdf.makeIndirectObject(Object::newDictionary());
-    item.replaceKey("/Title", Object::newUnicodeString(entries[i].title));
-    item.replaceKey("/Dest", name_of(i));
-    if (entries[i].level >= 2 && !sections.empty()) {
-      item.replaceKey("/Parent", sections.back().first);
-      sections.back().second.push_back(item);
-    } else {
-      item.replaceKey("/Parent", outlines);
-      sections.push_back({item, {}});
-    }
-  }
-  auto chain = [](const std::vector<Object>& items) {
-    for (std::size_t i = 0; i < items.size(); ++i) {
-      Object item = items[i];
-      if (i > 0) item.replaceKey("/Prev", items[i - 1]);
-      if (i + 1 < items.size()) item.replaceKey("/Next", items[i + 1]);
-    }
-  };
-  std::vector<Object> tops;
-  for (auto& [section, children] : sections) {
-    tops.push_back(section);
-    chain(children);
-    if (children.empty()) continue;
-    // Shown closed over its sub-sections, so the outline opens on the sections.
-    section.replaceKey("/First", children.front());
-    section.replaceKey("/Last", children.back());
-    section.replaceKey("/Count", Object::newInteger(-(long long)(children.size())));
-  }
-  chain(tops);
-  outlines.replaceKey("/Type", Object::newName("/Outlines"));
-  outlines.replaceKey("/First", tops.front());
-  outlines.replaceKey("/Last", tops.back());
-  outlines.replaceKey("/Count", Object::newInteger((long long)(tops.size())));
-
-  // The destinations, a name tree's keys in byte order: the page scrolled to
-  // the heading, left and zoom as they are.
-  std::vector<std::size_t> order(entry_count);
-  for (std::size_t i = 0; i < entry_count; ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return std::strcmp(entries[a].name, entries[b].name) < 0;
+// The object numbers of the references in text, in order.
+std::vector<int> references_in(std::string_view text) {
+  std::vector<int> found;
+  renumbered(text, [&](int id) {
+    found.push_back(id);
+    return id;
   });
-  Object named = Object::newArray();
-  for (const std::size_t i : order) {
-    Object page = pages[page_index(pages, entries[i].page)];
-    Object place = Object::newArray();
-    place.appendItem(page);
-    place.appendItem(Object::newName("/XYZ"));
-    place.appendItem(Object::newNull());
-    place.appendItem(Object::newReal(top_edge(page) - entries[i].top, 2));
-    place.appendItem(Object::newNull());
-    named.appendItem(name_of(i));
-    named.appendItem(place);
-  }
-  Object dests = Object::newDictionary();
-  dests.replaceKey("/Names", named);
+  return found;
+}
 
+// The reference after key in a dictionary's text ("/Root 2 0 R"), 0 for none.
+int reference_after(std::string_view text, std::string_view key) {
+  std::size_t at = 0;
+  while ((at = text.find(key, at)) != std::string_view::npos) {
+    at += key.size();
+    if (at < text.size() && !is_delimiter(text[at])) continue;
+    const std::vector<int> refs = references_in(text.substr(at, 40));
+    return refs.empty() ? 0 : refs.front();
+  }
+  return 0;
+}
+
+std::string read_text(int fd, long long from, long long to) {
+  std::string text(std::size_t(std::max(0LL, to - from)), '\0');
+  read_at(fd, text.data(), text.size(), off_t(from));
+  return text;
+}
+
+// One part, read where it is needed.
+struct Part {
+  int fd = -1;
+  long long size = 0, xref = 0;
+  std::vector<long long> offsets;  // by object number; -1 for a free one
+  std::vector<std::pair<long long, int>> order;  // (offset, number), file order
+  int root = 0, info = 0, tree = 0;
+  std::vector<int> pages;
+
+  // The object's whole text (for dictionaries: catalog, page tree, pages).
+  std::string object(int id) const {
+    if (id <= 0 || std::size_t(id) >= offsets.size() || offsets[std::size_t(id)] < 0)
+      throw std::runtime_error("a part of the PDF names an object it does not hold");
+    const long long from = offsets[std::size_t(id)];
+    const auto next = std::upper_bound(order.begin(), order.end(), std::make_pair(from, id));
+    return read_text(fd, from, next == order.end() ? xref : next->first);
+  }
+};
+
+Part read_part(int fd) {
+  Part part;
+  part.fd = fd;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || st.st_size <= 0)
+    throw std::runtime_error("a part of the PDF could not be read");
+  part.size = (long long)(st.st_size);
+  part.xref = last_cross_reference(fd, part.size);
+  const std::string table = read_text(fd, part.xref, part.size);
+  std::size_t at = 4;  // past "xref"
+  auto number_at = [&](long long& value) {
+    while (at < table.size() && is_space(table[at])) ++at;
+    const std::size_t start = at;
+    while (at < table.size() && is_digit(table[at])) ++at;
+    if (at == start) return false;
+    value = std::atoll(table.substr(start, at - start).c_str());
+    return true;
+  };
+  long long first = 0, count = 0;
+  while (number_at(first) && number_at(count)) {
+    while (at < table.size() && is_space(table[at])) ++at;
+    if (part.offsets.size() < std::size_t(first + count)) part.offsets.resize(std::size_t(first + count), -1);
+    for (long long i = 0; i < count; ++i, at += 20) {
+      if (at + 18 > table.size()) throw std::runtime_error("a part's cross-references are cut");
+      if (table[at + 17] == 'n')
+        part.offsets[std::size_t(first + i)] = std::atoll(table.substr(at, 10).c_str());
+    }
+  }
+  const std::size_t trailer = table.find("trailer", at > 20 ? at - 20 : 0);
+  if (trailer == std::string::npos) throw std::runtime_error("a part of the PDF has no trailer");
+  const std::string_view tail(table.data() + trailer, table.size() - trailer);
+  part.root = reference_after(tail, "/Root");
+  part.info = reference_after(tail, "/Info");
+  for (std::size_t id = 1; id < part.offsets.size(); ++id)
+    if (part.offsets[id] >= 0) part.order.emplace_back(part.offsets[id], int(id));
+  std::sort(part.order.begin(), part.order.end());
+  part.tree = reference_after(part.object(part.root), "/Pages");
+  const std::string tree = part.object(part.tree);
+  const std::size_t kids = tree.find("/Kids");
+  const std::size_t open = tree.find('[', kids), close = tree.find(']', open);
+  if (kids == std::string::npos || open == std::string::npos || close == std::string::npos)
+    throw std::runtime_error("a part of the PDF has no list of pages");
+  part.pages = references_in(std::string_view(tree).substr(open, close - open));
+  return part;
+}
+
+// Writes what is given to the sink a megabyte at a time, counting the bytes.
+class Joined {
+ public:
+  Joined(TarvexOutlineSink sink, void* context) : sink_(sink), context_(context) {}
+  void put(std::string_view bytes) {
+    held_.append(bytes);
+    written_ += (long long)(bytes.size());
+    if (held_.size() >= (1u << 20)) flush();
+  }
+  // False once the sink said stop.
+  bool flush() {
+    if (!stopped_ && !held_.empty() &&
+        sink_(context_, reinterpret_cast<const unsigned char*>(held_.data()), held_.size()) != 0)
+      stopped_ = true;
+    held_.clear();
+    return !stopped_;
+  }
+  bool stopped() const { return stopped_; }
+  long long written() const { return written_; }
+
+ private:
+  TarvexOutlineSink sink_;
+  void* context_;
+  std::string held_;
+  long long written_ = 0;
+  bool stopped_ = false;
+};
+
+void join_parts(const int* fds, std::size_t part_count, const int* page_parts,
+                std::size_t page_count, const TarvexOutlineEntry* entries, std::size_t entry_count,
+                const TarvexOutlineLink* links, std::size_t link_count, Joined& out) {
+  std::vector<Part> parts;
+  std::vector<int> base;  // what is added to each part's object numbers
+  int next_id = 1;
+  for (std::size_t k = 0; k < part_count; ++k) {
+    parts.push_back(read_part(fds[k]));
+    base.push_back(next_id - 1);
+    next_id += int(parts.back().offsets.size()) - 1;
+  }
+  // The pages in order, numbered as joined, each with its part and number there.
+  struct Page {
+    std::size_t part;
+    int id;
+  };
+  std::vector<Page> pages;
+  std::vector<std::size_t> taken(part_count, 0);
+  for (std::size_t i = 0; i < page_count; ++i) {
+    const std::size_t k = std::size_t(page_parts[i]);
+    if (k >= part_count || taken[k] >= parts[k].pages.size())
+      throw std::runtime_error("the parts of the PDF do not hold its pages");
+    pages.push_back({k, parts[k].pages[taken[k]++]});
+  }
+  for (std::size_t k = 0; k < part_count; ++k)
+    if (taken[k] != parts[k].pages.size())
+      throw std::runtime_error("the parts of the PDF hold more pages than it has");
+  if (pages.empty()) throw std::runtime_error("the PDF has no pages");
+  const int tree = base[0] + parts[0].tree;
+  auto joined_id = [&](std::size_t k, int id) {
+    return id == parts[k].tree ? tree : base[k] + id;
+  };
+
+  // The pages' places, and the annotations of their links (numbered after
+  // the parts' objects), with the array each page lists its own in.
+  std::vector<PagePlace> places;
+  std::map<std::pair<std::size_t, int>, std::vector<int>> annotations;  // by part and array
+  std::map<std::pair<std::size_t, int>, std::vector<int>> inline_annotations;  // by part and page
+  std::vector<std::string> annotation_text;
+  for (const Page& page : pages) {
+    const std::string text = parts[page.part].object(page.id);
+    double top = 842;
+    const std::size_t box = text.find("/MediaBox");
+    if (box != std::string::npos) {
+      const std::size_t open = text.find('[', box), close = text.find(']', open);
+      if (open != std::string::npos && close != std::string::npos) {
+        double x0, y0, x1, y1;
+        if (std::sscanf(text.c_str() + open + 1, "%lf %lf %lf %lf", &x0, &y0, &x1, &y1) == 4)
+          top = y1;
+      }
+    }
+    places.push_back({reference(joined_id(page.part, page.id)), top});
+  }
   for (std::size_t i = 0; i < link_count; ++i) {
     const TarvexOutlineLink& link = links[i];
     if (link.page < 0 || std::size_t(link.page) >= pages.size() || link.entry >= entry_count)
       continue;
-    Object page = pages[std::size_t(link.page)];
-    const double top = top_edge(page);
-    Object rect = Object::newArray();
-    for (const double x : {link.left, top - link.bottom, link.right, top - link.top})
-      rect.appendItem(Object::newReal(x, 2));
-    Object border = Object::newArray();
-    for (int j = 0; j < 3; ++j) border.appendItem(Object::newInteger(0));
-    Object annotation = Object::newDictionary();
-    annotation.replaceKey("/Type", Object::newName("/Annot"));
-    annotation.replaceKey("/Subtype", Object::newName("/Link"));
-    annotation.replaceKey("/Rect", rect);
-    annotation.replaceKey("/Border", border);
-    annotation.replaceKey("/Dest", name_of(link.entry));
-    Object kept = page.getKey("/Annots");
-    if (!kept.isArray()) {
-      kept = Object::newArray();
-      page.replaceKey("/Annots", kept);
+    const Page& page = pages[std::size_t(link.page)];
+    const int id = next_id++;
+    annotation_text.push_back(link_annotation(link, places[std::size_t(link.page)].top,
+                                              entries[link.entry].name));
+    const int array = reference_after(parts[page.part].object(page.id), "/Annots");
+    if (array > 0) annotations[{page.part, array}].push_back(id);
+    else inline_annotations[{page.part, page.id}].push_back(id);
+  }
+  auto listed = [](const std::vector<int>& ids) {
+    std::string text;
+    for (const int id : ids) text += " " + reference(id);
+    return text;
+  };
+
+  // The parts' objects; their catalogs and page trees but the first's go.
+  std::vector<long long> offsets(std::size_t(next_id), -1);
+  {
+    std::string head = read_text(parts[0].fd, 0, parts[0].order.front().first);
+    out.put(head);
+  }
+  for (std::size_t k = 0; k < part_count; ++k) {
+    const Part& part = parts[k];
+    auto renumber = [&](int id) { return joined_id(k, id); };
+    for (std::size_t o = 0; o < part.order.size(); ++o) {
+      const auto [from, id] = part.order[o];
+      const long long to = o + 1 < part.order.size() ? part.order[o + 1].first : part.xref;
+      if (k > 0 && (id == part.root || id == part.tree || id == part.info)) continue;
+      if (id == part.tree) continue;  // written new, below
+      constexpr long long HEAD = 1 << 16;
+      std::string text = read_text(part.fd, from, std::min(to, from + HEAD));
+      std::size_t data = 0;
+      std::string head = renumbered(text, renumber, &data);
+      if (data == 0 && to > from + HEAD) {
+        text = read_text(part.fd, from, to);
+        head = renumbered(text, renumber, &data);
+      }
+      const auto array = annotations.find({k, id});
+      const auto in_page = inline_annotations.find({k, id});
+      const bool catalog = k == 0 && id == part.root && entry_count > 0;
+      if (data == 0 &&
+          (array != annotations.end() || in_page != inline_annotations.end() || catalog)) {
+        // Links listed in the page's array of annotations, or in the page;
+        // the navigation in the catalog.
+        const std::size_t end = head.rfind("endobj");
+        const std::size_t close = head.rfind(array != annotations.end() ? ']' : '>', end);
+        if (end == std::string::npos || close == std::string::npos || close == 0)
+          throw std::runtime_error("an object of a part reads wrong");
+        std::string added;
+        if (array != annotations.end()) added = listed(array->second) + " ";
+        else if (!catalog) added = " /Annots [" + listed(in_page->second) + " ] ";
+        else
+          added = " /Outlines " + reference(next_id) + " /PageMode /UseOutlines /Names << /Dests " +
+                  destinations(entries, entry_count, places) + " >> ";
+        head.insert(array != annotations.end() ? close : close - 1, added);
+      }
+      offsets[std::size_t(joined_id(k, id))] = out.written();
+      out.put(head);
+      // The stream data and the rest of the object, as they are.
+      constexpr long long CHUNK = 1 << 20;
+      if (data > 0) {
+        for (long long p = from + (long long)(data); p < to; p += CHUNK)
+          out.put(read_text(part.fd, p, std::min(to, p + CHUNK)));
+      } else if (text.size() < std::size_t(to - from)) {
+        throw std::runtime_error("an object of a part reads wrong");
+      }
+      if (out.stopped()) return;
     }
-    kept.appendItem(pdf.makeIndirectObject(annotation));
   }
 
-  root.replaceKey("/Outlines", outlines);
-  root.replaceKey("/PageMode", Object::newName("/UseOutlines"));
-  Object names = root.getKey("/Names");
-  if (!names.isDictionary()) {
-    names = Object::newDictionary();
-    root.replaceKey("/Names", names);
+  // The one page tree, the annotations and the outline.
+  {
+    std::string text = std::to_string(tree) + " 0 obj\n<< /Type /Pages /Kids [";
+    for (const PagePlace& place : places) text += " " + place.reference;
+    text += " ] /Count " + std::to_string(pages.size()) + " >>\nendobj\n";
+    offsets[std::size_t(tree)] = out.written();
+    out.put(text);
   }
-  names.replaceKey("/Dests", dests);
+  const int first_annotation = next_id - int(annotation_text.size());
+  for (std::size_t i = 0; i < annotation_text.size(); ++i) {
+    offsets[std::size_t(first_annotation + int(i))] = out.written();
+    out.put(std::to_string(first_annotation + int(i)) + " 0 obj\n" + annotation_text[i] +
+            "\nendobj\n");
+  }
+  Update update(out.written(), next_id);
+  const int outlines = add_outline(update, entries, entry_count);
+  if (outlines != next_id && entry_count > 0)
+    throw std::logic_error("the outline is not numbered where the catalog names it");
+  out.put(update.text());
+  const int size = entry_count > 0 ? int(update.offsets().rbegin()->first.getObj()) + 1 : next_id;
+  offsets.resize(std::size_t(size), -1);
+  for (const auto& [id, offset] : update.offsets()) offsets[std::size_t(id.getObj())] = offset;
+
+  // One cross-reference table for all, free entries chained.
+  const long long xref = out.written();
+  std::string table = "xref\n0 " + std::to_string(size) + "\n";
+  std::vector<int> free;
+  for (int id = 1; id < size; ++id)
+    if (offsets[std::size_t(id)] < 0) free.push_back(id);
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "%010d 65535 f\r\n", free.empty() ? 0 : free.front());
+  table += entry;
+  std::size_t f = 0;
+  for (int id = 1; id < size; ++id) {
+    if (offsets[std::size_t(id)] < 0) {
+      ++f;
+      std::snprintf(entry, sizeof entry, "%010d 00001 f\r\n", f < free.size() ? free[f] : 0);
+    } else {
+      std::snprintf(entry, sizeof entry, "%010lld 00000 n\r\n", offsets[std::size_t(id)]);
+    }
+    table += entry;
+  }
+  table += "trailer\n<< /Size " + std::to_string(size) + " /Root " +
+           reference(base[0] + parts[0].root);
+  if (parts[0].info > 0) table += " /Info " + reference(base[0] + parts[0].info);
+  table += " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  out.put(table);
+  out.flush();
 }
-
-// Hands what the writer writes to the sink in pieces of a megabyte; stops
-// the writer (Stopped) when the sink says so.
-class SinkPipeline : public Pipeline {
- public:
-  struct Stopped {};
-  SinkPipeline(TarvexOutlineSink sink, void* context)
-      : Pipeline("tarvex sink", nullptr), sink_(sink), context_(context) {}
-  void write(unsigned char const* data, size_t size) override {
-    held_.append(reinterpret_cast<const char*>(data), size);
-    if (held_.size() >= CHUNK) flush();
-  }
-  void finish() override { flush(); }
-
- private:
-  static constexpr std::size_t CHUNK = 1 << 20;
-  void flush() {
-    if (held_.empty()) return;
-    if (sink_(context_, reinterpret_cast<const unsigned char*>(held_.data()), held_.size()) != 0)
-      throw Stopped{};
-    held_.clear();
-  }
-  TarvexOutlineSink sink_;
-  void* context_;
-  std::string held_;
-};
 
 void copy_error(const char* what, char* error, std::size_t error_size) {
   if (error_size == 0) return;
@@ -463,7 +720,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_write_with_outline(
             reference(outlines) + " /PageMode /UseOutlines /Names ";
     Object names = root.getKey("/Names");
     text += names.isDictionary() ? open_dictionary(names, {"/Dests"}) : std::string("<<");
-    text += " /Dests " + destinations(entries, entry_count, pages) + " >> >>";
+    text += " /Dests " + destinations(entries, entry_count, page_places(pages)) + " >> >>";
     update.end_object();
     if (pdf.anyWarnings()) throw std::runtime_error(pdf.getWarnings().front().what());
     update.finish(trailer, previous);
@@ -485,53 +742,16 @@ extern "C" __attribute__((visibility("default"))) int tarvex_write_with_outline(
   return TARVEX_OUTLINE_BAD_PDF;
 }
 
+
 extern "C" __attribute__((visibility("default"))) int tarvex_join_with_outline(
     const int* parts, size_t part_count, const int* page_parts, size_t page_count,
     const TarvexOutlineEntry* entries, size_t entry_count, const TarvexOutlineLink* links,
     size_t link_count, TarvexOutlineSink sink, void* context, char* error, size_t error_size) {
   try {
     if (part_count == 0) throw std::runtime_error("the PDF has no parts");
-    std::vector<std::unique_ptr<QPDF>> read;
-    std::vector<std::vector<Object>> part_pages;
-    for (std::size_t k = 0; k < part_count; ++k) {
-      read.push_back(open_part(parts[k], ("part " + std::to_string(k + 1)).c_str()));
-      read.back()->pushInheritedAttributesToPage();
-      part_pages.push_back(page_list(*read.back(), read.back()->getRoot()));
-    }
-    QPDF joined;
-    joined.setSuppressWarnings(true);
-    joined.emptyPDF();
-    std::vector<std::size_t> next(part_count, 0);
-    for (std::size_t i = 0; i < page_count; ++i) {
-      const int k = page_parts[i];
-      if (k < 0 || std::size_t(k) >= part_count || next[std::size_t(k)] >= part_pages[std::size_t(k)].size())
-        throw std::runtime_error("the parts of the PDF do not hold its pages");
-      joined.addPage(part_pages[std::size_t(k)][next[std::size_t(k)]++], false);
-    }
-    for (std::size_t k = 0; k < part_count; ++k)
-      if (next[k] != part_pages[k].size())
-        throw std::runtime_error("the parts of the PDF hold more pages than it has");
-    Object info = read.front()->getTrailer().getKey("/Info");
-    if (info.isDictionary()) joined.getTrailer().replaceKey("/Info", joined.copyForeignObject(info));
-    const std::vector<Object> pages = joined.getAllPages();
-    if (pages.empty()) throw std::runtime_error("the PDF has no pages");
-    add_navigation_objects(joined, pages, entries, entry_count, links, link_count);
-    for (const auto& part : read)
-      if (part->anyWarnings()) throw std::runtime_error(part->getWarnings().front().what());
-
-    SinkPipeline out(sink, context);
-    QPDFWriter writer(joined);
-    writer.setOutputPipeline(&out);
-    writer.setCompressStreams(false);
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.setObjectStreamMode(qpdf_o_disable);
-    writer.setMinimumPDFVersion(read.front()->getPDFVersion());
-    writer.setDeterministicID(true);
-    try {
-      writer.write();
-    } catch (const SinkPipeline::Stopped&) {
-      // The sink keeps its reason for the caller.
-    }
+    Joined out(sink, context);
+    join_parts(parts, part_count, page_parts, page_count, entries, entry_count, links, link_count,
+               out);
     return TARVEX_OUTLINE_DONE;
   } catch (const std::bad_alloc&) {
     return TARVEX_OUTLINE_NO_MEMORY;
