@@ -18,6 +18,7 @@
 #include <QTextFrame>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <cerrno>
@@ -27,12 +28,12 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <thread>
 
 #include "base/errors.h"
 #include "base/files.h"
 #include "base/unicode_space.h"
 #include "report/atomic_output.h"
+#include "report/low_memory.h"
 #include "report/page_compression.h"
 #include "report/pdf_figure.h"
 #include "report/pdf_navigation.h"
@@ -315,6 +316,16 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
   return m;
 }
 
+// A thread started by Qt: the documents and writers made on it start
+// timers, which Qt allows only on its own threads. Raises the "not enough
+// memory" failure when no thread can start.
+std::unique_ptr<QThread> started_thread(std::function<void()> work) {
+  std::unique_ptr<QThread> thread(QThread::create(std::move(work)));
+  thread->start();
+  if (!thread->isRunning() && !thread->isFinished()) fail_for_memory();
+  return thread;
+}
+
 // Measures pieces ahead of their placing, on threads of their own, each
 // with its own writer and layouts (Qt's text objects are not shared between
 // threads); the measures come back in the order the pieces were added. A
@@ -328,18 +339,24 @@ class PieceMeasurer {
   };
 
   PieceMeasurer(const std::string& title, int threads) {
-    for (int k = 0; k < threads; ++k)
-      threads_.emplace_back([this, title] {
-        try {
-          measure_pieces(title);
-        } catch (...) {
-          stop(std::current_exception());
-        }
-      });
+    try {
+      for (int k = 0; k < threads; ++k)
+        threads_.push_back(started_thread([this, title] {
+          try {
+            measure_pieces(title);
+          } catch (...) {
+            stop(std::current_exception());
+          }
+        }));
+    } catch (...) {
+      stop(nullptr);
+      for (const auto& t : threads_) t->wait();
+      throw;
+    }
   }
   ~PieceMeasurer() {
     stop(nullptr);
-    for (std::thread& t : threads_) t.join();
+    for (const auto& t : threads_) t->wait();
   }
   PieceMeasurer(const PieceMeasurer&) = delete;
   PieceMeasurer& operator=(const PieceMeasurer&) = delete;
@@ -406,7 +423,7 @@ class PieceMeasurer {
   std::size_t started_ = 0;  // slots_ handed to a thread, from the front
   bool stopped_ = false;
   std::exception_ptr failure_;
-  std::vector<std::thread> threads_;
+  std::vector<std::unique_ptr<QThread>> threads_;
 };
 
 // The pieces measured ahead of their placing: enough to keep every
@@ -623,14 +640,20 @@ class PagePainters {
  public:
   PagePainters(const PaintSetup& setup, const std::vector<int>& fds)
       : setup_(setup), queues_(setup.writers) {
-    for (int k = 0; k < setup.writers; ++k)
-      threads_.emplace_back([this, k, fd = fds[std::size_t(k)]] {
-        try {
-          paint_pages(queues_, k, setup_, fd);
-        } catch (...) {
-          queues_.stop(std::current_exception());
-        }
-      });
+    try {
+      for (int k = 0; k < setup.writers; ++k)
+        threads_.push_back(started_thread([this, k, fd = fds[std::size_t(k)]] {
+          try {
+            paint_pages(queues_, k, setup_, fd);
+          } catch (...) {
+            queues_.stop(std::current_exception());
+          }
+        }));
+    } catch (...) {
+      queues_.stop(nullptr);
+      join();
+      throw;
+    }
   }
   ~PagePainters() {
     queues_.stop(nullptr);
@@ -670,13 +693,12 @@ class PagePainters {
 
  private:
   void join() {
-    for (std::thread& t : threads_)
-      if (t.joinable()) t.join();
+    for (const auto& t : threads_) t->wait();
   }
 
   PaintSetup setup_;
   PaintQueues queues_;
-  std::vector<std::thread> threads_;
+  std::vector<std::unique_ptr<QThread>> threads_;
 };
 
 // A file for one writer's pages in folder, with no name: it goes when its
@@ -1126,6 +1148,10 @@ QString footer_title(const QFontMetricsF& metrics, std::string_view title, std::
 }
 
 void write_pdf(DocumentSource& source, const std::string& path) {
+  write_pdf(source, path, pages_can_be_joined());
+}
+
+void write_pdf(DocumentSource& source, const std::string& path, bool join) {
   if (auto error = base::long_path_error(path)) throw *error;
   const std::string folder = base::folder_of(path);
   std::error_code ec;
@@ -1140,7 +1166,7 @@ void write_pdf(DocumentSource& source, const std::string& path) {
   try {
     Navigation navigation;
     const std::vector<base::FileDescriptor> parts =
-        write_pages(source, fd, pages_can_be_joined(), folder, navigation);
+        write_pages(source, fd, join && pages_can_be_joined(), folder, navigation);
     // The outline and links take a while on a long report, with nothing to count.
     report_progress("outline", 1);
     if (parts.empty()) {

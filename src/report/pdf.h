@@ -94,7 +94,14 @@ void export_pdf(const Document& report, const std::filesystem::path& target,
 // - with "The PDF could not be written. Check that the disk has free space
 //   and the folder is writable." when path is missing or empty afterwards;
 // - with whatever the HTML writer raises.
+//
+// A report of more than one run of pages (PDF_PAGE_RUN, pdf_navigation.h)
+// is painted by several writers at once, each into a file of its own in
+// path's folder that has no name and goes when it is closed; the outline
+// module joins them into path with the navigation. Without the module, and
+// with join false, one writer paints every page into path.
 void write_pdf(DocumentSource& source, const std::string& path);
+void write_pdf(DocumentSource& source, const std::string& path, bool join);
 void write_pdf(const Document& report, const std::string& path,
                std::string_view title = DEFAULT_TITLE);
 
