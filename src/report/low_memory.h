@@ -33,14 +33,13 @@ inline constexpr char MEMORY_VARIABLE[] = "TARVEX_REPORT_MEMORY";
 // writer's threads, which allocate all the time side by side, spent most of
 // their time waiting for its lock. One for the main thread and one for each
 // of those threads (PDF_MOST_WRITERS); the rest of the threads share them.
+// Under a cap too tight for another arena malloc shares those it has.
 inline constexpr int CAPPED_MALLOC_ARENAS = 5;
 
 // Address space beyond the memory given that a process maps without taking
-// memory for it: fonts mapped from files, thread stacks, the heap's reserve
-// and that of each malloc arena beyond the first. (A worker maps its
-// libraries before it caps itself.)
-inline constexpr std::uint64_t ADDRESS_SPACE_SLACK =
-    (std::uint64_t(64) << 20) * CAPPED_MALLOC_ARENAS;
+// memory for it: fonts mapped from files, thread stacks, the heap's reserve.
+// (A worker maps its libraries before it caps itself.)
+inline constexpr std::uint64_t ADDRESS_SPACE_SLACK = std::uint64_t(64) << 20;
 
 // Caps this process's address space (its soft limit, never above the hard
 // one) at what it maps now plus bytes plus ADDRESS_SPACE_SLACK, so that an

@@ -496,12 +496,22 @@ class PaintQueues {
     std::unique_lock lock(mutex_);
     painted.swap(painted_);
     Queue& queue = queues_[std::size_t(writer)];
-    room_.wait(lock, [&] { return stopped_ || queue.jobs.size() < QUEUED_JOBS; });
+    const int page = job.slices.front().page;
+    room_.wait(lock, [&] {
+      return stopped_ || queue.jobs.empty() ||
+             (queue.jobs.size() < QUEUED_JOBS && page - queue.painting < QUEUED_PAGES);
+    });
     if (stopped_) return false;
     queue.jobs.push_back(std::move(job));
     if (queue.jobs.size() == 1) queue.filled.notify_one();
     lock.unlock();
     return true;
+  }
+  // The writer has come to page.
+  void reached(int writer, int page) {
+    std::lock_guard lock(mutex_);
+    queues_[std::size_t(writer)].painting = page;
+    room_.notify_one();
   }
   // Hands back jobs a writer is done with.
   void painted(std::deque<PaintJob> jobs) {
@@ -544,11 +554,15 @@ class PaintQueues {
   }
 
  private:
-  // Some runs of pages' pieces for each writer.
+  // A writer's jobs wait while they reach no further than some runs of
+  // pages past the page it paints: the reader is then a run ahead of every
+  // writer, and however dense the pages, what waits is a few runs' pieces.
   static constexpr std::size_t QUEUED_JOBS = 1024;
+  static constexpr int QUEUED_PAGES = 2 * PDF_MOST_WRITERS * PDF_PAGE_RUN;
   struct Queue {
     std::deque<PaintJob> jobs;
     std::condition_variable filled;
+    int painting = 0;  // the page the writer is at
   };
   std::mutex mutex_;
   std::condition_variable room_;  // the reader waits on it alone
@@ -589,11 +603,13 @@ void paint_pages(PaintQueues& queues, int k, const PaintSetup& setup, int fd) {
     if (!painter.begin(writer.get())) throw FileError(NOT_WRITTEN);
     const double width = writer->width();
     int page = k * PDF_PAGE_RUN;
+    queues.reached(k, page);
     auto turn_to = [&](int to) {
       while (page < to) {
         if (page > 0) footer.paint(painter, page + 1, setup.pages);
         writer->newPage();
         page = next_page_of(page, k, setup.writers);
+        queues.reached(k, page);
       }
     };
     for (std::deque<PaintJob> jobs = queues.pop(k); !jobs.empty(); jobs = queues.pop(k)) {
@@ -738,7 +754,7 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
 
   // First pass: the body's pieces measured and placed from its first page.
   std::vector<PlacedHeading> headings;
-  std::vector<PieceSlice> body_slices;
+  std::deque<PieceSlice> body_slices;  // grows by blocks, never doubled
   KeptTables kept;
   Plan plan;
   std::size_t body_count = 0;
@@ -900,7 +916,9 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
       while (end < body_slices.size() && body_slices[end].piece == count) ++end;
       std::shared_ptr<const PackedGeometry> geometry = kept.take(count);
       if (p.kind == HtmlPiece::Kind::table && !p.table && geometry) throw InputError(CHANGED);
-      add(std::move(p), std::move(geometry), body_slices.data() + at, body_slices.data() + end,
+      const std::vector<PieceSlice> slices(body_slices.begin() + std::ptrdiff_t(at),
+                                           body_slices.begin() + std::ptrdiff_t(end));
+      add(std::move(p), std::move(geometry), slices.data(), slices.data() + slices.size(),
           first_body_page);
       at = end;
       ++count;

@@ -674,13 +674,29 @@ void copy_error(const char* what, char* error, std::size_t error_size) {
   error[error_size - 1] = '\0';
 }
 
+// What work returns, or what stopped it, never an exception: memory
+// running out, else the reason in error.
+template <class Work>
+int outcome(char* error, std::size_t error_size, Work work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    return TARVEX_OUTLINE_NO_MEMORY;
+  } catch (const std::exception& e) {
+    copy_error(e.what(), error, error_size);
+  } catch (...) {
+    copy_error("an unknown failure", error, error_size);
+  }
+  return TARVEX_OUTLINE_BAD_PDF;
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int tarvex_write_with_outline(
     int pdf_fd, const TarvexOutlineEntry* entries, size_t entry_count,
     const TarvexOutlineLink* links, size_t link_count, TarvexOutlineSink sink, void* context,
     char* error, size_t error_size) {
-  try {
+  return outcome(error, error_size, [&] {
     struct stat st {};
     if (::fstat(pdf_fd, &st) != 0 || st.st_size <= 0)
       throw std::runtime_error("the PDF file could not be read");
@@ -695,7 +711,7 @@ extern "C" __attribute__((visibility("default"))) int tarvex_write_with_outline(
       throw std::runtime_error("the PDF file could not be read");
     }
     pdf.processFile("report", file, true);
-    if (entry_count == 0) return TARVEX_OUTLINE_DONE;
+    if (entry_count == 0) return int(TARVEX_OUTLINE_DONE);
     Object trailer = pdf.getTrailer();
     Object root = trailer.getKey("/Root");
     Object size = trailer.getKey("/Size");
@@ -731,34 +747,19 @@ extern "C" __attribute__((visibility("default"))) int tarvex_write_with_outline(
       const std::size_t n = std::min(CHUNK, out.size() - at);
       if (sink(context, reinterpret_cast<const unsigned char*>(out.data() + at), n) != 0) break;
     }
-    return TARVEX_OUTLINE_DONE;
-  } catch (const std::bad_alloc&) {
-    return TARVEX_OUTLINE_NO_MEMORY;
-  } catch (const std::exception& e) {
-    copy_error(e.what(), error, error_size);
-  } catch (...) {
-    copy_error("an unknown failure", error, error_size);
-  }
-  return TARVEX_OUTLINE_BAD_PDF;
+    return int(TARVEX_OUTLINE_DONE);
+  });
 }
-
 
 extern "C" __attribute__((visibility("default"))) int tarvex_join_with_outline(
     const int* parts, size_t part_count, const int* page_parts, size_t page_count,
     const TarvexOutlineEntry* entries, size_t entry_count, const TarvexOutlineLink* links,
     size_t link_count, TarvexOutlineSink sink, void* context, char* error, size_t error_size) {
-  try {
+  return outcome(error, error_size, [&] {
     if (part_count == 0) throw std::runtime_error("the PDF has no parts");
     Joined out(sink, context);
     join_parts(parts, part_count, page_parts, page_count, entries, entry_count, links, link_count,
                out);
-    return TARVEX_OUTLINE_DONE;
-  } catch (const std::bad_alloc&) {
-    return TARVEX_OUTLINE_NO_MEMORY;
-  } catch (const std::exception& e) {
-    copy_error(e.what(), error, error_size);
-  } catch (...) {
-    copy_error("an unknown failure", error, error_size);
-  }
-  return TARVEX_OUTLINE_BAD_PDF;
+    return int(TARVEX_OUTLINE_DONE);
+  });
 }
