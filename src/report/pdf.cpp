@@ -497,10 +497,13 @@ class PaintQueues {
     painted.swap(painted_);
     Queue& queue = queues_[std::size_t(writer)];
     const int page = job.slices.front().page;
-    room_.wait(lock, [&] {
-      return stopped_ || queue.jobs.empty() ||
-             (queue.jobs.size() < QUEUED_JOBS && page - queue.painting < QUEUED_PAGES);
-    });
+    for (;;) {
+      serve(lock);
+      if (stopped_ || queue.jobs.empty() ||
+          (queue.jobs.size() < QUEUED_JOBS && page - queue.painting < QUEUED_PAGES))
+        break;
+      room_.wait(lock);
+    }
     if (stopped_) return false;
     queue.jobs.push_back(std::move(job));
     if (queue.jobs.size() == 1) queue.filled.notify_one();
@@ -536,12 +539,39 @@ class PaintQueues {
     closed_ = true;
     for (Queue& queue : queues_) queue.filled.notify_one();
   }
+  // Runs work on the reader's thread, Qt's GUI thread, and waits for it;
+  // raises what it raised. False when the writers stopped first.
+  bool on_gui_thread(const std::function<void()>& work) {
+    std::unique_lock lock(mutex_);
+    GuiWork request{&work, false, nullptr};
+    requests_.push_back(&request);
+    room_.notify_all();
+    served_.wait(lock, [&] { return stopped_ || request.done; });
+    if (request.failure) std::rethrow_exception(request.failure);
+    return request.done;
+  }
+  // A writer is done with its pages.
+  void finished() {
+    std::lock_guard lock(mutex_);
+    ++finished_;
+    room_.notify_all();
+  }
+  // Serves the writers' requests until writers writers are done or stopped.
+  void serve_until_finished(int writers) {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      serve(lock);
+      if (stopped_ || finished_ >= writers) return;
+      room_.wait(lock);
+    }
+  }
   // Stops every thread; failure, when given, is kept unless one came first.
   void stop(std::exception_ptr failure) {
     std::lock_guard lock(mutex_);
     if (!failure_) failure_ = failure;
     stopped_ = true;
     room_.notify_all();
+    served_.notify_all();
     for (Queue& queue : queues_) queue.filled.notify_one();
   }
   bool stopped() {
@@ -559,6 +589,27 @@ class PaintQueues {
   // writer, and however dense the pages, what waits is a few runs' pieces.
   static constexpr std::size_t QUEUED_JOBS = 1024;
   static constexpr int QUEUED_PAGES = 2 * PDF_MOST_WRITERS * PDF_PAGE_RUN;
+  struct GuiWork {
+    const std::function<void()>* work;
+    bool done = false;
+    std::exception_ptr failure;
+  };
+  // Runs the waiting requests, the lock released meanwhile.
+  void serve(std::unique_lock<std::mutex>& lock) {
+    while (!requests_.empty() && !stopped_) {
+      GuiWork* request = requests_.front();
+      requests_.pop_front();
+      lock.unlock();
+      try {
+        (*request->work)();
+      } catch (...) {
+        request->failure = std::current_exception();
+      }
+      lock.lock();
+      request->done = true;
+      served_.notify_all();
+    }
+  }
   struct Queue {
     std::deque<PaintJob> jobs;
     std::condition_variable filled;
@@ -568,6 +619,9 @@ class PaintQueues {
   std::condition_variable room_;  // the reader waits on it alone
   std::vector<Queue> queues_;
   std::vector<std::deque<PaintJob>> painted_;
+  std::deque<GuiWork*> requests_;
+  std::condition_variable served_;
+  int finished_ = 0;
   bool closed_ = false, stopped_ = false;
   std::exception_ptr failure_;
 };
@@ -577,7 +631,17 @@ struct PaintSetup {
   std::string title, number;
   int pages = 0;
   int writers = 1;
+  // The reader's layouts, on Qt's GUI thread: Qt sizes and paints a
+  // document's pictures otherwise on any other thread.
+  const PdfLayouts* gui_layouts = nullptr;
 };
+
+// A piece with a picture (a figure, the cover's logo): laid out and
+// painted on Qt's GUI thread alone.
+bool shows_picture(const HtmlPiece& piece) {
+  return piece.kind == HtmlPiece::Kind::figure || piece.kind == HtmlPiece::Kind::cover ||
+         piece.html.find("<img") != std::string::npos;
+}
 
 // The next page after page that writer paints.
 int next_page_of(int page, int writer, int writers) {
@@ -615,6 +679,18 @@ void paint_pages(PaintQueues& queues, int k, const PaintSetup& setup, int fd) {
     for (std::deque<PaintJob> jobs = queues.pop(k); !jobs.empty(); jobs = queues.pop(k)) {
       for (const PaintJob& job : jobs) {
         const HtmlPiece& piece = *job.piece;
+        if (shows_picture(piece)) {
+          for (const PieceSlice& slice : job.slices) {
+            turn_to(slice.page);
+            const bool done = queues.on_gui_thread([&] {
+              const FastPageCompression fast;  // pictures are compressed as they are painted
+              const std::unique_ptr<QTextDocument> doc = setup.gui_layouts->lay_out(piece);
+              paint_slice(painter, *doc, width, slice.y, slice.from, slice.to);
+            });
+            if (!done) return;
+          }
+          continue;
+        }
         std::unique_ptr<QTextDocument> doc, title;
         std::optional<TableGeometry> geometry;
         if (piece.kind == HtmlPiece::Kind::table && piece.table) {
@@ -645,6 +721,7 @@ void paint_pages(PaintQueues& queues, int k, const PaintSetup& setup, int fd) {
     turn_to(last);
     if (page > 0) footer.paint(painter, page + 1, setup.pages);
     painter.end();
+    queues.finished();
   }
   writer.reset();  // finishes the file
   device.check();
@@ -703,6 +780,7 @@ class PagePainters {
   // Waits for every writer to finish its file; raises the first failure.
   void finish() {
     queues_.close();
+    queues_.serve_until_finished(setup_.writers);
     join();
     queues_.rethrow();
   }
@@ -774,8 +852,7 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
         });
     PieceMeasurer measurer(title, PDF_MOST_WRITERS);
     std::size_t placed = 0;
-    auto place_oldest = [&] {
-      PieceMeasurer::Measured m = measurer.take();
+    auto place = [&](PieceMeasurer::Measured m) {
       const HtmlPiece& p = *m.piece;
       if (!p.continued.empty() && m.measure.header_to > m.measure.header_from) {
         m.measure.continued_height = [&layouts, html = p.continued,
@@ -789,12 +866,21 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
       placer.add(std::move(m.measure));
       report_progress("parts", (long long)++placed);
     };
+    auto place_oldest = [&] { place(measurer.take()); };
     source.rewind();
     while (std::optional<DocumentPiece> piece = source.next()) {
       for (HtmlPiece& p : maker.take(std::move(*piece))) {
         if (is_heading(p)) headings.push_back(heading_of(p, body_count));
-        measurer.add(std::make_shared<const HtmlPiece>(std::move(p)));
         ++body_count;
+        if (shows_picture(p)) {
+          while (measurer.waiting() > 0) place_oldest();
+          PieceMeasurer::Measured m{std::make_shared<const HtmlPiece>(std::move(p)), {}, {}};
+          LaidOutPiece laid_out;
+          m.measure = measured(*m.piece, layouts, tables, laid_out);
+          place(std::move(m));
+          continue;
+        }
+        measurer.add(std::make_shared<const HtmlPiece>(std::move(p)));
         while (measurer.waiting() > MEASURED_AHEAD) place_oldest();
       }
     }
@@ -875,7 +961,7 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
   }
 
   // Second pass: each piece made again and handed to the writers of its pages.
-  PaintSetup setup{title, plan.number, pages, joinable ? pdf_writers_for(pages) : 1};
+  PaintSetup setup{title, plan.number, pages, joinable ? pdf_writers_for(pages) : 1, &layouts};
   std::vector<base::FileDescriptor> parts;
   std::vector<int> fds{fd};
   if (setup.writers > 1) {
