@@ -330,7 +330,7 @@ std::unique_ptr<QThread> started_thread(std::function<void()> work) {
 // with its own writer and layouts (Qt's text objects are not shared between
 // threads); the measures come back in the order the pieces were added. A
 // table's "(continued)" title is asked for later, on the placing thread.
-class PieceMeasurer {
+class MeasuringThreads {
  public:
   struct Measured {
     std::shared_ptr<const HtmlPiece> piece;
@@ -338,7 +338,7 @@ class PieceMeasurer {
     std::optional<TableGeometry> geometry;
   };
 
-  PieceMeasurer(const std::string& title, int threads) {
+  MeasuringThreads(const std::string& title, int threads) {
     try {
       for (int k = 0; k < threads; ++k)
         threads_.push_back(started_thread([this, title] {
@@ -354,12 +354,12 @@ class PieceMeasurer {
       throw;
     }
   }
-  ~PieceMeasurer() {
+  ~MeasuringThreads() {
     stop(nullptr);
     for (const auto& t : threads_) t->wait();
   }
-  PieceMeasurer(const PieceMeasurer&) = delete;
-  PieceMeasurer& operator=(const PieceMeasurer&) = delete;
+  MeasuringThreads(const MeasuringThreads&) = delete;
+  MeasuringThreads& operator=(const MeasuringThreads&) = delete;
 
   void add(std::shared_ptr<const HtmlPiece> piece) {
     std::lock_guard lock(mutex_);
@@ -727,15 +727,15 @@ void paint_pages(PaintQueues& queues, int k, const PaintSetup& setup, int fd) {
   device.check();
 }
 
-// The writers' threads, each writing into one of fds; stopped and joined
+// The writers' threads, each writing into one of descriptors; stopped and joined
 // however the reader leaves.
 class PagePainters {
  public:
-  PagePainters(const PaintSetup& setup, const std::vector<int>& fds)
+  PagePainters(const PaintSetup& setup, const std::vector<int>& descriptors)
       : setup_(setup), queues_(setup.writers) {
     try {
       for (int k = 0; k < setup.writers; ++k)
-        threads_.push_back(started_thread([this, k, fd = fds[std::size_t(k)]] {
+        threads_.push_back(started_thread([this, k, fd = descriptors[std::size_t(k)]] {
           try {
             paint_pages(queues_, k, setup_, fd);
           } catch (...) {
@@ -850,9 +850,9 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
           heading.page = slices.front().page;
           heading.y = slices.front().y;
         });
-    PieceMeasurer measurer(title, PDF_MOST_WRITERS);
+    MeasuringThreads measuring_threads(title, PDF_MOST_WRITERS);
     std::size_t placed = 0;
-    auto place = [&](PieceMeasurer::Measured m) {
+    auto place = [&](MeasuringThreads::Measured m) {
       const HtmlPiece& p = *m.piece;
       if (!p.continued.empty() && m.measure.header_to > m.measure.header_from) {
         m.measure.continued_height = [&layouts, html = p.continued,
@@ -866,25 +866,25 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
       placer.add(std::move(m.measure));
       report_progress("parts", (long long)++placed);
     };
-    auto place_oldest = [&] { place(measurer.take()); };
+    auto place_oldest = [&] { place(measuring_threads.take()); };
     source.rewind();
     while (std::optional<DocumentPiece> piece = source.next()) {
       for (HtmlPiece& p : maker.take(std::move(*piece))) {
         if (is_heading(p)) headings.push_back(heading_of(p, body_count));
         ++body_count;
         if (shows_picture(p)) {
-          while (measurer.waiting() > 0) place_oldest();
-          PieceMeasurer::Measured m{std::make_shared<const HtmlPiece>(std::move(p)), {}, {}};
+          while (measuring_threads.waiting() > 0) place_oldest();
+          MeasuringThreads::Measured m{std::make_shared<const HtmlPiece>(std::move(p)), {}, {}};
           LaidOutPiece laid_out;
           m.measure = measured(*m.piece, layouts, tables, laid_out);
           place(std::move(m));
           continue;
         }
-        measurer.add(std::make_shared<const HtmlPiece>(std::move(p)));
-        while (measurer.waiting() > MEASURED_AHEAD) place_oldest();
+        measuring_threads.add(std::make_shared<const HtmlPiece>(std::move(p)));
+        while (measuring_threads.waiting() > MEASURED_AHEAD) place_oldest();
       }
     }
-    while (measurer.waiting() > 0) place_oldest();
+    while (measuring_threads.waiting() > 0) place_oldest();
     placer.finish();
     body_pages = placer.pages();
     plan = maker.plan();
@@ -963,15 +963,15 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
   // Second pass: each piece made again and handed to the writers of its pages.
   PaintSetup setup{title, plan.number, pages, joinable ? pdf_writers_for(pages) : 1, &layouts};
   std::vector<base::FileDescriptor> parts;
-  std::vector<int> fds{fd};
+  std::vector<int> descriptors{fd};
   if (setup.writers > 1) {
-    fds.clear();
+    descriptors.clear();
     for (int k = 0; k < setup.writers; ++k) {
       parts.push_back(part_file(folder));
-      fds.push_back(parts.back().get());
+      descriptors.push_back(parts.back().get());
     }
   }
-  PagePainters painters(setup, fds);
+  PagePainters painters(setup, descriptors);
   int handed = 0;  // pages handed to the writers
   auto add = [&](HtmlPiece piece, std::shared_ptr<const PackedGeometry> geometry,
                  const PieceSlice* first, const PieceSlice* last, int offset) {
@@ -1276,9 +1276,9 @@ void write_pdf(DocumentSource& source, const std::string& path, bool join) {
     if (parts.empty()) {
       add_navigation(fd, navigation);
     } else {
-      std::vector<int> fds;
-      for (const base::FileDescriptor& part : parts) fds.push_back(part.get());
-      join_pages(fds, fd, navigation);
+      std::vector<int> descriptors;
+      for (const base::FileDescriptor& part : parts) descriptors.push_back(part.get());
+      join_pages(descriptors, fd, navigation);
     }
   } catch (...) {
     base::system_calls().close(fd);

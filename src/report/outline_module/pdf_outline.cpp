@@ -492,14 +492,14 @@ class Joined {
   bool stopped_ = false;
 };
 
-void join_parts(const int* fds, std::size_t part_count, const int* page_parts,
+void join_parts(const int* descriptors, std::size_t part_count, const int* page_parts,
                 std::size_t page_count, const TarvexOutlineEntry* entries, std::size_t entry_count,
                 const TarvexOutlineLink* links, std::size_t link_count, Joined& out) {
   std::vector<Part> parts;
   std::vector<int> base;  // what is added to each part's object numbers
   int next_id = 1;
   for (std::size_t k = 0; k < part_count; ++k) {
-    parts.push_back(read_part(fds[k]));
+    parts.push_back(read_part(descriptors[k]));
     base.push_back(next_id - 1);
     next_id += int(parts.back().offsets.size()) - 1;
   }

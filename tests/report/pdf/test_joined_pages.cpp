@@ -84,11 +84,11 @@ Seen seen_in(const fs::path& path) {
   const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
   std::map<QPDFObjGen, std::size_t> page_number;
   for (std::size_t i = 0; i < pages.size(); ++i) page_number[pages[i].getObjGen()] = i + 1;
-  QPDFObjectHandle dests = pdf.getRoot().getKey("/Names").getKey("/Dests").getKey("/Names");
-  std::map<std::string, std::string> dest_of;
-  for (int i = 0; dests.isArray() && i + 1 < dests.getArrayNItems(); i += 2) {
-    QPDFObjectHandle place = dests.getArrayItem(i + 1);
-    dest_of[dests.getArrayItem(i).getUTF8Value()] =
+  QPDFObjectHandle named = pdf.getRoot().getKey("/Names").getKey("/Dests").getKey("/Names");
+  std::map<std::string, std::string> destination_of;
+  for (int i = 0; named.isArray() && i + 1 < named.getArrayNItems(); i += 2) {
+    QPDFObjectHandle place = named.getArrayItem(i + 1);
+    destination_of[named.getArrayItem(i).getUTF8Value()] =
         "page " + std::to_string(page_number[place.getArrayItem(0).getObjGen()]) + " top " +
         place.getArrayItem(3).unparse();
   }
@@ -107,14 +107,14 @@ Seen seen_in(const fs::path& path) {
       QPDFObjectHandle link = annotations.getArrayItem(i);
       seen.links.push_back("page " + std::to_string(seen.pages.size()) + " " +
                            link.getKey("/Rect").unparse() + " -> " +
-                           dest_of[link.getKey("/Dest").getUTF8Value()]);
+                           destination_of[link.getKey("/Dest").getUTF8Value()]);
     }
   }
   auto walk = [&](QPDFObjectHandle item, int depth, auto& self) -> void {
     for (; item.isDictionary(); item = item.getKey("/Next")) {
       seen.outline.push_back(std::string(std::size_t(depth), ' ') +
                              item.getKey("/Title").getUTF8Value() + " -> " +
-                             dest_of[item.getKey("/Dest").getUTF8Value()]);
+                             destination_of[item.getKey("/Dest").getUTF8Value()]);
       self(item.getKey("/First"), depth + 1, self);
     }
   };
@@ -128,7 +128,7 @@ std::string timeless(std::string bytes) {
   return std::regex_replace(bytes, std::regex(R"(/CreationDate \(D:[0-9Z+'-]+\))"), "");
 }
 
-std::vector<std::string> page_texts(const fs::path& pdf, int pages) {
+std::vector<std::string> texts_of_pages(const fs::path& pdf, int pages) {
   std::vector<std::string> texts;
   for (int p = 1; p <= pages; ++p)
     texts.push_back(tarvex::testing::run_process({"pdftotext", "-layout", "-f", std::to_string(p),
@@ -170,8 +170,8 @@ TEST(JoinedPdf, ShowsWhatOneWriterShowsAndIsTheSameEveryTime) {
   EXPECT_EQ(joined.links, one.links);
   // The text a reader copies, page by page, and the long table's rows on
   // both sides of the first run's last page.
-  const std::vector<std::string> texts = page_texts(dir / "joined.pdf", int(one.pages.size()));
-  EXPECT_EQ(texts, page_texts(dir / "one.pdf", int(one.pages.size())));
+  const std::vector<std::string> texts = texts_of_pages(dir / "joined.pdf", int(one.pages.size()));
+  EXPECT_EQ(texts, texts_of_pages(dir / "one.pdf", int(one.pages.size())));
   const auto page_of = [&](const std::string& cell) {
     for (std::size_t p = 0; p < texts.size(); ++p)
       if (texts[p].find(cell) != std::string::npos) return int(p) + 1;
