@@ -336,6 +336,8 @@ class MeasuringThreads {
     std::shared_ptr<const HtmlPiece> piece;
     PieceMeasure measure;
     std::optional<TableGeometry> geometry;
+    // A table's geometry as the first pass kept it: measured, not laid out again.
+    std::shared_ptr<const PackedGeometry> kept = nullptr;
   };
 
   MeasuringThreads(const std::string& title, int threads) {
@@ -361,9 +363,10 @@ class MeasuringThreads {
   MeasuringThreads(const MeasuringThreads&) = delete;
   MeasuringThreads& operator=(const MeasuringThreads&) = delete;
 
-  void add(std::shared_ptr<const HtmlPiece> piece) {
+  void add(std::shared_ptr<const HtmlPiece> piece,
+           std::shared_ptr<const PackedGeometry> kept = nullptr) {
     std::lock_guard lock(mutex_);
-    slots_.push_back({std::move(piece), {}, {}});
+    slots_.push_back({{std::move(piece), {}, {}, std::move(kept)}});
     work_.notify_one();
   }
   // Pieces added and not yet taken.
@@ -400,6 +403,7 @@ class MeasuringThreads {
       Slot& slot = slots_[started_++];  // stays put while it is measured
       lock.unlock();
       LaidOutPiece laid_out;
+      if (slot.measured.kept) laid_out.geometry = unpacked(*slot.measured.kept);
       PieceMeasure m = measured(*slot.measured.piece, layouts, tables, laid_out);
       m.continued_height = nullptr;
       lock.lock();
@@ -425,6 +429,18 @@ class MeasuringThreads {
   std::exception_ptr failure_;
   std::vector<std::unique_ptr<QThread>> threads_;
 };
+
+// A table's "(continued)" title, laid out on the placing thread by layouts
+// the first time the table goes on to another page.
+void ask_continued_title(const HtmlPiece& piece, PieceMeasure& m, const PdfLayouts& layouts) {
+  if (piece.continued.empty() || !(m.header_to > m.header_from)) return;
+  m.continued_height = [&layouts, html = piece.continued,
+                        title = std::make_shared<ContinuedTitle>()] {
+    if (title->height < 0)
+      title->height = layouts.lay_out(html)->documentLayout()->documentSize().height();
+    return title->height;
+  };
+}
 
 // The pieces measured ahead of their placing: enough to keep every
 // measuring thread busy, few enough to hold little.
@@ -757,9 +773,8 @@ class PagePainters {
 
   // Hands the slices [first, last) of piece, pages from the body's first,
   // to the writers of their pages; raises a writer's failure.
-  void add(HtmlPiece piece, std::shared_ptr<const PackedGeometry> geometry,
+  void add(std::shared_ptr<const HtmlPiece> shared, std::shared_ptr<const PackedGeometry> geometry,
            const PieceSlice* first, const PieceSlice* last, int page_offset) {
-    auto shared = std::make_shared<const HtmlPiece>(std::move(piece));
     std::vector<PaintJob> jobs(std::size_t(setup_.writers));
     std::vector<int> order;
     for (const PieceSlice* s = first; s != last; ++s) {
@@ -832,7 +847,6 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
 
   // First pass: the body's pieces measured and placed from its first page.
   std::vector<PlacedHeading> headings;
-  std::deque<PieceSlice> body_slices;  // grows by blocks, never doubled
   KeptTables kept;
   Plan plan;
   std::size_t body_count = 0;
@@ -842,7 +856,6 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
     std::size_t placed_headings = 0;
     PagePlacer placer(
         page_height, [&](std::size_t piece, int first_page, const std::vector<PieceSlice>& slices) {
-          body_slices.insert(body_slices.end(), slices.begin(), slices.end());
           if (placed_headings == headings.size() || headings[placed_headings].piece != piece)
             return;
           PlacedHeading& heading = headings[placed_headings++];
@@ -853,15 +866,7 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
     MeasuringThreads measuring_threads(title, PDF_MOST_WRITERS);
     std::size_t placed = 0;
     auto place = [&](MeasuringThreads::Measured m) {
-      const HtmlPiece& p = *m.piece;
-      if (!p.continued.empty() && m.measure.header_to > m.measure.header_from) {
-        m.measure.continued_height = [&layouts, html = p.continued,
-                                      title = std::make_shared<ContinuedTitle>()] {
-          if (title->height < 0)
-            title->height = layouts.lay_out(html)->documentLayout()->documentSize().height();
-          return title->height;
-        };
-      }
+      ask_continued_title(*m.piece, m.measure, layouts);
       if (m.geometry) kept.offer(placed, std::move(*m.geometry));
       placer.add(std::move(m.measure));
       report_progress("parts", (long long)++placed);
@@ -973,8 +978,9 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
   }
   PagePainters painters(setup, descriptors);
   int handed = 0;  // pages handed to the writers
-  auto add = [&](HtmlPiece piece, std::shared_ptr<const PackedGeometry> geometry,
-                 const PieceSlice* first, const PieceSlice* last, int offset) {
+  auto add = [&](std::shared_ptr<const HtmlPiece> piece,
+                 std::shared_ptr<const PackedGeometry> geometry, const PieceSlice* first,
+                 const PieceSlice* last, int offset) {
     if (first == last) return;
     painters.add(std::move(piece), std::move(geometry), first, last, offset);
     const int reached = std::prev(last)->page + offset + 1;
@@ -986,31 +992,55 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
     for (std::size_t i = 0; i < front.size(); ++i) {
       std::size_t end = at;
       while (end < slices.size() && slices[end].piece == i) ++end;
-      add(std::move(front[i]), nullptr, slices.data() + at, slices.data() + end, 0);
+      add(std::make_shared<const HtmlPiece>(std::move(front[i])), nullptr, slices.data() + at,
+          slices.data() + end, 0);
       at = end;
     }
   }
   front = {};
-  HtmlPieceMaker maker(layouts.options());
-  source.rewind();
-  std::size_t count = 0;
-  std::size_t at = 0;
-  while (std::optional<DocumentPiece> piece = source.next()) {
-    for (HtmlPiece& p : maker.take(std::move(*piece))) {
-      if (count == body_count) throw InputError(CHANGED);
-      std::size_t end = at;
-      while (end < body_slices.size() && body_slices[end].piece == count) ++end;
-      std::shared_ptr<const PackedGeometry> geometry = kept.take(count);
-      if (p.kind == HtmlPiece::Kind::table && !p.table && geometry) throw InputError(CHANGED);
-      const std::vector<PieceSlice> slices(body_slices.begin() + std::ptrdiff_t(at),
-                                           body_slices.begin() + std::ptrdiff_t(end));
-      add(std::move(p), std::move(geometry), slices.data(), slices.data() + slices.size(),
+  // The body's pieces measured again (a kept table's geometry only
+  // measured), placed again as the first pass placed them, and handed on.
+  {
+    HtmlPieceMaker maker(layouts.options());
+    MeasuringThreads measuring_threads(title, PDF_MOST_WRITERS);
+    std::deque<MeasuringThreads::Measured> placing;  // measured, waiting for their place
+    PagePlacer placer(page_height, [&](std::size_t, int, const std::vector<PieceSlice>& slices) {
+      MeasuringThreads::Measured m = std::move(placing.front());
+      placing.pop_front();
+      add(std::move(m.piece), std::move(m.kept), slices.data(), slices.data() + slices.size(),
           first_body_page);
-      at = end;
-      ++count;
+    });
+    auto place = [&](MeasuringThreads::Measured m) {
+      ask_continued_title(*m.piece, m.measure, layouts);
+      PieceMeasure measure = std::move(m.measure);
+      m.geometry.reset();
+      placing.push_back(std::move(m));
+      placer.add(std::move(measure));
+    };
+    auto place_oldest = [&] { place(measuring_threads.take()); };
+    source.rewind();
+    std::size_t count = 0;
+    while (std::optional<DocumentPiece> piece = source.next()) {
+      for (HtmlPiece& p : maker.take(std::move(*piece))) {
+        if (count == body_count) throw InputError(CHANGED);
+        std::shared_ptr<const PackedGeometry> geometry = kept.take(count++);
+        if (geometry && !(p.kind == HtmlPiece::Kind::table && p.table)) throw InputError(CHANGED);
+        if (shows_picture(p)) {
+          while (measuring_threads.waiting() > 0) place_oldest();
+          MeasuringThreads::Measured m{std::make_shared<const HtmlPiece>(std::move(p)), {}, {}};
+          LaidOutPiece laid_out;
+          m.measure = measured(*m.piece, layouts, tables, laid_out);
+          place(std::move(m));
+          continue;
+        }
+        measuring_threads.add(std::make_shared<const HtmlPiece>(std::move(p)), std::move(geometry));
+        while (measuring_threads.waiting() > MEASURED_AHEAD) place_oldest();
+      }
     }
+    while (measuring_threads.waiting() > 0) place_oldest();
+    placer.finish();
+    if (count != body_count || placer.pages() != body_pages) throw InputError(CHANGED);
   }
-  if (count != body_count) throw InputError(CHANGED);
   painters.finish();
   for (; handed < pages; ++handed) report_progress("pages", handed + 1);
   return parts;
