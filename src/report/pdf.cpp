@@ -316,11 +316,16 @@ PieceMeasure measured(const HtmlPiece& piece, const PdfLayouts& layouts, const T
   return m;
 }
 
+constexpr unsigned PDF_THREAD_STACK = 2u << 20;
+
 // A thread started by Qt: the documents and writers made on it start
 // timers, which Qt allows only on its own threads. Raises the "not enough
 // memory" failure when no thread can start.
 std::unique_ptr<QThread> started_thread(std::function<void()> work) {
   std::unique_ptr<QThread> thread(QThread::create(std::move(work)));
+  // Address space counts under the worker's cap: laying out and painting
+  // go a few calls deep, not a default stack's 8 MB.
+  thread->setStackSize(PDF_THREAD_STACK);
   thread->start();
   if (!thread->isRunning() && !thread->isFinished()) fail_for_memory();
   return thread;
@@ -440,6 +445,15 @@ void ask_continued_title(const HtmlPiece& piece, PieceMeasure& m, const PdfLayou
       title->height = layouts.lay_out(html)->documentLayout()->documentSize().height();
     return title->height;
   };
+}
+
+// A piece with a picture measured on this thread, Qt's GUI thread.
+MeasuringThreads::Measured measured_here(HtmlPiece piece, const PdfLayouts& layouts,
+                                         const TableSetter& tables) {
+  MeasuringThreads::Measured m{std::make_shared<const HtmlPiece>(std::move(piece)), {}, {}};
+  LaidOutPiece laid_out;
+  m.measure = measured(*m.piece, layouts, tables, laid_out);
+  return m;
 }
 
 // The pieces measured ahead of their placing: enough to keep every
@@ -879,10 +893,7 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
         ++body_count;
         if (shows_picture(p)) {
           while (measuring_threads.waiting() > 0) place_oldest();
-          MeasuringThreads::Measured m{std::make_shared<const HtmlPiece>(std::move(p)), {}, {}};
-          LaidOutPiece laid_out;
-          m.measure = measured(*m.piece, layouts, tables, laid_out);
-          place(std::move(m));
+          place(measured_here(std::move(p), layouts, tables));
           continue;
         }
         measuring_threads.add(std::make_shared<const HtmlPiece>(std::move(p)));
@@ -1027,10 +1038,7 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
         if (geometry && !(p.kind == HtmlPiece::Kind::table && p.table)) throw InputError(CHANGED);
         if (shows_picture(p)) {
           while (measuring_threads.waiting() > 0) place_oldest();
-          MeasuringThreads::Measured m{std::make_shared<const HtmlPiece>(std::move(p)), {}, {}};
-          LaidOutPiece laid_out;
-          m.measure = measured(*m.piece, layouts, tables, laid_out);
-          place(std::move(m));
+          place(measured_here(std::move(p), layouts, tables));
           continue;
         }
         measuring_threads.add(std::make_shared<const HtmlPiece>(std::move(p)), std::move(geometry));
