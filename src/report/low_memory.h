@@ -31,10 +31,12 @@ inline constexpr char MEMORY_VARIABLE[] = "TARVEX_REPORT_MEMORY";
 // reserves 64 MB of address space when made, so a pool of threads with one
 // each would use most of a cap up for nothing; with one alone, the PDF
 // writer's threads, which allocate all the time side by side, spent most of
-// their time waiting for its lock. One for the main thread and one for each
-// of those threads (PDF_MOST_WRITERS); the rest of the threads share them.
-// Under a cap too tight for another arena malloc shares those it has.
-inline constexpr int CAPPED_MALLOC_ARENAS = 5;
+// their time waiting for its lock, and with one for every two of them the
+// reading thread waited half the time. One for the main thread and one for
+// each painting and measuring thread (2 × PDF_MOST_WRITERS); the rest of
+// the threads share them. Under a cap too tight for another arena malloc
+// shares those it has.
+inline constexpr int CAPPED_MALLOC_ARENAS = 9;
 
 // Address space beyond the memory given that a process maps without taking
 // memory for it: fonts mapped from files, thread stacks, the heap's reserve.

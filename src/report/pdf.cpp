@@ -333,8 +333,7 @@ std::unique_ptr<QThread> started_thread(std::function<void()> work) {
 
 // Measures pieces ahead of their placing, on threads of their own, each
 // with its own writer and layouts (Qt's text objects are not shared between
-// threads); the measures come back in the order the pieces were added. A
-// table's "(continued)" title is asked for later, on the placing thread.
+// threads); the measures come back in the order the pieces were added.
 class MeasuringThreads {
  public:
   struct Measured {
@@ -410,6 +409,10 @@ class MeasuringThreads {
       LaidOutPiece laid_out;
       if (slot.measured.kept) laid_out.geometry = unpacked(*slot.measured.kept);
       PieceMeasure m = measured(*slot.measured.piece, layouts, tables, laid_out);
+      // A table's "(continued)" title is measured here whether or not the
+      // table goes on to another page: most never do, but laid out on the
+      // placing thread as they are asked for, the titles kept it busiest.
+      if (m.continued_height) m.continued = m.continued_height();
       m.continued_height = nullptr;
       lock.lock();
       slot.measured.measure = std::move(m);
@@ -434,18 +437,6 @@ class MeasuringThreads {
   std::exception_ptr failure_;
   std::vector<std::unique_ptr<QThread>> threads_;
 };
-
-// A table's "(continued)" title, laid out on the placing thread by layouts
-// the first time the table goes on to another page.
-void ask_continued_title(const HtmlPiece& piece, PieceMeasure& m, const PdfLayouts& layouts) {
-  if (piece.continued.empty() || !(m.header_to > m.header_from)) return;
-  m.continued_height = [&layouts, html = piece.continued,
-                        title = std::make_shared<ContinuedTitle>()] {
-    if (title->height < 0)
-      title->height = layouts.lay_out(html)->documentLayout()->documentSize().height();
-    return title->height;
-  };
-}
 
 // A piece with a picture measured on this thread, Qt's GUI thread.
 MeasuringThreads::Measured measured_here(HtmlPiece piece, const PdfLayouts& layouts,
@@ -880,7 +871,6 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
     MeasuringThreads measuring_threads(title, PDF_MOST_WRITERS);
     std::size_t placed = 0;
     auto place = [&](MeasuringThreads::Measured m) {
-      ask_continued_title(*m.piece, m.measure, layouts);
       if (m.geometry) kept.offer(placed, std::move(*m.geometry));
       placer.add(std::move(m.measure));
       report_progress("parts", (long long)++placed);
@@ -1022,7 +1012,6 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
           first_body_page);
     });
     auto place = [&](MeasuringThreads::Measured m) {
-      ask_continued_title(*m.piece, m.measure, layouts);
       PieceMeasure measure = std::move(m.measure);
       m.geometry.reset();
       placing.push_back(std::move(m));
