@@ -18,6 +18,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "report/pdf_navigation.h"
 
 namespace tarvex::report {
 
@@ -59,6 +60,10 @@ struct Gate {
 
 }  // namespace
 
+int capped_malloc_arenas() {
+  return 1 + std::max(1, QThread::idealThreadCount()) + 2 * PDF_MOST_WRITERS;
+}
+
 void cap_address_space(std::uint64_t bytes) {
   std::uint64_t mapped = 0;
   std::ifstream status("/proc/self/status");
@@ -95,7 +100,7 @@ void start_drawing_threads() {
     // Before any thread's first allocation: malloc reads the limit once.
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-      ::mallopt(M_ARENA_MAX, CAPPED_MALLOC_ARENAS);
+      ::mallopt(M_ARENA_MAX, capped_malloc_arenas());
   }
   // Room for every wanted thread beside the ones that failed before.
   pool->setMaxThreadCount(wanted + threads.refused);

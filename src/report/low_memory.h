@@ -27,16 +27,15 @@ inline constexpr unsigned DRAWING_THREAD_STACK = 1u << 20;
 // (report/export_memory.h, admit_export), in decimal.
 inline constexpr char MEMORY_VARIABLE[] = "TARVEX_REPORT_MEMORY";
 
-// The malloc arenas of a process whose address space is capped: each
-// reserves 64 MB of address space when made, so a pool of threads with one
-// each would use most of a cap up for nothing; with one alone, the PDF
-// writer's threads, which allocate all the time side by side, spent most of
-// their time waiting for its lock, and with one for every two of them the
-// reading thread waited half the time. One for the main thread and one for
-// each painting and measuring thread (2 × PDF_MOST_WRITERS); the rest of
-// the threads share them. Under a cap too tight for another arena malloc
-// shares those it has.
-inline constexpr int CAPPED_MALLOC_ARENAS = 9;
+// The malloc arenas of a process whose address space is capped: one for
+// the main thread, one for each of the drawing threads (which take theirs
+// when they start, before any other thread) and one for each of the PDF
+// writer's painting and measuring threads (2 × PDF_MOST_WRITERS), which
+// allocate all the time side by side: sharing arenas, they and the reading
+// thread spent much of their time waiting for the arenas' locks. Each arena
+// reserves 64 MB of address space, none of it memory until used; under a
+// cap too tight for another arena malloc shares those it has.
+int capped_malloc_arenas();
 
 // Address space beyond the memory given that a process maps without taking
 // memory for it: fonts mapped from files, thread stacks, the heap's reserve.
