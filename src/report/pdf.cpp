@@ -650,8 +650,7 @@ class PaintQueues {
 // What every writer paints alike.
 struct PaintSetup {
   std::string title, number;
-  int pages = 0;
-  int writers = 1;
+  PageSplit split;
   // The reader's layouts, on Qt's GUI thread: Qt sizes and paints a
   // document's pictures otherwise on any other thread.
   const PdfLayouts* gui_layouts = nullptr;
@@ -662,12 +661,6 @@ struct PaintSetup {
 bool shows_picture(const HtmlPiece& piece) {
   return piece.kind == HtmlPiece::Kind::figure || piece.kind == HtmlPiece::Kind::cover ||
          piece.html.find("<img") != std::string::npos;
-}
-
-// The next page after page that writer paints.
-int next_page_of(int page, int writer, int writers) {
-  if (pdf_page_writer(page + 1, writers) == writer) return page + 1;
-  return (page / PDF_PAGE_RUN + writers) * PDF_PAGE_RUN;
 }
 
 // Writer number k of setup's: paints its jobs on a writer of its own into
@@ -687,13 +680,14 @@ void paint_pages(PaintQueues& queues, int k, const PaintSetup& setup, int fd) {
     QPainter painter;
     if (!painter.begin(writer.get())) throw FileError(NOT_WRITTEN);
     const double width = writer->width();
-    int page = k * PDF_PAGE_RUN;
+    const PageSplit& split = setup.split;
+    int page = split.next_page(-1, k);
     queues.reached(k, page);
     auto turn_to = [&](int to) {
       while (page < to) {
-        if (page > 0) footer.paint(painter, page + 1, setup.pages);
+        if (page > 0) footer.paint(painter, page + 1, split.pages);
         writer->newPage();
-        page = next_page_of(page, k, setup.writers);
+        page = split.next_page(page, k);
         queues.reached(k, page);
       }
     };
@@ -737,10 +731,9 @@ void paint_pages(PaintQueues& queues, int k, const PaintSetup& setup, int fd) {
     }
     if (queues.stopped()) return;
     int last = page;
-    while (next_page_of(last, k, setup.writers) < setup.pages)
-      last = next_page_of(last, k, setup.writers);
+    while (split.next_page(last, k) < split.pages) last = split.next_page(last, k);
     turn_to(last);
-    if (page > 0) footer.paint(painter, page + 1, setup.pages);
+    if (page > 0) footer.paint(painter, page + 1, split.pages);
     painter.end();
     queues.finished();
   }
@@ -753,9 +746,9 @@ void paint_pages(PaintQueues& queues, int k, const PaintSetup& setup, int fd) {
 class PagePainters {
  public:
   PagePainters(const PaintSetup& setup, const std::vector<int>& descriptors)
-      : setup_(setup), queues_(setup.writers) {
+      : setup_(setup), queues_(setup.split.writers) {
     try {
-      for (int k = 0; k < setup.writers; ++k)
+      for (int k = 0; k < setup.split.writers; ++k)
         threads_.push_back(started_thread([this, k, fd = descriptors[std::size_t(k)]] {
           try {
             paint_pages(queues_, k, setup_, fd);
@@ -780,12 +773,12 @@ class PagePainters {
   // to the writers of their pages; raises a writer's failure.
   void add(std::shared_ptr<const HtmlPiece> shared, std::shared_ptr<const PackedGeometry> geometry,
            const PieceSlice* first, const PieceSlice* last, int page_offset) {
-    std::vector<PaintJob> jobs(std::size_t(setup_.writers));
+    std::vector<PaintJob> jobs(std::size_t(setup_.split.writers));
     std::vector<int> order;
     for (const PieceSlice* s = first; s != last; ++s) {
       PieceSlice slice = *s;
       slice.page += page_offset;
-      const int k = pdf_page_writer(slice.page, setup_.writers);
+      const int k = setup_.split.writer(slice.page);
       PaintJob& job = jobs[std::size_t(k)];
       if (job.slices.empty()) order.push_back(k);
       job.slices.push_back(slice);
@@ -800,7 +793,7 @@ class PagePainters {
   // Waits for every writer to finish its file; raises the first failure.
   void finish() {
     queues_.close();
-    queues_.serve_until_finished(setup_.writers);
+    queues_.serve_until_finished(setup_.split.writers);
     join();
     queues_.rethrow();
   }
@@ -837,7 +830,7 @@ base::FileDescriptor part_file(const std::string& folder) {
 // out and paint it at the same time. The body starts on a page of its own,
 // so its places do not depend on the front. One writer writes into fd;
 // more (when parts can be joined, joinable) write into parts of their own,
-// returned in writer order, pages split among them by pdf_page_writer.
+// returned in writer order, pages split among them by pdf_page_split.
 std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bool joinable,
                                               const std::string& folder,
                                               Navigation& navigation) {
@@ -967,12 +960,17 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
   }
 
   // Second pass: each piece made again and handed to the writers of its pages.
-  PaintSetup setup{title, plan.number, pages, joinable ? pdf_writers_for(pages) : 1, &layouts};
+  // The contents' layout is not needed again: its writer lays it out itself.
+  contents_doc.reset();
+  navigation.front_pages = first_body_page;
+  PaintSetup setup{title, plan.number,
+                   joinable ? pdf_page_split(pages, first_body_page) : PageSplit{pages, 0, 1},
+                   &layouts};
   std::vector<base::FileDescriptor> parts;
   std::vector<int> descriptors{fd};
-  if (setup.writers > 1) {
+  if (setup.split.writers > 1) {
     descriptors.clear();
-    for (int k = 0; k < setup.writers; ++k) {
+    for (int k = 0; k < setup.split.writers; ++k) {
       parts.push_back(part_file(folder));
       descriptors.push_back(parts.back().get());
     }

@@ -123,8 +123,30 @@ std::optional<std::string> navigation_unavailable() {
   return entry.missing;
 }
 
-int pdf_writers_for(int pages) {
-  return std::clamp((pages + PDF_PAGE_RUN - 1) / PDF_PAGE_RUN, 1, PDF_MOST_WRITERS);
+int PageSplit::writer(int page) const {
+  if (writers == 1) return 0;
+  if (front > 0) return page < front ? 0 : 1 + (page - front) / PDF_PAGE_RUN % (writers - 1);
+  return page / PDF_PAGE_RUN % writers;
+}
+
+int PageSplit::next_page(int page, int k) const {
+  // A writer's next page is at most a run of each other writer away.
+  for (int p = std::max(page + 1, 0); p < pages; ++p)
+    if (writer(p) == k) return p;
+  return pages;
+}
+
+PageSplit pdf_page_split(int pages, int front) {
+  PageSplit split{std::max(pages, 1), std::clamp(front, 0, std::max(pages, 1)), 1};
+  if (split.pages <= PDF_PAGE_RUN) {
+    split.front = 0;
+    return split;
+  }
+  const int body = split.pages - split.front;
+  const int body_writers = std::clamp((body + PDF_PAGE_RUN - 1) / PDF_PAGE_RUN, 1, PDF_MOST_WRITERS);
+  split.writers = body == 0 ? 1 : body_writers + (split.front > 0 ? 1 : 0);
+  if (body == 0) split.front = 0;
+  return split;
 }
 
 bool pages_can_be_joined() { return module_entry().join != nullptr; }
@@ -172,10 +194,12 @@ void add_navigation(int pdf, const Navigation& navigation) {
 void join_pages(const std::vector<int>& parts, int pdf, const Navigation& navigation) {
   const TarvexJoinWithOutline join = module_entry().join;
   if (!join) throw std::logic_error("join_pages without the outline module");
+  const PageSplit split = pdf_page_split(navigation.pages, navigation.front_pages);
+  if (split.writers != int(parts.size()))
+    throw std::logic_error("join_pages given parts of another split");
   std::vector<int> page_parts;
   page_parts.reserve(std::size_t(std::max(navigation.pages, 0)));
-  for (int page = 0; page < navigation.pages; ++page)
-    page_parts.push_back(pdf_page_writer(page, int(parts.size())));
+  for (int page = 0; page < navigation.pages; ++page) page_parts.push_back(split.writer(page));
   Output out{pdf, 0, nullptr};
   const ModuleNavigation nav(navigation);
   char error[512] = {};

@@ -31,7 +31,8 @@ struct ContentsLink {
 struct Navigation {
   std::vector<OutlineEntry> outline;
   std::vector<ContentsLink> links;
-  int pages = 0;  // of the whole file
+  int pages = 0;        // of the whole file
+  int front_pages = 0;  // before the body
 };
 
 // Adds navigation to the PDF in the file open on pdf (a whole file as Qt's
@@ -48,23 +49,33 @@ struct Navigation {
 void add_navigation(int pdf, const Navigation& navigation);
 
 // A long report's pages are painted by several PDF writers at once, each
-// into a part of its own: runs of PDF_PAGE_RUN pages go to the writers in
-// turn. The split depends on the count of pages alone, never on the
-// machine, so a report is the same file wherever it is written.
+// into a part of its own: the front (the cover and the contents) by a writer
+// of its own, so that one writer alone lays out a long contents and no other
+// waits for it, then runs of PDF_PAGE_RUN pages of the body by the others in
+// turn. A report of one run or less has one writer. The split depends on
+// the counts of pages alone, never on the machine, so a report is the same
+// file wherever it is written.
 inline constexpr int PDF_PAGE_RUN = 16;
-inline constexpr int PDF_MOST_WRITERS = 4;
-// The writers of a report of pages pages: one per run, at most
-// PDF_MOST_WRITERS.
-int pdf_writers_for(int pages);
-// The writer of a page (from 0) among writers.
-inline int pdf_page_writer(int page, int writers) { return page / PDF_PAGE_RUN % writers; }
+inline constexpr int PDF_MOST_WRITERS = 4;  // of the body
+struct PageSplit {
+  int pages = 1;  // of the whole file
+  int front = 0;  // pages before the body: the first writer's, when there are any
+  int writers = 1;
+  // The writer of page (from 0); every writer has one page at least.
+  int writer(int page) const;
+  // The first page after page (-1 for the first) that writer paints;
+  // pages or more when there is none.
+  int next_page(int page, int writer) const;
+};
+// The split of a report of pages pages of which front come before the body.
+PageSplit pdf_page_split(int pages, int front);
 
 // Whether parts can be joined (the module opens).
 bool pages_can_be_joined();
 
 // Writes into pdf (open for writing, empty) the one file of the parts (whole
 // files as Qt's PDF writer made them, one per writer, in writer order),
-// navigation.pages pages put in order by pdf_page_writer, with the
+// navigation.pages pages put in order by their pdf_page_split, with the
 // navigation as add_navigation adds it and the first part's document
 // information; the pages' contents are copied as they are, neither decoded
 // nor compressed again, and the file's identifier is made from its

@@ -23,4 +23,13 @@ inline std::uint64_t heap_in_use() {
 #endif
 }
 
+#ifndef TARVEX_SANITIZER_ALLOCATOR
+// Sets the size from which blocks are mapped apart from malloc's arenas,
+// fixed (malloc otherwise moves it up to the largest block freed), and
+// returns the bytes in use in the arenas alone: what the blocks of bytes or
+// more never count in.
+inline std::uint64_t arena_bytes_in_use() { return ::mallinfo2().uordblks; }
+inline void map_apart_from(std::size_t bytes) { ::mallopt(M_MMAP_THRESHOLD, int(bytes)); }
+#endif
+
 }  // namespace tarvex::testing

@@ -208,21 +208,45 @@ TEST(JoinedPdf, AReportShorterThanARunIsTheOneWriterFile) {
   EXPECT_EQ(timeless(read_bytes(dir / "joined.pdf")), timeless(read_bytes(dir / "one.pdf")));
 }
 
-// The split of pages among writers depends on the page count alone.
+// The split of pages among writers depends on the page counts alone: the
+// front has a writer of its own, the body's runs go to the others in turn,
+// and every writer has a page.
 TEST(JoinedPdf, RunsOfPagesGoToTheWritersInTurn) {
   struct Case {
-    int pages, writers;
+    int pages, front, writers;
   };
-  for (const Case c : {Case{1, 1}, Case{16, 1}, Case{17, 2}, Case{48, 3}, Case{49, 4},
-                       Case{13058, 4}}) {
-    EXPECT_EQ(pdf_writers_for(c.pages), c.writers) << c.pages;
+  for (const Case c : {Case{1, 1, 1}, Case{16, 2, 1}, Case{17, 0, 2}, Case{17, 2, 2},
+                       Case{18, 2, 2}, Case{19, 2, 3}, Case{49, 0, 4}, Case{66, 2, 5},
+                       Case{40, 40, 1}, Case{13058, 30, 5}}) {
+    const PageSplit split = pdf_page_split(c.pages, c.front);
+    EXPECT_EQ(split.writers, c.writers) << c.pages << " pages, " << c.front << " before the body";
+    // Walking its pages, each writer comes to every page that is its own
+    // and no other; together they cover the file once.
+    std::vector<int> owner(std::size_t(split.pages), -1);
+    for (int k = 0; k < split.writers; ++k) {
+      int walked = 0;
+      for (int page = split.next_page(-1, k); page < split.pages; page = split.next_page(page, k)) {
+        ASSERT_EQ(split.writer(page), k) << page;
+        ASSERT_EQ(owner[std::size_t(page)], -1) << page;
+        owner[std::size_t(page)] = k;
+        ++walked;
+      }
+      EXPECT_GT(walked, 0) << c.pages << " pages, " << c.front << " before the body, writer " << k;
+    }
+    EXPECT_EQ(std::count(owner.begin(), owner.end(), -1), 0);
   }
-  EXPECT_EQ(pdf_page_writer(0, 4), 0);
-  EXPECT_EQ(pdf_page_writer(15, 4), 0);
-  EXPECT_EQ(pdf_page_writer(16, 4), 1);
-  EXPECT_EQ(pdf_page_writer(63, 4), 3);
-  EXPECT_EQ(pdf_page_writer(64, 4), 0);
-  EXPECT_EQ(pdf_page_writer(40, 2), 0);
+  const PageSplit split = pdf_page_split(200, 30);
+  for (const int page : {0, 29}) EXPECT_EQ(split.writer(page), 0);
+  EXPECT_EQ(split.writer(30), 1);
+  EXPECT_EQ(split.writer(45), 1);
+  EXPECT_EQ(split.writer(46), 2);
+  EXPECT_EQ(split.writer(78), 4);
+  EXPECT_EQ(split.writer(94), 1);
+  EXPECT_EQ(split.next_page(29, 0), 200);  // the front's writer has nothing after it
+  EXPECT_EQ(split.next_page(45, 1), 94);
+  const PageSplit plain = pdf_page_split(200, 0);
+  EXPECT_EQ(plain.writer(16), 1);
+  EXPECT_EQ(plain.writer(64), 0);
 }
 
 }  // namespace
