@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <string>
@@ -80,26 +81,32 @@ Written write_pdf_of(int tables, const std::string& path) {
 // The pages are painted on threads of their own while the reader reads, so
 // the heap is read while they paint: each has Qt's two 10 MB buffers for
 // the page it compresses, freed with the page. Those are mapped apart from
-// the arenas, which alone are counted.
+// malloc's arenas, which alone are counted. The threads of each export are
+// new, and the caches malloc keeps for each thread (some hundred kB at most)
+// fill as they run, which reads as growth: CTest runs this with them off
+// (test_report_worker's run PdfMemory.*.untcached).
 TEST(PdfMemory, DoesNotGrowWithThePages) {
 #ifdef TARVEX_SANITIZER_ALLOCATOR
   GTEST_SKIP() << "The sanitizer's allocator counts no blocks apart.";
 #else
+  const char* tunables = std::getenv("GLIBC_TUNABLES");
+  if (!tunables || std::string_view(tunables).find("glibc.malloc.tcache_count=0") == std::string_view::npos)
+    GTEST_SKIP() << "Runs with GLIBC_TUNABLES=glibc.malloc.tcache_count=0.";
   tarvex::testing::map_apart_from(std::size_t(4) << 20);
   tarvex::testing::qt_app();
   tarvex::testing::ScratchFolder dir;
   const std::string path = (dir / "report.pdf").native();
   write_pdf_of(20, path);  // fonts, glyphs and the table look, read once
   const Written small = write_pdf_of(150, path);
-  const Written large = write_pdf_of(600, path);
+  const Written large = write_pdf_of(1200, path);
   ASSERT_GT(small.pages, 250);
-  ASSERT_GT(large.pages, 4 * small.pages - 10);
-  // A laid-out table kept for each piece, or a measure with its cuts, comes
-  // to a kilobyte or more a page: 1.6 MB and more for these 1,600 pages
-  // more. Each table's packed geometry and the writers' cross-references
-  // come to a few hundred bytes a page, and what the painting threads hold
-  // at the moments the heap is read varies by a few hundred kB.
-  EXPECT_LT(double(large.grown) - double(small.grown), 1024.0 * 1024)
+  ASSERT_GT(large.pages, 8 * small.pages - 20);
+  // Each table's packed geometry, kept for the second pass under its
+  // budget, comes to some 330 kB for these 1,050 tables more; what the
+  // heap holds at the moments it is read varies by some 300 kB. A measure
+  // with its cuts kept for each piece, or every slice placed, adds more than
+  // a megabyte.
+  EXPECT_LT(double(large.grown) - double(small.grown), 768.0 * 1024)
       << small.grown << " bytes for " << small.pages << " pages, " << large.grown << " for "
       << large.pages;
 #endif
