@@ -60,15 +60,23 @@ struct Gate {
 
 }  // namespace
 
-int capped_malloc_arenas() {
-  return 1 + std::max(1, QThread::idealThreadCount()) + 2 * PDF_MOST_WRITERS;
-}
-
-void cap_address_space(std::uint64_t bytes) {
+// The address space this process maps, 0 when unknown.
+std::uint64_t mapped_bytes() {
   std::uint64_t mapped = 0;
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);)
     if (line.rfind("VmSize:", 0) == 0) mapped = std::stoull(line.substr(7)) * 1024;
+  return mapped;
+}
+
+int capped_malloc_arenas(std::uint64_t room) {
+  const int wanted = 1 + std::max(1, QThread::idealThreadCount()) + 2 * PDF_MOST_WRITERS;
+  const std::uint64_t allowed = 1 + room / (8 * MALLOC_ARENA_RESERVE);
+  return int(std::min<std::uint64_t>(std::uint64_t(wanted), allowed));
+}
+
+void cap_address_space(std::uint64_t bytes) {
+  const std::uint64_t mapped = mapped_bytes();
   rlimit limit{};
   if (mapped == 0 || ::getrlimit(RLIMIT_AS, &limit) != 0) return;
   const std::uint64_t wanted = mapped + bytes + ADDRESS_SPACE_SLACK;
@@ -99,8 +107,11 @@ void start_drawing_threads() {
     pool->setExpiryTimeout(-1);  // a thread that never ends never has to start again
     // Before any thread's first allocation: malloc reads the limit once.
     rlimit limit{};
-    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-      ::mallopt(M_ARENA_MAX, capped_malloc_arenas());
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+      const std::uint64_t mapped = mapped_bytes();
+      const std::uint64_t room = limit.rlim_cur > mapped ? limit.rlim_cur - mapped : 0;
+      ::mallopt(M_ARENA_MAX, capped_malloc_arenas(room));
+    }
   }
   // Room for every wanted thread beside the ones that failed before.
   pool->setMaxThreadCount(wanted + threads.refused);

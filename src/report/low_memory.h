@@ -27,15 +27,18 @@ inline constexpr unsigned DRAWING_THREAD_STACK = 1u << 20;
 // (report/export_memory.h, admit_export), in decimal.
 inline constexpr char MEMORY_VARIABLE[] = "TARVEX_REPORT_MEMORY";
 
-// The malloc arenas of a process whose address space is capped: one for
-// the main thread, one for each of the drawing threads (which take theirs
-// when they start, before any other thread) and one for each of the PDF
-// writer's painting and measuring threads (2 × PDF_MOST_WRITERS), which
-// allocate all the time side by side: sharing arenas, they and the reading
-// thread spent much of their time waiting for the arenas' locks. Each arena
-// reserves 64 MB of address space, none of it memory until used; under a
-// cap too tight for another arena malloc shares those it has.
-int capped_malloc_arenas();
+// The malloc arenas of a process whose address space is capped, with room
+// left under the cap: one for the main thread, one for each of the drawing
+// threads (which take theirs when they start, before any other thread) and
+// one for each of the PDF writer's painting and measuring threads
+// (2 × PDF_MOST_WRITERS), which allocate all the time side by side: sharing
+// arenas, they and the reading thread spent much of their time waiting for
+// the arenas' locks. Each arena reserves MALLOC_ARENA_RESERVE of address
+// space, none of it memory until used, and a thread whose arena cannot be
+// made gets no memory at all; so arenas take an eighth of the room at most,
+// and under a tight cap the threads share the main thread's.
+int capped_malloc_arenas(std::uint64_t room);
+inline constexpr std::uint64_t MALLOC_ARENA_RESERVE = std::uint64_t(64) << 20;
 
 // Address space beyond the memory given that a process maps without taking
 // memory for it: fonts mapped from files, thread stacks, the heap's reserve.

@@ -12,6 +12,8 @@
 #include <QPolygonF>
 #include <QThread>
 #include <QThreadPool>
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -27,6 +29,22 @@
 
 namespace tarvex::report {
 namespace {
+
+// Arenas for every thread that allocates side by side where the cap leaves
+// room, their reserve an eighth of it at most; the main thread's alone under
+// a tight cap, where a thread whose arena could not be made would get no
+// memory at all.
+TEST(MallocArenas, AsManyAsTheThreadsWhereTheCapLeavesRoom) {
+  constexpr std::uint64_t MB = std::uint64_t(1) << 20;
+  const int every = 1 + std::max(1, QThread::idealThreadCount()) + 8;
+  struct Case {
+    std::uint64_t room;
+    int arenas;
+  };
+  for (const Case c : {Case{0, 1}, Case{64 * MB, 1}, Case{511 * MB, 1}, Case{512 * MB, 2},
+                       Case{2048 * MB, std::min(every, 5)}, Case{std::uint64_t(1) << 40, every}})
+    EXPECT_EQ(capped_malloc_arenas(c.room), c.arenas) << c.room / MB << " MB";
+}
 
 namespace fs = std::filesystem;
 

@@ -89,8 +89,8 @@ TEST(PdfMemory, DoesNotGrowWithThePages) {
 #ifdef TARVEX_SANITIZER_ALLOCATOR
   GTEST_SKIP() << "The sanitizer's allocator counts no blocks apart.";
 #else
-  const char* tunables = std::getenv("GLIBC_TUNABLES");
-  if (!tunables || std::string_view(tunables).find("glibc.malloc.tcache_count=0") == std::string_view::npos)
+  const char* settings = std::getenv("GLIBC_TUNABLES");
+  if (!settings || std::string_view(settings).find("glibc.malloc.tcache_count=0") == std::string_view::npos)
     GTEST_SKIP() << "Runs with GLIBC_TUNABLES=glibc.malloc.tcache_count=0.";
   tarvex::testing::map_apart_from(std::size_t(4) << 20);
   tarvex::testing::qt_app();
