@@ -36,7 +36,7 @@ namespace {
 // memory at all.
 TEST(MallocArenas, AsManyAsTheThreadsWhereTheCapLeavesRoom) {
   constexpr std::uint64_t MB = std::uint64_t(1) << 20;
-  const int every = 1 + std::max(1, QThread::idealThreadCount()) + 8;
+  const int every = 1 + std::max(1, QThread::idealThreadCount()) + 9;
   struct Case {
     std::uint64_t room;
     int arenas;
