@@ -58,8 +58,6 @@ struct Gate {
   bool open = false;
 };
 
-}  // namespace
-
 // The address space this process maps, 0 when unknown.
 std::uint64_t mapped_bytes() {
   std::uint64_t mapped = 0;
@@ -68,6 +66,8 @@ std::uint64_t mapped_bytes() {
     if (line.rfind("VmSize:", 0) == 0) mapped = std::stoull(line.substr(7)) * 1024;
   return mapped;
 }
+
+}  // namespace
 
 int capped_malloc_arenas(std::uint64_t room) {
   const int wanted = 1 + std::max(1, QThread::idealThreadCount()) + 2 * PDF_MOST_WRITERS + 1;
