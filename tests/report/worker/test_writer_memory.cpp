@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -38,9 +39,14 @@ class MadeReport : public DocumentSource {
   explicit MadeReport(int tables, std::function<std::uint64_t()> in_use = tarvex::testing::heap_in_use)
       : tables_(tables), in_use_(std::move(in_use)) {}
   const std::string& title() const override { return title_; }
-  void rewind() override { next_ = 0; }
+  void rewind() override {
+    next_ = 0;
+    last_pass_.clear();
+  }
   std::optional<DocumentPiece> next() override {
-    peak_ = std::max<std::size_t>(peak_, in_use_());
+    const std::uint64_t in_use = in_use_();
+    peak_ = std::max<std::size_t>(peak_, in_use);
+    last_pass_.push_back(in_use);
     if (next_ > tables_) return std::nullopt;
     if (next_++ == 0) return SectionStart{"section-1", "Results"};
     Table table{"", {"Step", "Load (kN)", "Settlement (mm)"}, {}};
@@ -50,6 +56,15 @@ class MadeReport : public DocumentSource {
     return Block{std::move(table)};
   }
   std::size_t peak() const { return peak_; }
+  // What the heap holds as the last pass ends: the median of its last
+  // quarter's readings, which the moments of reading move little.
+  std::uint64_t settled() const {
+    std::vector<std::uint64_t> end(last_pass_.end() - std::ptrdiff_t(last_pass_.size() / 4),
+                                   last_pass_.end());
+    if (end.empty()) return 0;
+    std::nth_element(end.begin(), end.begin() + std::ptrdiff_t(end.size() / 2), end.end());
+    return end[end.size() / 2];
+  }
 
  private:
   std::string title_ = "Memory";
@@ -57,10 +72,11 @@ class MadeReport : public DocumentSource {
   std::function<std::uint64_t()> in_use_;
   int next_ = 0;
   std::size_t peak_ = 0;
+  std::vector<std::uint64_t> last_pass_;  // the heap at each reading of this pass
 };
 
 struct Written {
-  std::size_t grown;  // the heap's peak above what it held before
+  double grown;  // what the heap holds as the second pass ends above what it held before
   long long pages;
 };
 
@@ -74,7 +90,7 @@ Written write_pdf_of(int tables, const std::string& path) {
   MadeReport report(tables, tarvex::testing::arena_bytes_in_use);
   write_pdf(report, path);
   set_progress_sink({});
-  return {report.peak() - std::min(report.peak(), before), pages};
+  return {double(report.settled()) - double(before), pages};
 }
 #endif
 
@@ -84,7 +100,11 @@ Written write_pdf_of(int tables, const std::string& path) {
 // malloc's arenas, which alone are counted. The threads of each export are
 // new, and the caches malloc keeps for each thread (some hundred kB at most)
 // fill as they run, which reads as growth: CTest runs this with them off
-// (test_report_worker's run PdfMemory.*.untcached).
+// (test_report_worker's run PdfMemory.*.untcached). What the painting
+// threads hold at a reading varies with their pace, so a peak over eight
+// times the readings comes out higher by chance on a loaded machine; what
+// the heap holds as the second pass ends is compared instead, where
+// whatever is kept for each piece or page has piled up.
 TEST(PdfMemory, DoesNotGrowWithThePages) {
 #ifdef TARVEX_SANITIZER_ALLOCATOR
   GTEST_SKIP() << "The sanitizer's allocator counts no blocks apart.";
@@ -101,12 +121,11 @@ TEST(PdfMemory, DoesNotGrowWithThePages) {
   const Written large = write_pdf_of(1200, path);
   ASSERT_GT(small.pages, 250);
   ASSERT_GT(large.pages, 8 * small.pages - 20);
-  // Each table's packed geometry, kept for the second pass under its
-  // budget, comes to some 330 kB for these 1,050 tables more; what the
-  // heap holds at the moments it is read varies by some 300 kB. A measure
-  // with its cuts kept for each piece, or every slice placed, adds more than
+  // The tables' packed geometry not yet painted and the writers' records
+  // of their pages come to 140–270 kB more here, on an idle machine or a
+  // loaded one. A measure with its cuts kept for each piece adds more than
   // a megabyte.
-  EXPECT_LT(double(large.grown) - double(small.grown), 768.0 * 1024)
+  EXPECT_LT(double(large.grown) - double(small.grown), 512.0 * 1024)
       << small.grown << " bytes for " << small.pages << " pages, " << large.grown << " for "
       << large.pages;
 #endif
