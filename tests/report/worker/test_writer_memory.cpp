@@ -4,8 +4,8 @@
 // laid-out piece or page beyond those it paints; the Excel writer one sheet
 // at a time beside the sheet list. The report is made afresh for each pass
 // as the writer reads it, so it takes no room itself, and the heap in use is
-// read each time the writer asks for the next piece: the peak of both
-// passes.
+// read each time the writer asks for the next piece (the Excel writer's
+// peak; what the PDF writer holds as its second pass ends).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
