@@ -5,7 +5,7 @@
 // at a time beside the sheet list. The report is made afresh for each pass
 // as the writer reads it, so it takes no room itself, and the heap in use is
 // read each time the writer asks for the next piece (the Excel writer's
-// peak; what the PDF writer holds as its second pass ends).
+// peak; what the PDF writer holds as its first pass ends).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -41,12 +41,12 @@ class MadeReport : public DocumentSource {
   const std::string& title() const override { return title_; }
   void rewind() override {
     next_ = 0;
-    last_pass_.clear();
+    passes_.emplace_back();
   }
   std::optional<DocumentPiece> next() override {
     const std::uint64_t in_use = in_use_();
     peak_ = std::max<std::size_t>(peak_, in_use);
-    last_pass_.push_back(in_use);
+    if (!passes_.empty()) passes_.back().push_back(in_use);
     if (next_ > tables_) return std::nullopt;
     if (next_++ == 0) return SectionStart{"section-1", "Results"};
     Table table{"", {"Step", "Load (kN)", "Settlement (mm)"}, {}};
@@ -56,27 +56,27 @@ class MadeReport : public DocumentSource {
     return Block{std::move(table)};
   }
   std::size_t peak() const { return peak_; }
-  // What the heap holds as the last pass ends: the median of its last
+  // What the heap holds as the first pass ends: the median of its last
   // quarter's readings, which the moments of reading move little.
   std::uint64_t settled() const {
-    std::vector<std::uint64_t> end(last_pass_.end() - std::ptrdiff_t(last_pass_.size() / 4),
-                                   last_pass_.end());
+    if (passes_.empty()) return 0;
+    const std::vector<std::uint64_t>& pass = passes_.front();
+    std::vector<std::uint64_t> end(pass.end() - std::ptrdiff_t(pass.size() / 4), pass.end());
     if (end.empty()) return 0;
     std::nth_element(end.begin(), end.begin() + std::ptrdiff_t(end.size() / 2), end.end());
     return end[end.size() / 2];
   }
-
  private:
   std::string title_ = "Memory";
   int tables_;
   std::function<std::uint64_t()> in_use_;
   int next_ = 0;
   std::size_t peak_ = 0;
-  std::vector<std::uint64_t> last_pass_;  // the heap at each reading of this pass
+  std::vector<std::vector<std::uint64_t>> passes_;  // the heap at each reading, by pass
 };
 
 struct Written {
-  double grown;  // what the heap holds as the second pass ends above what it held before
+  double grown;  // what the heap holds as the first pass ends above what it held before
   long long pages;
 };
 
@@ -101,10 +101,11 @@ Written write_pdf_of(int tables, const std::string& path) {
 // new, and the caches malloc keeps for each thread (some hundred kB at most)
 // fill as they run, which reads as growth: CTest runs this with them off
 // (test_report_worker's run PdfMemory.*.untcached). What the painting
-// threads hold at a reading varies with their pace, so a peak over eight
-// times the readings comes out higher by chance on a loaded machine; what
-// the heap holds as the second pass ends is compared instead, where
-// whatever is kept for each piece or page has piled up.
+// threads hold at a reading varies with their pace and the load of the
+// machine by some MB (their queues are bounded by pages, not by the
+// report), so what the heap holds as the first pass ends is compared: what
+// is kept for each piece or page has piled up there, and only the reader
+// and the measuring threads run.
 TEST(PdfMemory, DoesNotGrowWithThePages) {
 #ifdef TARVEX_SANITIZER_ALLOCATOR
   GTEST_SKIP() << "The sanitizer's allocator counts no blocks apart.";
@@ -121,11 +122,10 @@ TEST(PdfMemory, DoesNotGrowWithThePages) {
   const Written large = write_pdf_of(1200, path);
   ASSERT_GT(small.pages, 250);
   ASSERT_GT(large.pages, 8 * small.pages - 20);
-  // The tables' packed geometry not yet painted and the writers' records
-  // of their pages come to 140–270 kB more here, on an idle machine or a
-  // loaded one. A measure with its cuts kept for each piece adds more than
-  // a megabyte.
-  EXPECT_LT(double(large.grown) - double(small.grown), 512.0 * 1024)
+  // Each table's packed geometry, kept for the second pass under its
+  // budget, comes to 300–440 kB more here, on an idle machine or a loaded
+  // one. A measure with its cuts kept for each piece adds 900 kB more.
+  EXPECT_LT(double(large.grown) - double(small.grown), 768.0 * 1024)
       << small.grown << " bytes for " << small.pages << " pages, " << large.grown << " for "
       << large.pages;
 #endif
