@@ -70,7 +70,7 @@ std::uint64_t mapped_bytes() {
 }  // namespace
 
 int capped_malloc_arenas(std::uint64_t room) {
-  const int wanted = 1 + std::max(1, QThread::idealThreadCount()) + 2 * PDF_MOST_WRITERS + 1;
+  const int wanted = 1 + std::max(1, QThread::idealThreadCount()) + PDF_BUSY_THREADS;
   const std::uint64_t allowed = 1 + room / (8 * MALLOC_ARENA_RESERVE);
   return int(std::min<std::uint64_t>(std::uint64_t(wanted), allowed));
 }

@@ -30,9 +30,8 @@ inline constexpr char MEMORY_VARIABLE[] = "TARVEX_REPORT_MEMORY";
 // The malloc arenas of a process whose address space is capped, with room
 // left under the cap: one for the main thread, one for each of the drawing
 // threads (which take theirs when they start, before any other thread) and
-// one for each of the PDF writer's painting and measuring threads (the
-// body's writers, the front's and as many measuring threads as the body has
-// writers), which allocate all the time side by side: sharing
+// one for each of the PDF writer's painting and measuring threads
+// (PDF_BUSY_THREADS), which allocate all the time side by side: sharing
 // arenas, they and the reading thread spent much of their time waiting for
 // the arenas' locks. Each arena reserves MALLOC_ARENA_RESERVE of address
 // space, none of it memory until used, and a thread whose arena cannot be

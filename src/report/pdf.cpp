@@ -925,7 +925,6 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
   const int first_body_page = body_start(front, front_pagination);
   const int pages = body_count > 0 ? first_body_page + body_pages : front_pagination.pages;
 
-  navigation.pages = pages;
   // The outline: every numbered heading where it was placed.
   const PageFrame frame = page_frame(writer);
   for (const PlacedHeading& heading : headings)
@@ -962,10 +961,8 @@ std::vector<base::FileDescriptor> write_pages(DocumentSource& source, int fd, bo
   // Second pass: each piece made again and handed to the writers of its pages.
   // The contents' layout is not needed again: its writer lays it out itself.
   contents_doc.reset();
-  navigation.front_pages = first_body_page;
-  PaintSetup setup{title, plan.number,
-                   joinable ? pdf_page_split(pages, first_body_page) : PageSplit{pages, 0, 1},
-                   &layouts};
+  navigation.split = joinable ? pdf_page_split(pages, first_body_page) : PageSplit{pages, 0, 1};
+  PaintSetup setup{title, plan.number, navigation.split, &layouts};
   std::vector<base::FileDescriptor> parts;
   std::vector<int> descriptors{fd};
   if (setup.split.writers > 1) {

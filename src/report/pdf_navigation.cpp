@@ -194,12 +194,10 @@ void add_navigation(int pdf, const Navigation& navigation) {
 void join_pages(const std::vector<int>& parts, int pdf, const Navigation& navigation) {
   const TarvexJoinWithOutline join = module_entry().join;
   if (!join) throw std::logic_error("join_pages without the outline module");
-  const PageSplit split = pdf_page_split(navigation.pages, navigation.front_pages);
-  if (split.writers != int(parts.size()))
-    throw std::logic_error("join_pages given parts of another split");
+  const PageSplit& split = navigation.split;
   std::vector<int> page_parts;
-  page_parts.reserve(std::size_t(std::max(navigation.pages, 0)));
-  for (int page = 0; page < navigation.pages; ++page) page_parts.push_back(split.writer(page));
+  page_parts.reserve(std::size_t(split.pages));
+  for (int page = 0; page < split.pages; ++page) page_parts.push_back(split.writer(page));
   Output out{pdf, 0, nullptr};
   const ModuleNavigation nav(navigation);
   char error[512] = {};

@@ -28,11 +28,37 @@ struct ContentsLink {
   std::size_t entry;  // index into the outline
 };
 
+// A long report's pages are painted by several PDF writers at once, each
+// into a part of its own: the front (the cover and the contents) by a writer
+// of its own, so that one writer alone lays out a long contents and no other
+// waits for it, then runs of PDF_PAGE_RUN pages of the body by the others in
+// turn. A report of one run or less has one writer. The split depends on
+// the counts of pages alone, never on the machine, so a report is the same
+// file wherever it is written.
+inline constexpr int PDF_PAGE_RUN = 16;
+inline constexpr int PDF_MOST_WRITERS = 4;  // of the body
+// The threads a long report's PDF runs beside its reader at most: the
+// body's writers, the front's, and a measuring thread for each body writer.
+inline constexpr int PDF_BUSY_THREADS = 2 * PDF_MOST_WRITERS + 1;
+struct PageSplit {
+  int pages = 1;  // of the whole file
+  int front = 0;  // pages before the body: the first writer's, when there are any
+  int writers = 1;
+  // The writer of page (from 0); every writer has one page at least.
+  int writer(int page) const;
+  // The first page after page (-1 for the first) that writer paints;
+  // pages or more when there is none.
+  int next_page(int page, int writer) const;
+};
+// The split of a report of pages pages of which front come before the body.
+PageSplit pdf_page_split(int pages, int front);
+
+// What the navigation of a report's PDF holds: its outline, the links of
+// its contents lines, and how its pages were split among writers.
 struct Navigation {
   std::vector<OutlineEntry> outline;
   std::vector<ContentsLink> links;
-  int pages = 0;        // of the whole file
-  int front_pages = 0;  // before the body
+  PageSplit split;
 };
 
 // Adds navigation to the PDF in the file open on pdf (a whole file as Qt's
@@ -48,34 +74,12 @@ struct Navigation {
 // stays as Qt made it, and the report log says why. pdf stays open.
 void add_navigation(int pdf, const Navigation& navigation);
 
-// A long report's pages are painted by several PDF writers at once, each
-// into a part of its own: the front (the cover and the contents) by a writer
-// of its own, so that one writer alone lays out a long contents and no other
-// waits for it, then runs of PDF_PAGE_RUN pages of the body by the others in
-// turn. A report of one run or less has one writer. The split depends on
-// the counts of pages alone, never on the machine, so a report is the same
-// file wherever it is written.
-inline constexpr int PDF_PAGE_RUN = 16;
-inline constexpr int PDF_MOST_WRITERS = 4;  // of the body
-struct PageSplit {
-  int pages = 1;  // of the whole file
-  int front = 0;  // pages before the body: the first writer's, when there are any
-  int writers = 1;
-  // The writer of page (from 0); every writer has one page at least.
-  int writer(int page) const;
-  // The first page after page (-1 for the first) that writer paints;
-  // pages or more when there is none.
-  int next_page(int page, int writer) const;
-};
-// The split of a report of pages pages of which front come before the body.
-PageSplit pdf_page_split(int pages, int front);
-
 // Whether parts can be joined (the module opens).
 bool pages_can_be_joined();
 
 // Writes into pdf (open for writing, empty) the one file of the parts (whole
 // files as Qt's PDF writer made them, one per writer, in writer order),
-// navigation.pages pages put in order by their pdf_page_split, with the
+// the pages put in order by navigation.split, with the
 // navigation as add_navigation adds it and the first part's document
 // information; the pages' contents are copied as they are, neither decoded
 // nor compressed again, and the file's identifier is made from its

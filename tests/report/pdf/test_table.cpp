@@ -394,7 +394,7 @@ TEST(PdfNavigation, NotAPdf) {
   const base::FileDescriptor fd = holding(path, QByteArray("not a PDF"));
   ASSERT_TRUE(fd);
   try {
-    add_navigation(fd.get(), {{{1, "1. Model", "section-1", 0, 45}}, {}});
+    add_navigation(fd.get(), {{{1, "1. Model", "section-1", 0, 45}}, {}, {}});
     ADD_FAILURE() << "no failure";
   } catch (const InputError& e) {
     EXPECT_EQ(std::string(e.what()).rfind("The PDF could not be written: ", 0), 0u) << e.what();

@@ -23,6 +23,7 @@
 #include "app/run_process.h"
 #include "base/errors.h"
 #include "report/low_memory.h"
+#include "report/pdf_navigation.h"
 #include "support/address_space.h"
 #include "support/files.h"
 #include "support/user_env.h"
@@ -36,7 +37,7 @@ namespace {
 // memory at all.
 TEST(MallocArenas, AsManyAsTheThreadsWhereTheCapLeavesRoom) {
   constexpr std::uint64_t MB = std::uint64_t(1) << 20;
-  const int every = 1 + std::max(1, QThread::idealThreadCount()) + 9;
+  const int every = 1 + std::max(1, QThread::idealThreadCount()) + PDF_BUSY_THREADS;
   struct Case {
     std::uint64_t room;
     int arenas;
