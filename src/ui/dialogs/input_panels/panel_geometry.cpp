@@ -18,6 +18,7 @@
 #include "ui/kit/common/empty_marker.h"
 #include "ui/kit/common/look.h"
 #include "ui/kit/forms/section_header.h"
+#include "ui/kit/tables/edit_on_click.h"
 #include "ui/kit/tables/slot_boundary.h"
 
 namespace tarvex::ui {
@@ -75,9 +76,9 @@ QWidget* InputPanels::panel_geometry() {
   for (int c = 0; c < 4; ++c) layers_table->setColumnWidth(c, widths[c]);
   layers_table->setMaximumWidth(460);
   // Any key press edits, so typing into the focused cell replaces its value.
-  layers_table->setEditTriggers(
-      QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
-      QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+  set_edit_triggers(layers_table,
+                    QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                        QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
   QObject::connect(layers_table, &QTableWidget::itemChanged, host, [this](QTableWidgetItem* item) {
     at_slot_boundary([&] { geometry_changed(item); });
   });

@@ -1,9 +1,10 @@
 #include "ui/kit/common/numeric_edit.h"
 
-#include <QTimer>
+#include <QKeyEvent>
 
 #include "base/numtext.h"
 #include "ui/kit/common/numbers.h"
+#include "ui/kit/common/select_all.h"
 #include "ui/kit/common/validation_marks.h"
 
 namespace tarvex::ui {
@@ -64,9 +65,16 @@ void NumericLineEdit::focusInEvent(QFocusEvent* event) {
   const Qt::FocusReason reason = event->reason();
   if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
       reason == Qt::ShortcutFocusReason) {
-    // After the focus event is fully handled; skipped if the field is gone.
-    QTimer::singleShot(0, this, &QLineEdit::selectAll);
+    // After the focus event is fully handled; skipped if the field is gone
+    // or a key is typed first.
+    ClickFilter::select_all_later(this);
   }
+}
+
+void NumericLineEdit::keyPressEvent(QKeyEvent* event) {
+  // Also where the application's filter is not installed.
+  ClickFilter::cancel_select_all(this);
+  QLineEdit::keyPressEvent(event);
 }
 
 void NumericLineEdit::clear_error_when_valid() {

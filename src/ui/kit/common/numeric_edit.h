@@ -6,7 +6,8 @@
 // gets the error mark ("invalid") and a tooltip saying what is expected. The
 // mark is never set while the user types, and drops as soon as the text
 // becomes acceptable. Entering the field by Tab, Backtab or a shortcut selects
-// its whole text, so that typing replaces the value. GUI thread only.
+// its whole text, so that typing replaces the value (unless a key was typed
+// first: the key that opened a cell editor stays). GUI thread only.
 #include <charconv>
 #include <concepts>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <utility>
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
 
@@ -79,6 +81,7 @@ class NumericLineEdit : public QLineEdit {
 
  protected:
   void focusInEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Text changes clear a mark once the text is acceptable; they never set one.

@@ -20,6 +20,11 @@ void set_marker(QLineEdit* le, bool on) { le->setProperty(SELECT_AFTER_CLICK, on
 
 bool marker(const QLineEdit* le) { return le->property(SELECT_AFTER_CLICK).toBool(); }
 
+// Dynamic property of a line edit: true from a scheduled select-all until it
+// runs or a key cancels it. An item view types the key that opened a cell's
+// editor right after focusing it, before the next turn of the event loop.
+constexpr const char* SELECT_PENDING = "select_pending";
+
 bool watched_type(QEvent::Type type) {
   return type == QEvent::FocusIn || type == QEvent::KeyPress ||
          type == QEvent::MouseButtonRelease || type == QEvent::FocusOut;
@@ -40,13 +45,19 @@ QLineEdit* ClickFilter::box_of(QObject* watched) {
 }
 
 void ClickFilter::select_all_later(QLineEdit* le) {
+  le->setProperty(SELECT_PENDING, true);
   // A dialog may close or rebuild its fields before the next turn: the line
   // edit as context drops the call when it is destroyed, and the guard skips
   // one whose destruction has begun.
   QTimer::singleShot(0, le, [guard = QPointer<QLineEdit>(le)] {
-    if (auto* live = qobject_cast<QLineEdit*>(guard.data())) live->selectAll();
+    auto* live = qobject_cast<QLineEdit*>(guard.data());
+    if (!live || !live->property(SELECT_PENDING).toBool()) return;
+    live->setProperty(SELECT_PENDING, false);
+    live->selectAll();
   });
 }
+
+void ClickFilter::cancel_select_all(QLineEdit* le) { le->setProperty(SELECT_PENDING, false); }
 
 bool ClickFilter::eventFilter(QObject* watched, QEvent* event) noexcept {
   if (!event || !watched_type(event->type()) || !watched) return false;
@@ -87,8 +98,14 @@ bool ClickFilter::filter_event(QObject* watched, QEvent* event) {
       break;
     }
     case QEvent::KeyPress:
+      // Typing cancels a pending select-all, so a later click places the
+      // caret and a key typed before the next turn is not selected away.
+      if (QLineEdit* box = box_of(watched)) {
+        set_marker(box, false);
+        cancel_select_all(box);
+      }
+      break;
     case QEvent::FocusOut:
-      // Typing cancels a pending select-all, so a later click places the caret.
       if (QLineEdit* box = box_of(watched)) set_marker(box, false);
       break;
     case QEvent::MouseButtonRelease: {

@@ -7,7 +7,9 @@
 //   - Tab, Shift+Tab, a shortcut or the program moving the focus in selects
 //     all on the next turn of the event loop;
 //   - the window becoming active again selects all unless the text was edited;
-//   - a click into the focused field places the caret as usual.
+//   - a click into the focused field places the caret as usual;
+//   - a key typed before a pending select-all runs cancels it, so a field
+//     opened by a key (a table cell's editor) keeps every key typed.
 // The filter never consumes an event. GUI thread only.
 #include <QObject>
 
@@ -33,8 +35,10 @@ class ClickFilter : public QObject {
   // which no longer casts to its class).
   static QLineEdit* box_of(QObject* watched);
   // selectAll on le at the next turn of the event loop; skipped when le is
-  // destroyed before then.
+  // destroyed before then, or when a key is typed into it before then.
   static void select_all_later(QLineEdit* le);
+  // Drops the pending select-all of le, if any: a key was typed.
+  static void cancel_select_all(QLineEdit* le);
 
   // Tests the event type first; anything that goes wrong while a widget
   // vanishes lets the event pass. Always false.

@@ -24,6 +24,7 @@
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/forms/field_spec.h"  // base::Json as QVariant data
+#include "ui/kit/tables/edit_on_click.h"
 #include "ui/kit/tables/slot_boundary.h"
 
 namespace tarvex::ui {
@@ -170,8 +171,8 @@ DataTable::DataTable(std::vector<TableColumn> columns, Json& rows, RowFactory ne
   t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->setSelectionMode(QAbstractItemView::SingleSelection);
   // One click on a cell starts editing it.
-  t->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
-                     QAbstractItemView::EditKeyPressed);
+  set_edit_triggers(t, QAbstractItemView::CurrentChanged | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::EditKeyPressed);
   t->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   t->horizontalHeader()->setMinimumSectionSize(70);
   t->verticalHeader()->setDefaultSectionSize(ROW_H_DATA);

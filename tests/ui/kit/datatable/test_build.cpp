@@ -49,9 +49,10 @@ TEST(DataTableBuild, TableSettings) {
   EXPECT_TRUE(t->verticalHeader()->isHidden());
   EXPECT_EQ(t->selectionBehavior(), QAbstractItemView::SelectRows);
   EXPECT_EQ(t->selectionMode(), QAbstractItemView::SingleSelection);
-  EXPECT_EQ(t->editTriggers(), QAbstractItemView::CurrentChanged |
-                                   QAbstractItemView::SelectedClicked |
-                                   QAbstractItemView::EditKeyPressed);
+  // A click on the current cell opens it at the release, not through the
+  // view's SelectedClicked, which waits the double-click interval.
+  EXPECT_EQ(t->editTriggers(),
+            QAbstractItemView::CurrentChanged | QAbstractItemView::EditKeyPressed);
   EXPECT_EQ(t->verticalHeader()->defaultSectionSize(), 28);
   // The header in use is the table look's, and it keeps the 70 px minimum.
   EXPECT_NE(qobject_cast<TableLookHeader*>(t->horizontalHeader()), nullptr);

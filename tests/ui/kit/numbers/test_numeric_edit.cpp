@@ -333,3 +333,15 @@ TEST_F(FocusForm, AFieldGoneBeforeTheNextTurnIsSkipped) {
   QCoreApplication::processEvents();  // the pending selection must not touch it
   EXPECT_EQ(window.findChildren<NumericLineEdit*>().size(), 2);
 }
+
+// Keys typed right after Tab, before the pending selection runs, are kept:
+// the selection would take the first key and the next would replace it.
+TEST_F(FocusForm, KeysTypedBeforeTheNextTurnAreKept) {
+  before->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(before, Qt::Key_Tab);
+  ASSERT_TRUE(field->hasFocus());
+  QTest::keyClick(field, Qt::Key_1);
+  QCoreApplication::processEvents();
+  QTest::keyClick(field, Qt::Key_8);
+  EXPECT_EQ(field->text().toStdString(), "18");
+}
