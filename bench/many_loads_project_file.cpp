@@ -14,10 +14,14 @@
 #include "base/json.h"
 #include "model/reader.h"
 #include "support/many_loads.h"
+#include "writer_options.h"
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: %s EXAMPLE-FILE CASES PROJECT-FILE";
+  if (const int done = tarvex::bench::answer_options(argc, argv, usage); done >= 0) return done;
   if (argc != 4) {
-    std::fprintf(stderr, "usage: %s EXAMPLE-FILE CASES PROJECT-FILE\n", argv[0]);
+    std::fprintf(stderr, usage, argv[0]);
+    std::fprintf(stderr, "\n");
     return 2;
   }
   try {

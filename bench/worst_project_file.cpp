@@ -7,11 +7,16 @@
 
 #include "model/reader.h"
 #include "worst_project.h"
+#include "writer_options.h"
 
 int main(int argc, char** argv) {
+  const char* usage = "usage: %s [--legal] PROJECT-FILE";
+  if (const int done = tarvex::bench::answer_options(argc, argv, usage, {"--legal"}); done >= 0)
+    return done;
   const bool legal = argc == 3 && std::string_view(argv[1]) == "--legal";
   if (argc != 2 && !legal) {
-    std::fprintf(stderr, "usage: %s [--legal] PROJECT-FILE\n", argv[0]);
+    std::fprintf(stderr, usage, argv[0]);
+    std::fprintf(stderr, "\n");
     return 2;
   }
   try {

@@ -32,6 +32,7 @@
 #include "model/reader.h"
 #include "model/units.h"
 #include "model/vocabulary.h"
+#include "script/capacity_part.h"
 #include "script/failures.h"
 #include "script/scanner.h"
 
@@ -176,6 +177,13 @@ std::string open_failure(const std::string& path) {
   }
 }
 
+// The analysis error's status and notes: its lines that are not blank.
+void analysis_failure(SummaryRow& row, const std::string& message) {
+  for (std::string_view line : base::split_lines(message))
+    if (!base::trim_space(line).empty()) row.notes.emplace_back(line);
+  row.status = "Analysis error: " + (row.notes.empty() ? std::string("?") : row.notes.front());
+}
+
 // Steps from the suffix test to the summary; failures leave for run_one.
 void analyze_into(SummaryRow& row, const engine::CancelFn& cancel, MemoryShare* share) {
   if (!project_suffix(row.file)) {
@@ -207,21 +215,36 @@ void analyze_into(SummaryRow& row, const engine::CancelFn& cancel, MemoryShare* 
   // The summary reads no row array: the rows need not become a tree. The
   // claim outlives the result, whose memory it stands for.
   std::optional<MemoryShare::Claim> claim;
+  const engine::AdmitFn alone = engine::memory_admission(engine::ResultUse::rows);
+  bool admitted = false;
   const engine::AdmitFn admit = [&](const engine::ResultSize& size) {
-    claim.emplace(share->enter(size, cancel));
+    if (share != nullptr) claim.emplace(share->enter(size, cancel));
+    else alone(size);
+    admitted = true;
   };
-  const engine::Result result =
-      share != nullptr
-          ? engine::analyze(project, cancel, {}, admit)
-          : engine::analyze(project, cancel, {}, engine::memory_admission(engine::ResultUse::rows));
-  summarize_result(row, project, result.outline());
-}
-
-// The analysis error's status and notes: its lines that are not blank.
-void analysis_failure(SummaryRow& row, const std::string& message) {
-  for (std::string_view line : base::split_lines(message))
-    if (!base::trim_space(line).empty()) row.notes.emplace_back(line);
-  row.status = "Analysis error: " + (row.notes.empty() ? std::string("?") : row.notes.front());
+  const auto analyze = [&](const Json& analysed) {
+    return engine::analyze(analysed, cancel, {}, admit);
+  };
+  try {
+    summarize_result(row, project, analyze(project).outline());
+  } catch (const AnalysisError& e) {
+    // A failed settlement part keeps the capacity, as a run does; the row
+    // still fails.
+    const std::optional<Json> capacity = admitted ? capacity_only(project) : std::nullopt;
+    if (!capacity) throw;
+    const std::string failure = e.what();
+    claim.reset();
+    try {
+      summarize_result(row, project, analyze(*capacity).outline());
+    } catch (const AnalysisError&) {
+      throw AnalysisError(failure);
+    }
+    std::vector<std::string> warnings = std::move(row.notes);
+    row.notes.clear();
+    analysis_failure(row, failure);
+    row.notes.emplace_back(KEPT_CAPACITY);
+    row.notes.insert(row.notes.end(), warnings.begin(), warnings.end());
+  }
 }
 
 }  // namespace

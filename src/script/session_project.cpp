@@ -17,6 +17,7 @@
 #include "model/reader.h"
 #include "model/units.h"
 #include "results/transfer_laws.h"
+#include "script/capacity_part.h"
 #include "script/session.h"
 #include "script/values.h"
 
@@ -159,26 +160,20 @@ std::shared_ptr<const Json> Session::run() {
 }
 
 std::shared_ptr<const Json> Session::capacity_part(const std::string& failure) const {
-  // Only a combined analysis of a project without findings failed in its
-  // settlement part; any other failure is the whole run's.
-  if (!model::spells(base::text_or(member(project_, "options"), "mode"),
-                     model::AnalysisMode::combined))
-    return nullptr;
-  if (!engine::analysis_issues(project_).empty()) return nullptr;
-  Json capacity_only = project_;
-  capacity_only["options"]["mode"] = "capacity";
+  const std::optional<Json> capacity = capacity_only(project_);
+  if (!capacity) return nullptr;
   Json record;
   try {
     const engine::Result analysis = engine::analyze(
-        capacity_only, stop_requested_, {}, engine::memory_admission(engine::ResultUse::tree));
+        *capacity, stop_requested_, {}, engine::memory_admission(engine::ResultUse::tree));
     record = *engine::assembled(analysis, stop_requested_);
   } catch (const AnalysisError&) {
     return nullptr;
   }
-  // The record answers the project as it is, so it stays current for it.
+  // The record answers the project as it is: its fingerprint and its mode.
   record["input_hash"] = engine::fingerprint(project_);
-  record["warnings"].push_back("The settlement part failed: " + failure +
-                               " The capacity results are kept; the load cases are not computed.");
+  record["settings"]["mode"] = project_.at("options").at("mode");
+  record["warnings"].push_back(settlement_failed_warning(failure));
   return std::make_shared<const Json>(std::move(record));
 }
 

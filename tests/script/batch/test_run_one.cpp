@@ -228,6 +228,42 @@ TEST_F(RunOne, FinishedAnalysesInDisplayUnits) {
   }
 }
 
+// A combined file whose settlement part finds no equilibrium fails its row,
+// which shows the capacity kept, as a run does; settlement alone has none.
+TEST_F(RunOne, AFailedSettlementPartKeepsTheCapacityInTheRow) {
+  const auto too_heavy = [](Json& p) { p["loads"][1]["load"] = 100000.0; };
+  const Json combined = example("driven", too_heavy);
+  put("heavy.tvxp", combined);
+  Json capacity = combined;
+  capacity["options"]["mode"] = "capacity";
+  const engine::Result kept = engine::analyze(capacity);
+  const Json& tip = kept->at("capacity").at(0).at("tip");
+  const std::string failure =
+      "No equilibrium found for head load 100000 kN on the first loading branch: the computed "
+      "response of the pile reaches at most 1912.84 kN (tip movement 60 mm), so the load "
+      "exceeds its axial resistance.";
+
+  const SummaryRow row = run_one("heavy.tvxp", {});
+  EXPECT_EQ(row.status, "Analysis error: " + failure);
+  EXPECT_EQ(row.method, "API");
+  EXPECT_EQ(row.nominal, tip.at("nominal").get<double>());
+  EXPECT_EQ(row.design, tip.at("design").get<double>());
+  EXPECT_EQ(row.force_unit, "kN");
+  EXPECT_EQ(row.cases, 0);
+  EXPECT_FALSE(row.head_movement.has_value());
+  ASSERT_GE(row.notes.size(), 2u);
+  EXPECT_EQ(row.notes[0], failure);
+  EXPECT_EQ(row.notes[1], "The capacity results are kept; the load cases are not computed.");
+
+  put("heavy-settlement.tvxp", example("driven", [&](Json& p) {
+        too_heavy(p);
+        settlement_only(p);
+      }));
+  const SummaryRow alone = run_one("heavy-settlement.tvxp", {});
+  EXPECT_EQ(alone.status.rfind("Analysis error: No equilibrium found", 0), 0u) << alone.status;
+  expect_untouched_after_status(alone);
+}
+
 TEST(SummarizeResult, ReferenceMethodOrTheFirstComputed) {
   Json project = example("driven", [](Json& p) {
     p["capacity"]["methods"] = Json::array({"API", "FHWA", "Revised Lambda"});

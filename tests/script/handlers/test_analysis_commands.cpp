@@ -223,7 +223,9 @@ TEST_F(RunCommand, AFailedSettlementPartKeepsTheCapacity) {
   EXPECT_EQ(s.settlement_failure(), failure);
   ASSERT_TRUE(s.result());
   EXPECT_EQ((*s.result())["cases"], Json::array());
-  // The kept result answers the project as it stands, and names the failure.
+  // The kept result answers the project as it stands: its mode too.
+  EXPECT_EQ((*s.result())["settings"]["mode"], "combined");
+  // The kept result names the failure.
   const Reply results = s.run_line("results");
   EXPECT_TRUE(results.ok);
   EXPECT_EQ(results.text, SI_CAPACITY + "\nNote: The settlement part failed: " + failure +
