@@ -116,6 +116,11 @@ Json parsed_number(std::string_view text, bool integer_field, std::string_view r
   }
   const double v = *value;
   if (!std::isfinite(v)) throw CommandError(std::string(where) + " must be a finite number.");
+  // Too small a value reads as 0: stored, it would say something else.
+  if (v == 0.0 && text.substr(0, text.find_first_of("eE")).find_first_of("123456789") !=
+                      std::string_view::npos)
+    throw CommandError(std::string(where) + ": " + std::string(raw) +
+                       " is too small to store (it would be 0).");
   // Whole values inside the 64-bit range only: casting anything else is undefined.
   constexpr double limit = 9223372036854775808.0;  // 2^63
   if (integer_field && std::trunc(v) == v && v >= -limit && v < limit) {

@@ -35,6 +35,7 @@ namespace tarvex::script {
 //     separator. Type <digits>[ or <decimal>]; the point is the decimal point."
 //   "<where> must be a number, not '<raw>'."
 //   "<where> must be a finite number."
+//   "<where>: <raw> is too small to store (it would be 0)." (1e-400; "-0" is 0)
 //   "<where> is a table; change its rows with add / edit / delete." (any other kind of old)
 base::Json parse(std::string_view raw, const base::Json& old, std::string_view where);
 

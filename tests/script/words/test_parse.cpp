@@ -127,7 +127,11 @@ TEST(Parse, FloatingField) {
       {"--1", FLOAT, {}, NUMBER + "--1'."},
       {"1e400", FLOAT, {}, FINITE},
       {"-1e400", FLOAT, {}, FINITE},
-      {"1e-400", FLOAT, 0.0, ""},  // below the range: zero
+      // Below the range a value reads as zero: refused; a subnormal is kept.
+      {"1e-400", FLOAT, {}, "loads load: 1e-400 is too small to store (it would be 0)."},
+      {"-2.5e-999", FLOAT, {}, "loads load: -2.5e-999 is too small to store (it would be 0)."},
+      {"1e-310", FLOAT, 1e-310, ""},
+      {"0.000e-400", FLOAT, 0.0, ""},  // a zero written small is zero
       {"nan", FLOAT, {}, FINITE},
       {"-Infinity", FLOAT, {}, FINITE},
       {"+inf", FLOAT, {}, FINITE},
