@@ -343,12 +343,23 @@ DispatchedLine dispatched(const std::vector<Token>& tokens) {
   return out;
 }
 
+// The refusal of a quote left open at byte at, with the usage of the
+// command the words before it name.
+std::string unclosed_quote_refusal(std::string_view line, std::size_t at) {
+  std::string text = unclosed_quote_message(line, at);
+  const ScannedLine before = scan(line.substr(0, at));
+  if (before.unclosed_quote || before.tokens.empty()) return text;
+  if (const Command* entry = dispatched(before.tokens).entry)
+    text += " Usage: " + std::string(entry->usage);
+  return text;
+}
+
 }  // namespace
 
 std::optional<std::string> refusal_before_dispatch(std::string_view line) {
   line = base::trim_space(line);
   const ScannedLine scanned = scan(line);
-  if (scanned.unclosed_quote) return unclosed_quote_message(line, *scanned.unclosed_quote);
+  if (scanned.unclosed_quote) return unclosed_quote_refusal(line, *scanned.unclosed_quote);
   const DispatchedLine d = dispatched(scanned.tokens);
   if (d.entry == nullptr) return std::nullopt;
   try {
@@ -365,7 +376,7 @@ Reply Session::run_line(std::string_view text) {
 
   const ScannedLine scanned = scan(line);
   if (scanned.unclosed_quote)
-    return Reply{false, unclosed_quote_message(line, *scanned.unclosed_quote)};
+    return Reply{false, unclosed_quote_refusal(line, *scanned.unclosed_quote)};
   const DispatchedLine d = dispatched(scanned.tokens);
   if (d.entry == nullptr) return Reply{false, "Unknown command '" + d.typed + "'. Type 'help'."};
   if (d.repeated) return Reply{false, "The same name is given more than once."};

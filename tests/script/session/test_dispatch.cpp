@@ -80,10 +80,13 @@ TEST_F(Dispatch, WordsAliasesAndArguments) {
       {"summary", false, "No results: run the analysis first (run)."},
       // A quote that nothing closes is refused, whatever else the line holds.
       {"' \"", false, "A quote in this line is not closed."},
-      {"add loads name=\"Pile", false, "The quote that opens at 'Pile' is not closed."},
+      {"add loads name=\"Pile", false,
+       "The quote that opens at 'Pile' is not closed. Usage: add <table> [field=value ...]"},
       {"Foo it's", false, "The quote that opens at 's' is not closed."},
-      {"add loads name='A\"", false, "The quote that opens at 'A' is not closed."},
-      {"add loads x'", false, "The quote after 'x' is not closed."},
+      {"add loads name='A\"", false,
+       "The quote that opens at 'A' is not closed. Usage: add <table> [field=value ...]"},
+      {"add loads x'", false,
+       "The quote after 'x' is not closed. Usage: add <table> [field=value ...]"},
       {"add loads # it's a note", true, "pos|loads"},
       {"add loads Name=A name=B", true, "pos|loads Name=A name=B"},
       {"add loads z=1 a=2 m=3", true, "pos|loads z=1 a=2 m=3"},    // the line's order
@@ -138,7 +141,8 @@ TEST_F(Dispatch, UserFailuresBecomeRepliesByFamily) {
   const Case cases[] = {
       {"CommandError unchanged", std::make_exception_ptr(CommandError("No such row.")),
        "No such row."},
-      {"OSError: its sentence alone", std::make_exception_ptr(SystemError("disk gone")), "disk gone"},
+      {"OSError: its sentence alone", std::make_exception_ptr(SystemError("disk gone")),
+       "disk gone"},
       {"FileError: its sentence alone",
        std::make_exception_ptr(
            FileError("x.tvxp is read-only.", FileError::Reason::permission_denied)),
