@@ -250,7 +250,7 @@ void say(const Reply& r, const Console& io) {
     put(io.out, std::string(io.terminal ? "\n" : "") + std::string(script::STOPPED) + "\n");
     return;
   }
-  put(io.out, shown(r.ok ? r.text : "! " + r.text, io) + "\n");
+  put(io.out, shown(script::marked_text(r), io) + "\n");
 }
 
 void say(const Reply& r) { say(r, standard_console()); }

@@ -182,10 +182,12 @@ Reply batch_reply(const std::vector<std::string>& pos, const KeywordArgs& kv, un
   const std::size_t failed = rows.size() - good;
   if (failed == 0) return Reply{true, std::move(text), Json{{"files", std::move(files)}}};
   // A batch with failed files fails as a whole (a command file stops, MCP
-  // says ok false), its rows still shown under the sentence.
-  text = std::to_string(failed) + " of " + std::to_string(rows.size()) +
-         " files failed; see the status column.\n" + text;
-  return Reply{false, std::move(text), Json{{"files", std::move(files)}}};
+  // says ok false), the sentence after its rows.
+  text += "\n" + std::to_string(failed) + " of " + std::to_string(rows.size()) +
+          " files failed; see the status column.";
+  Reply failure{false, std::move(text), Json{{"files", std::move(files)}}};
+  failure.verdict_last = true;
+  return failure;
 }
 
 Reply c_batch(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {

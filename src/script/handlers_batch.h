@@ -22,7 +22,8 @@ std::vector<std::string> pattern_matches(const std::string& pattern);
 // OK", the table of the rows (a status longer than 120 characters cut with
 // "…"; the CSV and the data keep it whole) and "CSV written to <path>". When
 // any file is not OK the reply fails, with "<failed> of <n> files failed; see
-// the status column." before that text and the rows still as its data.
+// the status column." after that text (its verdict last) and the rows still
+// as its data.
 // CommandError for a pattern without a match, a list that cannot be read or
 // is not a list, and no path at all; a csv= file that cannot be written fails
 // as SystemError. cancel (see run_many) answering true before every file was

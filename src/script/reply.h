@@ -19,10 +19,17 @@ struct Reply {
   bool ok;
   std::string text;
   base::Json data;
+  // A failed reply's verdict is its first line, or its last where the reply
+  // lists what it found first (a batch's rows, then how many files failed).
+  bool verdict_last = false;
 
   // {"ok": ok, "text": text, "data": data}, in this order.
   base::Json to_dict() const;
 };
+
+// The reply as a person reads it: its text, a failed reply's verdict line
+// marked "! " ("! No results: run the analysis first (run).").
+std::string marked_text(const Reply& reply);
 
 // A reply written as text is its text alone.
 std::ostream& operator<<(std::ostream& out, const Reply& reply);

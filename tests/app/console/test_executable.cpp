@@ -401,11 +401,13 @@ TEST_F(Executable, BatchWithADamagedFileFailsTheScript) {
   const std::string file = command_file("batch " + (env_.root() / "*.tvxp").native() + "\ninfo\n");
   const ProcessResult r = cli({"--script", file});
   EXPECT_EQ(r.exit_code, 1);
-  const std::string expected_start = "> batch " + (env_.root() / "*.tvxp").native() +
-                                     "\n! 1 of 2 files failed; see the status column.\n"
-                                     "1/2 files OK\n#  file ";
+  const std::string expected_start =
+      "> batch " + (env_.root() / "*.tvxp").native() + "\n1/2 files OK\n#  file ";
   EXPECT_EQ(r.out.substr(0, expected_start.size()), expected_start) << r.out;
-  EXPECT_NE(r.out.find("\n2  good.tvxp  OK "), std::string::npos) << r.out;
+  // The verdict, marked, after the rows.
+  const std::size_t row = r.out.find("\n2  good.tvxp  OK ");
+  EXPECT_NE(row, std::string::npos) << r.out;
+  EXPECT_GT(r.out.find("\n! 1 of 2 files failed; see the status column.\n"), row) << r.out;
   EXPECT_EQ(r.out.find("> info"), std::string::npos);  // the file stopped there
   const ProcessResult going = cli({"--script", file, "--keep-going"});
   EXPECT_EQ(going.exit_code, 1);

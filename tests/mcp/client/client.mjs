@@ -319,7 +319,8 @@ async function plainReplies() {
     command: `batch ${path.join(out, "good.tvxp")} ${path.join(out, "bad.tvxp")}`,
   });
   assert.equal(batch.ok, false);
-  assert.ok(batch.error.startsWith("1 of 2 files failed; see the status column.\n1/2 files OK\n"), batch.error);
+  assert.ok(batch.error.startsWith("1/2 files OK\n"), batch.error);
+  assert.ok(batch.error.endsWith("\n1 of 2 files failed; see the status column."), batch.error);
   replies.push(batch);
   const fields = await call(client, "tarvex_model", { action: "fields", target: "options" });
   assert.ok(fields.text.endsWith("units choices: SI, US\nmode choices: combined, capacity, settlement\n" +

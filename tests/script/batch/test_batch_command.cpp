@@ -162,8 +162,8 @@ TEST_F(BatchCommand, WordsInOrderPatternMatchesByCodeListPathsLast) {
                    "pile1.tvxp", "designs/a.tvxp", "extra/missing.tvxp"}));
   EXPECT_EQ(field_of_files(r, "file"), (Texts{"c.tvxp", "B.tvxp", "a.tvxp", "c.tvxp", "pile1.tvxp",
                                               "a.tvxp", "missing.tvxp"}));
-  EXPECT_EQ(r.text.substr(0, r.text.find('\n')), "1 of 7 files failed; see the status column.");
-  EXPECT_EQ(lines_of(r.text)[1], "6/7 files OK");
+  EXPECT_EQ(lines_of(r.text).back(), "1 of 7 files failed; see the status column.");
+  EXPECT_EQ(lines_of(r.text)[0], "6/7 files OK");
   EXPECT_EQ(r.data.at("files")[0].at("status"), "OK");
   EXPECT_EQ(r.data.at("files").back().at("status"),
             "Cannot open: missing.tvxp could not be read: No such file or directory.");
@@ -202,7 +202,6 @@ TEST_F(BatchCommand, ReplyTableAndCsvFile) {
   const std::string csv = (env_.root() / "summary.csv").native();
   EXPECT_EQ(
       r.text,
-      "3 of 5 files failed; see the status column.\n"
       "2/5 files OK\n"
       "#  file          status                                                                   "
       "capacity method  nominal capacity  design capacity  force unit  max head movement  "
@@ -223,7 +222,7 @@ TEST_F(BatchCommand, ReplyTableAndCsvFile) {
       "API              1944.17           1944.17          kN          3.60757            "
       "mm             2         \n"
       "CSV written to " +
-          csv);
+          csv + "\n3 of 5 files failed; see the status column.");
 
   const Json& files = r.data.at("files");
   ASSERT_EQ(files.size(), 5u);
@@ -284,8 +283,10 @@ TEST_F(BatchCommand, CsvTargets) {
     const Reply r = line("batch notes.txt " + c.csv);
     ASSERT_FALSE(r.ok) << r.text;  // a file that is no project fails
     EXPECT_TRUE(fs::is_regular_file(c.file));
-    const std::string last = r.text.substr(r.text.rfind('\n') + 1);
-    EXPECT_EQ(last, "CSV written to " + (env_.root() / c.file).native());
+    // The CSV line, then the verdict.
+    const Texts lines = lines_of(r.text);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "CSV written to " + (env_.root() / c.file).native());
     EXPECT_EQ(read_bytes(c.file).substr(read_bytes(c.file).find("\r\n") + 2, 44),
               "notes.txt,Unsupported file (Tarvex projects:");
   }
@@ -381,9 +382,14 @@ TEST_F(BatchCommand, OneWorkerAndEightAgree) {
   const Reply b = script::batch_reply(words, eight, 8);
   ASSERT_FALSE(a.ok) << a.text;
   ASSERT_FALSE(b.ok) << b.text;
-  EXPECT_EQ(lines_of(a.text)[0], "40 of 60 files failed; see the status column.");
-  EXPECT_EQ(lines_of(a.text)[1], "20/60 files OK");
-  EXPECT_EQ(a.text.substr(0, a.text.rfind('\n')), b.text.substr(0, b.text.rfind('\n')));
+  const Texts a_lines = lines_of(a.text);
+  const Texts b_lines = lines_of(b.text);
+  EXPECT_EQ(a_lines.back(), "40 of 60 files failed; see the status column.");
+  EXPECT_EQ(a_lines[0], "20/60 files OK");
+  // The same but for the CSV line, second last.
+  ASSERT_EQ(a_lines.size(), b_lines.size());
+  EXPECT_EQ(Texts(a_lines.begin(), a_lines.end() - 2), Texts(b_lines.begin(), b_lines.end() - 2));
+  EXPECT_EQ(a_lines.back(), b_lines.back());
   EXPECT_EQ(without_seconds(a.data), without_seconds(b.data));
   EXPECT_EQ(field_of_files(a, "path"), words);
   EXPECT_EQ(csv_without_seconds("one.csv"), csv_without_seconds("eight.csv"));
@@ -404,25 +410,33 @@ TEST_F(BatchCommand, AnyFailedFileFailsTheCommand) {
   struct Case {
     const char* words;
     bool ok;
-    std::string first_line;
+    std::string count;
+    std::string verdict;  // the last line of a failure
   };
   const Case cases[] = {
-      {"good.tvxp good2.tvxp", true, "2/2 files OK"},
-      {"good.tvxp damaged.tvxp", false, "1 of 2 files failed; see the status column."},
-      {"damaged.tvxp blank.tvxp missing.tvxp", false,
+      {"good.tvxp good2.tvxp", true, "2/2 files OK", ""},
+      {"good.tvxp damaged.tvxp", false, "1/2 files OK",
+       "1 of 2 files failed; see the status column."},
+      {"damaged.tvxp blank.tvxp missing.tvxp", false, "0/3 files OK",
        "3 of 3 files failed; see the status column."},
-      {"good.tvxp other.json", false, "1 of 2 files failed; see the status column."},
+      {"good.tvxp other.json", false, "1/2 files OK",
+       "1 of 2 files failed; see the status column."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
     fs::remove("out.csv");
     const Reply r = line(std::string("batch ") + c.words + " csv=out");
     EXPECT_EQ(r.ok, c.ok);
-    const Texts lines = lines_of(r.text);
-    EXPECT_EQ(lines.front(), c.first_line);
-    // The count line and the table follow the sentence; the CSV was written.
+    Texts lines = lines_of(r.text);
+    EXPECT_EQ(lines.front(), c.count);
+    // The count line, the table and the CSV line; a failure's sentence after them.
+    if (!c.ok) {
+      EXPECT_EQ(lines.back(), c.verdict);
+      EXPECT_TRUE(r.verdict_last);
+      lines.pop_back();
+    }
     const std::size_t files = r.data.at("files").size();
-    EXPECT_EQ(lines.size(), (c.ok ? 3u : 4u) + files);
+    EXPECT_EQ(lines.size(), 3u + files);
     EXPECT_EQ(lines.back(), "CSV written to " + (env_.root() / "out.csv").native());
     EXPECT_EQ(csv_without_seconds("out.csv").size(), files + 1);
   }
@@ -440,7 +454,7 @@ TEST_F(BatchCommand, LongStatusIsCutInTheTableOnly) {
   const Texts lines = lines_of(r.text);
   ASSERT_EQ(lines.size(), 5u);
   const std::string cell = status.substr(0, 119) + "\u2026";
-  EXPECT_EQ(lines[3].find("  " + cell + "  "), 3 + name.size()) << lines[3];
+  EXPECT_EQ(lines[2].find("  " + cell + "  "), 3 + name.size()) << lines[2];
   EXPECT_EQ(r.text.find(status), std::string::npos);  // nowhere whole in the text
   EXPECT_EQ(csv_without_seconds("long.csv")[1][1], status);
   // A status of 120 characters is shown whole: 59 of them are the sentence

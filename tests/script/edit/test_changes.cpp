@@ -151,7 +151,7 @@ TEST(SetCommand, ReadsTheValueInTheKindItReplaces) {
       // Quoted, the blanks at its ends are the value's.
       {"driven", "set info.name \"  Pile A \"", true, "info.name =   Pile A ", true,
        stored("/info/name", "  Pile A ")},
-      {"driven", "set info.name it's", false, "The quote that opens at 's' is not closed."},
+      {"driven", "set info.name it's", false, "The quote that opens at 's' is not closed. Usage: set <path> <value>"},
       {"driven", "set ./ 1", false,
        "Name an input, for example options.mode or sections.1.length."},
       // Curve points replace the list whole.

@@ -142,7 +142,7 @@ void CommandPanel::enter() {
   input_->remember(text);
   show_history();
   write("> " + text);
-  std::pair<bool, std::string> reply;
+  script::Reply reply;
   win_->set_history_quiet(true);
   try {
     reply = execute(text);
@@ -152,12 +152,11 @@ void CommandPanel::enter() {
     return;
   }
   win_->set_history_quiet(false);
-  if (reply.second.empty()) return;
-  if (reply.first) write(qs(reply.second));
-  else write("! " + qs(reply.second), true);
+  if (reply.text.empty()) return;
+  write(qs(script::marked_text(reply)), !reply.ok);
 }
 
-std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
+script::Reply CommandPanel::execute(const QString& text) {
   const std::string line = text.toStdString();
   const WindowWord word = window_word(script::first_word(line));
   WindowCommands window(*win_);
@@ -173,14 +172,14 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
     case WindowOutcome::refused:
     case WindowOutcome::saved:
       record_line(line, reply.ok, reply.text);
-      return {reply.ok, reply.text};
+      return reply;
     case WindowOutcome::stepped:
       if (reply.ok) record_line(line, true, reply.text);
-      return {reply.ok, reply.text};
+      return reply;
     case WindowOutcome::ran:
-      return {reply.ok, reply.text};
+      return reply;
     case WindowOutcome::cancelled:
-      return {false, "Cancelled."};
+      return script::Reply{false, "Cancelled."};
     case WindowOutcome::session:
       break;
   }
@@ -190,7 +189,7 @@ std::pair<bool, std::string> CommandPanel::execute(const QString& text) {
   const std::shared_ptr<const Json> result = session.result();
   const script::Reply ran = session.command(line);
   window.after_session(word, ran.ok, revision, result);
-  return {ran.ok, ran.text};
+  return ran;
 }
 
 namespace {

@@ -70,7 +70,7 @@ class CommandPanel : public QFrame {
   void enter();
 
   // One trimmed, non-empty line on the window's project: (succeeded, reply).
-  std::pair<bool, std::string> execute(const QString& text);
+  script::Reply execute(const QString& text);
 
   // Appends text to the log, red by the warning rule (all red with red),
   // and shows the end of the log and the start of its lines.

@@ -57,8 +57,8 @@ class SameReply : public testing::PanelTest {
 
   Answer command_line(const std::string& line) {
     auto w = open_window();
-    const auto [ok, text] = panel_of(*w).execute(QString::fromStdString(line));
-    return {ok, text, w->modified()};
+    const script::Reply reply = panel_of(*w).execute(QString::fromStdString(line));
+    return {reply.ok, reply.text, w->modified()};
   }
 
   Answer bridge(const std::string& line) {
@@ -125,9 +125,9 @@ TEST_F(SameReply, RunOnAnIncompleteProjectIsRefusedAlike) {
   ASSERT_FALSE(by_shell.text.empty());
 
   auto w = open_window(incomplete);
-  const auto [ok, text] = panel_of(*w).execute("run");
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(text, by_shell.text);
+  const script::Reply typed = panel_of(*w).execute("run");
+  EXPECT_FALSE(typed.ok);
+  EXPECT_EQ(typed.text, by_shell.text);
   EXPECT_FALSE(w->current_results());
 
   MainWindow bridged(incomplete);
