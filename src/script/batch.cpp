@@ -222,8 +222,8 @@ void analyze_into(SummaryRow& row, const engine::CancelFn& cancel, MemoryShare* 
     else alone(size);
     admitted = true;
   };
-  const auto analyze = [&](const Json& analysed) {
-    return engine::analyze(analysed, cancel, {}, admit);
+  const auto analyze = [&](const Json& input) {
+    return engine::analyze(input, cancel, {}, admit);
   };
   try {
     summarize_result(row, project, analyze(project).outline());
