@@ -121,9 +121,8 @@ int run_file(Session& session, const std::string& file, bool keep_going, const C
   for (const std::string_view raw : base::split_lines(text)) {
     const std::string_view line = base::trim_space(raw);
     if (line.empty() || line.front() == '#') continue;
-    put(io.out, (io.terminal ? base::visible_controls("> " + std::string(line))
-                             : "> " + std::string(line)) +
-                    "\n");
+    // The line may hold a name from anywhere: shown, never sent, on a pipe too.
+    put(io.out, "> " + base::shown_name(line) + "\n");
     if (!run_line(session, raw, io)) {
       ++failed;
       if (!keep_going) return 1;

@@ -433,6 +433,14 @@ TerminalInput::TerminalInput(int in, std::FILE* out, std::FILE* err,
   ::el_wset(e.el, EL_HIST, history_w, e.history);
   ::el_wset(e.el, EL_PROMPT, &Editor::prompt_of);
   ::el_wset(e.el, EL_GETCFN, &Editor::read_char);
+  // A tab and the C1 controls (U+0085 ...) go into the line as a command
+  // file keeps them, not dropped with a bell: inside quotes they are text,
+  // outside a blank.
+  ::el_wset(e.el, EL_BIND, L"^I", L"ed-insert", nullptr);
+  for (wchar_t c = 0x80; c <= 0x9F; ++c) {
+    const wchar_t key[2] = {c, L'\0'};
+    ::el_wset(e.el, EL_BIND, key, L"ed-insert", nullptr);
+  }
   // Ctrl+R searches back through the lines, as in other shells.
   ::el_wset(e.el, EL_BIND, L"^R", L"em-inc-search-prev", nullptr);
   ::el_wset(e.el, EL_BIND, L"^P", L"ed-prev-history", nullptr);

@@ -46,6 +46,10 @@ std::vector<std::string_view> split_lines(std::string_view text) {
   return split_at(text, cr_lf_end);
 }
 
+bool holds_line_end(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
 std::vector<std::string_view> split_unicode_lines(std::string_view text) {
   return split_at(text, unicode_end);
 }

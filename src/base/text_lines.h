@@ -10,6 +10,10 @@ namespace tarvex::base {
 // input from any system.
 std::vector<std::string_view> split_lines(std::string_view text);
 
+// Whether text holds a line end of split_lines (LF or CR), at its end too:
+// whether it would not read as one line of a command file.
+bool holds_line_end(std::string_view text);
+
 // Lines ended by every line boundary of Unicode, for UTF-8 text: besides LF,
 // CR and CR LF, the vertical tab, the form feed, the file, group and record
 // separators (0x1C to 0x1E), U+0085, U+2028 and U+2029.

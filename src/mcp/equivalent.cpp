@@ -34,6 +34,14 @@ std::string arg_token(const Json& args, std::string_view name) {
   return quote_token(v ? *v : Json(""));
 }
 
+// The target as one word, as the tool hands it to the handler: "info.name x"
+// is quoted, never two words. An empty one is left out, as the handler
+// refuses it.
+std::string target_token(const Json& args) {
+  const std::string target = arg_text(args, "target");
+  return target.empty() ? target : quote_token(Json(target));
+}
+
 }  // namespace
 
 std::string text_form(const Json& value) {
@@ -93,7 +101,10 @@ std::string assignments(const Json& values) {
   std::string out;
   for (const auto& [name, v] : values.items()) {
     if (!out.empty()) out += ' ';
-    out += name + "=" + quote_token(v);
+    // A key the scanner would not read as one: the whole pair one word,
+    // which add and edit refuse as the call was refused.
+    if (!script::is_key_name(name)) out += script::text_token(name + "=" + text_form(v));
+    else out += name + "=" + quote_token(v);
   }
   return out;
 }
@@ -118,7 +129,7 @@ std::string equivalent_command(std::string_view tool, const Json& args) {
     return "# " + name + " " + a;
   }
   if (tool == "tarvex_model") {
-    const std::string target = arg_text(args, "target");
+    const std::string target = target_token(args);
     const Json* row_arg = base::find_member(args, "row");
     const std::string row = row_arg ? row_text(*row_arg) : std::string();
     const Json* values = base::find_member(args, "values");

@@ -29,18 +29,22 @@ std::string quote_token(const base::Json& value);
 // The field=value assignments of a values object, joined by blanks; "" for
 // null or an empty object. Each value is one token by quote_token, so the
 // line gives the handler the JSON value itself: a text whole (quotes, "#"
-// and blanks at its ends included), a list or record as one-line JSON.
+// and blanks at its ends included), a list or record as one-line JSON. A
+// name that is no key of the scanner (script::is_key_name: "load=900 name",
+// " load ") makes its whole pair one quoted word, so no part of it is read
+// as another field.
 std::string assignments(const base::Json& values);
 
 // The equivalent command of one call; args holds every parameter (given or
-// default).
+// default). The model tool's target is one word (quote_token), as the tool
+// hands it to its handler.
 std::string equivalent_command(std::string_view tool, const base::Json& args);
 
 // Records one finished call in the shared history under the source "mcp":
 // the equivalent command, the reply's ok and its text (or error, or the
 // reply as JSON). A call whose arguments do not fit the tool, whose text
-// begins with the word "history", or a tarvex_command holding a line break
-// (ONE_COMMAND_PER_CALL), is not recorded. Never throws.
+// begins with the word "history", or one holding a line end
+// (holds_several_commands), is not recorded. Never throws.
 void record_call(const Tool& tool, const base::Json& args, const base::Json& reply) noexcept;
 
 }  // namespace tarvex::mcp

@@ -10,6 +10,7 @@
 #include "base/numtext.h"
 #include "base/text_lines.h"
 #include "base/unicode_space.h"
+#include "base/visible_text.h"
 #include "mcp/equivalent.h"
 #include "model/vocabulary.h"
 #include "script/commands.h"
@@ -59,11 +60,18 @@ Json model_body(Session& s, const Json& a) {
   const std::string action = action_word(a);
   const std::string target = text_of(a, "target");
   const Json& values = a.at("values");
+  // The handlers get the sent texts as their words and fields, so no text
+  // can become another word; a key is a field only when the row's records
+  // name it (Session::apply).
+  KeywordArgs pairs;
   if (values.is_object()) {
     for (const auto& [name, v] : values.items()) {
       // A field sent as null has no value to give it.
-      if (v.is_null())
-        throw CommandError("'" + name + "' has no value (null): give one or leave the field out.");
+      if (v.is_null()) {
+        throw CommandError("'" + base::shown_name(name) +
+                           "' has no value (null): give one or leave the field out.");
+      }
+      pairs.add(name, text_form(v));
     }
   } else if (!values.is_null()) {
     throw WrongTypeError("Argument 'values' of tarvex_model must be an object or null.");
@@ -73,12 +81,14 @@ Json model_body(Session& s, const Json& a) {
   }
   if (action == "delete")
     return reply_object(call_handler("delete", s, {target, row_text(a.at("row"))}));
-  // The call runs as its equivalent command line, each value quoted as one
-  // word: the handler gets the JSON value itself, and the history records
-  // the line that ran. A line break would end that line.
+  // The history records the call as one command line, which a line end
+  // would end.
   if (holds_several_commands("tarvex_model", a)) throw CommandError(ONE_LINE_VALUES);
-  if (action == "add" || action == "edit" || action == "set")
-    return reply_object(s.run_line(equivalent_command("tarvex_model", a)));
+  if (action == "add") return reply_object(call_handler("add", s, {target}, pairs));
+  if (action == "edit")
+    return reply_object(call_handler("edit", s, {target, row_text(a.at("row"))}, pairs));
+  if (action == "set")
+    return reply_object(call_handler("set", s, {target, text_form(a.at("value"))}));
   throw CommandError("action must be list | fields | add | edit | delete | show | set");
 }
 
@@ -226,9 +236,10 @@ std::vector<Tool> make_tools() {
 
 namespace {
 
-// Whether a text anywhere in value holds a line break.
+// Whether a text anywhere in value holds a line end: the separators of
+// Unicode stay inside a command file's line, and so inside a call's.
 bool breaks_line(const Json& value) {
-  if (value.is_string()) return base::holds_line_break(value.get_ref<const std::string&>());
+  if (value.is_string()) return base::holds_line_end(value.get_ref<const std::string&>());
   if (value.is_array() || value.is_object())
     return std::any_of(value.begin(), value.end(), [](const Json& v) { return breaks_line(v); });
   return false;
@@ -301,7 +312,10 @@ Json bind(const Tool& tool, const Json& args, bool require_all) {
     for (const auto& [name, v] : args.items()) {
       bool known = false;
       for (const Param& p : tool.params) known = known || p.name == name;
-      if (!known) throw WrongTypeError("Unexpected argument '" + name + "' for " + tool.name + ".");
+      if (!known) {
+        throw WrongTypeError("Unexpected argument '" + base::shown_name(name) + "' for " +
+                             tool.name + ".");
+      }
     }
   }
   Json out = Json::object();

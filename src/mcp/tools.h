@@ -36,21 +36,23 @@ struct Tool {
   ToolBody body;
 };
 
-// The refusal of a tarvex_command call whose text holds a line break: the
-// command language reads one line, and the break would be read as a blank.
+// The refusal of a tarvex_command call whose text holds a line end: the
+// command language reads one line, and the end would be read as a blank.
 inline constexpr char ONE_COMMAND_PER_CALL[] =
     "tarvex_command takes one command; send each command as its own call.";
-// The refusal of a model tool value holding a line break: the call runs as
-// its equivalent command line, which the break would end.
+// The refusal of a model tool value holding a line end: the call is
+// recorded as its equivalent command line, which the end would end.
 inline constexpr char ONE_LINE_VALUES[] =
     "A value of tarvex_model is read as one line of the Command Line: send it without line "
     "breaks.";
 
-// Whether a call of tool with these arguments would run as more than one
-// command line: a tarvex_command whose command holds a line break
-// (base::holds_line_break), or a tarvex_model add, edit or set whose target,
-// value or any text among its values holds one. Nothing of such a call runs
-// or is recorded.
+// Whether a call of tool with these arguments would be more than one
+// command line: a tarvex_command whose command holds a line end
+// (base::holds_line_end: LF or CR, as a command file's lines end), or a
+// tarvex_model add, edit or set whose target, value or any text among its
+// values holds one. The other separators of Unicode (U+2028, U+0085 ...)
+// stay inside a line, as in a command file. Nothing of such a call runs or
+// is recorded.
 bool holds_several_commands(std::string_view tool, const base::Json& args);
 
 // The seven tools in registration order.

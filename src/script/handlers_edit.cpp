@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "base/visible_text.h"
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/section_inputs.h"
@@ -255,7 +256,8 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
   const std::string* key = std::get_if<std::string>(&found.key);
   if (key != nullptr && *key == "points") {
     value = point_list(joined(pos, 1, " "), path);
-    const std::string label = path + " = " + std::to_string(value.size()) + " point(s)";
+    const std::string label =
+        base::shown_name(path) + " = " + std::to_string(value.size()) + " point(s)";
     const Location at = found.location;
     const Outcome outcome = s.commit_draft(d);
     std::string answer = change_reply(outcome, label);
@@ -271,7 +273,8 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
   follow_section_field(s, found, before, path);
   const Location at = found.location;
   const Outcome outcome = s.commit_draft(d);
-  std::string answer = change_reply(outcome, path + " = " + label_value(value));
+  // The value may be a name from anywhere: shown, never sent.
+  std::string answer = change_reply(outcome, base::shown_name(path + " = " + label_value(value)));
   answer += unused_note(s, at, path, outcome);
   return Reply{true, std::move(answer)};
 }

@@ -101,7 +101,7 @@ std::string block_of(const Json& d, std::string_view word) {
   }
   std::string tables;
   for (const InputTable& t : TABLES) tables += (tables.empty() ? "" : ", ") + std::string(t.name);
-  throw CommandError("Unknown table or block '" + std::string(word) + "'. Tables: " + tables +
+  throw CommandError("Unknown table or block '" + base::shown_name(word) + "'. Tables: " + tables +
                      ". Blocks: " + blocks + ".");
 }
 

@@ -58,10 +58,11 @@ Reply tables_reply(const std::vector<results::ResultTable>& tables, std::string_
   std::string text;
   Json data = Json::array();
   for (const results::ResultTable& t : tables) {
+    // A title may hold a load case's name: shown, never sent.
     const std::string heading = t.heading(system, ".");
     if (!text.empty()) text += '\n';
-    text +=
-        padded(t.key, KEY_WIDTH) + " " + heading + "  (" + std::to_string(t.row_count()) + " rows)";
+    text += padded(t.key, KEY_WIDTH) + " " + base::shown_name(heading) + "  (" +
+            std::to_string(t.row_count()) + " rows)";
     data.push_back({{"key", t.key}, {"title", heading}, {"rows", t.row_count()}});
   }
   return Reply{true, std::move(text), std::move(data)};
@@ -94,7 +95,7 @@ Reply table_reply(const results::ResultTable& table, std::string_view system, st
   };
 
   const std::string heading = table.heading(system, ".");
-  std::string text = heading + "\n" + line_of(cells.headers);
+  std::string text = base::shown_name(heading) + "\n" + line_of(cells.headers);
   Json rows = Json::array();
   for (const std::vector<std::string>& row : printed) {
     text += "\n" + line_of(row);

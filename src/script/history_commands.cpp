@@ -9,6 +9,7 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "base/visible_text.h"
 #include "script/arguments.h"
 #include "script/command_history.h"
 #include "script/session.h"
@@ -156,7 +157,7 @@ Reply c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArg
   std::string transcript;
   auto item = [&](std::uint64_t i, const std::string& line, const std::string& text) {
     if (!transcript.empty()) transcript += '\n';
-    transcript += std::to_string(i) + "> " + line;
+    transcript += std::to_string(i) + "> " + base::shown_name(line);
     if (!text.empty()) transcript += "\n" + text;
   };
   std::uint64_t ran = 0;

@@ -34,10 +34,11 @@ Reply c_history(Session& s, const std::vector<std::string>& pos, const KeywordAr
 
 // "replay <a>[-b]": runs entries a to b, in order, through the session's
 // command, skipping the lines the history never records (notes, history,
-// replay). Each run adds "i> cmd" and the reply's text, if any, to the reply;
-// the first failure stops the replay with "Stopped at entry i." and a failed
-// reply. Data: {"ran": commands run}. The entries are read once, so entries
-// appended meanwhile (the replay's own) are not replayed.
+// replay). Each run adds "i> cmd" (cmd as base::shown_name shows it) and the
+// reply's text, if any, to the reply; the first failure stops the replay
+// with "Stopped at entry i." and a failed reply. Data: {"ran": commands
+// run}. The entries are read once, so entries appended meanwhile (the
+// replay's own) are not replayed.
 Reply c_replay(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // Plugs the four handlers into the command table.

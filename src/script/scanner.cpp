@@ -9,18 +9,13 @@ namespace {
 bool is_name_start(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
 bool is_name_char(char c) { return is_name_start(c) || (c >= '0' && c <= '9'); }
 
-// A name, or names joined by single dots for a field inside a row's block
-// ("bottom.su_remolded").
+// The key of a token as typed: the name before its first "=".
 std::optional<std::string> key_of(std::string_view typed) {
-  std::size_t i = 0;
-  while (true) {
-    if (i >= typed.size() || !is_name_start(typed[i])) return std::nullopt;
-    ++i;
-    while (i < typed.size() && is_name_char(typed[i])) ++i;
-    if (i < typed.size() && typed[i] == '=') return std::string(typed.substr(0, i));
-    if (i >= typed.size() || typed[i] != '.') return std::nullopt;
-    ++i;
-  }
+  std::size_t end = 0;
+  while (end < typed.size() && (is_name_char(typed[end]) || typed[end] == '.')) ++end;
+  if (end == typed.size() || typed[end] != '=' || !is_key_name(typed.substr(0, end)))
+    return std::nullopt;
+  return std::string(typed.substr(0, end));
 }
 
 class Scanner {
@@ -94,6 +89,18 @@ class Scanner {
 };
 
 }  // namespace
+
+bool is_key_name(std::string_view name) {
+  std::size_t i = 0;
+  while (true) {
+    if (i >= name.size() || !is_name_start(name[i])) return false;
+    ++i;
+    while (i < name.size() && is_name_char(name[i])) ++i;
+    if (i == name.size()) return true;
+    if (name[i] != '.') return false;
+    ++i;
+  }
+}
 
 ScannedLine scan(std::string_view text) { return Scanner(text).scan(); }
 

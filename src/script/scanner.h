@@ -43,6 +43,11 @@ struct ScannedLine {
   std::optional<std::size_t> note;
 };
 
+// Whether name is read as a key when "=" follows it: [A-Za-z_][A-Za-z0-9_]*,
+// or such names joined by single dots. A field that writers of command text
+// cannot spell so has no name=value word.
+bool is_key_name(std::string_view name);
+
 // The tokens of text, in the order of the line (none for a blank line), and
 // its first unclosed quote.
 ScannedLine scan(std::string_view text);

@@ -14,6 +14,7 @@
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "script/location.h"
+#include "script/scanner.h"
 #include "script/session.h"
 #include "script/tables.h"
 #include "script/values.h"
@@ -139,8 +140,8 @@ Resolved Session::resolve(Json& d, std::string_view text) const {
     } else if (node->is_object()) {
       const auto it = node->find(part);
       if (it == node->end()) {
-        throw CommandError("'" + part + "' is not a field of " + where(found.location) +
-                           "; fields: " + listed_keys(*node, true) + ".");
+        throw CommandError("'" + base::shown_name(part) + "' is not a field of " +
+                           where(found.location) + "; fields: " + listed_keys(*node, true) + ".");
       }
       found.key = part;
       node = &*it;
@@ -183,7 +184,7 @@ std::size_t Session::index_of(const Json& rows, std::string_view n, std::string_
   if (digits.empty() ||
       !std::all_of(digits.begin(), digits.end(), base::is_ascii_digit)) {
     throw CommandError("Row number of " + std::string(name) + " must be a whole number, not '" +
-                       std::string(n) + "'.");
+                       base::shown_name(n) + "'.");
   }
   // Counting stops once the number is past the last row, so no number
   // overflows: any longer one is out of range all the same.
@@ -247,9 +248,12 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
       row["material_id"] = material_id(d, raw);
       continue;
     }
-    Json* slot = field_in_row(row, field);
+    // Only a name a command line can write (a client's JSON key may be any
+    // text) that the field records know.
+    const model::FieldRecord* record = model::find_field(row_pattern(name) + "." + field);
+    Json* slot = is_key_name(field) ? field_in_row(row, field) : nullptr;
     const std::size_t dot = field.rfind('.');
-    if (slot == nullptr && dot != std::string::npos) {
+    if (slot == nullptr && dot != std::string::npos && is_key_name(field)) {
       // A block that exists: name its fields.
       const Json* block = field_in_row(row, field.substr(0, dot));
       if (block != nullptr && block->is_object()) {
@@ -257,8 +261,9 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
                            field.substr(0, dot) + "; fields: " + listed_keys(*block, true) + ".");
       }
     }
-    if (slot == nullptr || field == "id" || field == "material_id") {
-      throw CommandError("'" + field + "' is not a field of " + std::string(name) +
+    if (slot == nullptr || record == nullptr || field == "id" || field == "material_id") {
+      throw CommandError("'" + base::shown_name(field) + "' is not a field of " +
+                         std::string(name) +
                          "; fields: " + listed_keys(row, false, {"id", "points"}) +
                          (layers ? ", material" : "") + ".");
     }
@@ -266,7 +271,6 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
       throw CommandError(where + field + " is a block; give its fields as " + field +
                          ".<field>=value; fields: " + listed_keys(*slot, true) + ".");
     }
-    const model::FieldRecord* record = model::find_field(row_pattern(name) + "." + field);
     // A value with a blank in it came quoted or as one MCP value: a number
     // or true/false followed by more words is refused as set refuses "22 ft".
     if ((slot->is_number() || slot->is_boolean()) && leads_one_value(raw, *slot)) {

@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "base/visible_text.h"
 
 namespace tarvex::script {
 
@@ -45,7 +46,7 @@ std::string_view table_of(std::string_view name) {
     if (table.name == wanted) return table.name;
   }
   std::string message = "Unknown table '";
-  message.append(name);
+  message += base::shown_name(name);
   message += "'. Choose one of: ";
   for (std::size_t i = 0; i < TABLES.size(); ++i) {
     if (i > 0) message += ", ";

@@ -68,6 +68,10 @@ TEST(TextLines, SplitsAtLineEnds) {
     EXPECT_EQ(split_lines(c.text), c.lines) << testing::PrintToString(std::string(c.text));
     EXPECT_EQ(split_unicode_lines(c.text), c.unicode)
         << testing::PrintToString(std::string(c.text));
+    // A text holds a line end exactly when the split changes it.
+    const bool one_line =
+        c.lines.empty() ? c.text.empty() : c.lines.size() == 1 && c.lines[0] == c.text;
+    EXPECT_EQ(holds_line_end(c.text), !one_line) << testing::PrintToString(std::string(c.text));
     // A text holds a line break exactly when the Unicode split changes it.
     const bool whole =
         c.unicode.empty() ? c.text.empty() : c.unicode.size() == 1 && c.unicode[0] == c.text;

@@ -134,11 +134,11 @@ TEST_F(McpTest, TheCutLeavesRoomForTheEnvelope) {
 
 using SeveralCommands = McpTest;
 
-// A line break makes two commands of one text: none runs, none is recorded.
+// A line end makes two commands of one text: none runs, none is recorded.
 TEST_F(SeveralCommands, ACommandTextWithALineBreakRunsNothing) {
   const Json before = state.session->project();
-  for (const char* text : {"set info.name A\nset info.name B", "info\nrun", "run\r\n",
-                           "set info.name A\rB", "run\u2028", "info\v"}) {
+  for (const char* text :
+       {"set info.name A\nset info.name B", "info\nrun", "run\r\n", "set info.name A\rB"}) {
     SCOPED_TRACE(::testing::PrintToString(std::string(text)));
     const Json reply = call("tarvex_command", {{"command", text}});
     EXPECT_EQ(reply, (Json{{"ok", false}, {"error", mcp::ONE_COMMAND_PER_CALL}}));
@@ -146,12 +146,16 @@ TEST_F(SeveralCommands, ACommandTextWithALineBreakRunsNothing) {
   EXPECT_EQ(state.session->project(), before);
   EXPECT_EQ(state.session->result(), nullptr);
   EXPECT_TRUE(history().empty());
-  // One command runs as always.
+  // One command runs as always; the other separators of Unicode stay inside
+  // its line, as in a command file.
   EXPECT_EQ(call("tarvex_command", {{"command", "set info.name A"}})["ok"], true);
-  EXPECT_EQ(history().size(), 1u);
+  EXPECT_EQ(call("tarvex_command", {{"command", "set info.name \"A\u2028B\vC\""}})["ok"], true);
+  EXPECT_EQ(state.session->project()["info"]["name"], "A\u2028B\vC");
+  EXPECT_EQ(call("tarvex_command", {{"command", "info\u2029"}})["ok"], true);
+  EXPECT_EQ(history().size(), 3u);
 }
 
-// tarvex_model's values are words of one command line: a line break in any
+// tarvex_model's values are words of one command line: a line end in any
 // of them (the target, a list item) is refused before anything runs.
 TEST_F(SeveralCommands, AModelValueWithALineBreakRunsNothing) {
   const Json before = state.session->project();
@@ -159,7 +163,6 @@ TEST_F(SeveralCommands, AModelValueWithALineBreakRunsNothing) {
       {{"action", "set"}, {"target", "info.name"}, {"value", "A\nrun"}},
       {{"action", "set"}, {"target", "info.name\nrun"}, {"value", "A"}},
       {{"action", "edit"}, {"target", "sections"}, {"row", 1}, {"values", {{"name", "A\rB"}}}},
-      {{"action", "ADD"}, {"target", "loads"}, {"values", {{"name", "A\u2028B"}}}},
       {{"action", "add"},
        {"target", "loads"},
        {"values", {{"name", Json::array({"A", "B\nrun"})}}}},
@@ -170,11 +173,16 @@ TEST_F(SeveralCommands, AModelValueWithALineBreakRunsNothing) {
   }
   EXPECT_EQ(state.session->project(), before);
   EXPECT_TRUE(history().empty());
-  // One line runs as always.
+  // One line runs as always, a separator of Unicode inside it.
   EXPECT_EQ(
       call("tarvex_model", {{"action", "set"}, {"target", "info.name"}, {"value", "A B"}})["ok"],
       true);
-  EXPECT_EQ(history().size(), 1u);
+  EXPECT_EQ(
+      call("tarvex_model",
+           {{"action", "ADD"}, {"target", "loads"}, {"values", {{"name", "A\u2028B"}}}})["ok"],
+      true);
+  EXPECT_EQ(state.session->project()["loads"].back()["name"], "A\u2028B");
+  EXPECT_EQ(history().size(), 2u);
 }
 
 using Cancelled = McpTest;

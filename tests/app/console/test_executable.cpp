@@ -531,5 +531,27 @@ TEST_F(Executable, HistoryThatIsNoFileSwitchesRecordingOffWithOneWarning) {
   }
 }
 
+// A command file's echo of a line and the reply show a name the line
+// holds by the rule of sentences naming a file, on a pipe too.
+TEST_F(Executable, CommandFileEchoShowsANameEscaped) {
+  const struct {
+    const char* name;
+    std::string raw;
+    std::string shown;
+  } names[] = {
+      {"escape", "L\x1b]2;T\x07", "L\\u001b]2;T\\u0007"},
+      {"right-to-left override", "L\xE2\x80\xAEr", "L\\u202er"},
+      {"line separator", "L\xE2\x80\xA8r", "L\\u2028r"},
+      {"tab", "L\t1", "L\t1"},
+      {"next line", "L\xC2\x85r", "L\\u0085r"},
+  };
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.name);
+    const ProcessResult r = cli({"--script", command_file("set info.name \"" + n.raw + "\"\n")});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "> set info.name \"" + n.shown + "\"\ninfo.name = " + n.shown + "\n");
+  }
+}
+
 }  // namespace
 }  // namespace tarvex::testing

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../run_process.h"
 #include "base/json.h"
 #include "cli_history.h"
 #include "model/examples.h"
@@ -250,6 +251,46 @@ TEST_F(Terminal, ControlCharactersOfAValueAreShownNotSent) {
     const std::vector<base::Json> entries = script::history::read_entries().entries;
     ASSERT_GE(entries.size(), 2u);
     EXPECT_EQ(entries[entries.size() - 2]["out"], c.shown) << c.name;
+  }
+}
+
+// A tab or a C1 control typed inside quotes at the prompt is text, as a
+// command file reads it: both store the same name and reply alike, the
+// control shown, never sent. The line editor once dropped them with a bell.
+TEST_F(Terminal, QuotedTabAndControlsAsInACommandFile) {
+  const struct {
+    const char* name;
+    std::string typed;
+    std::string reply;
+  } cases[] = {
+      {"Tab", "a\tb", "info.name = a\tb"},
+      {"NextLine", "a\xC2\x85z", "info.name = a\\u0085z"},
+      {"C1Csi", "a\xC2\x9b[2Jz", "info.name = a\\u009b[2Jz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string line = "set info.name \"" + c.typed + "\"";
+    const fs::path typed = env_.root() / "typed.tvxp";
+    const fs::path scripted = env_.root() / "scripted.tvxp";
+
+    TerminalChild child({"--shell"});
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.wait_for("tarvex> "));
+    ASSERT_TRUE(child.enter(line));
+    ASSERT_TRUE(child.enter("save " + typed.native()));
+    child.type("quit\r");
+    EXPECT_EQ(child.finish(), 0);
+    EXPECT_NE(child.out().find("\r\n" + c.reply + "\r\n"), std::string::npos) << child.out();
+
+    const fs::path file = env_.root() / "commands.tvxs";
+    write_bytes(file, line + "\nsave " + scripted.native() + "\n");
+    const ProcessResult r = run_process(TARVEX_CLI, {"--script", file.native()},
+                                        ChildLimits{.watchdog_seconds = 60}, "");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("\n" + c.reply + "\n"), std::string::npos) << r.out;
+
+    EXPECT_EQ(base::read_json(read_bytes(typed))["info"]["name"], c.typed);
+    EXPECT_EQ(base::read_json(read_bytes(scripted))["info"]["name"], c.typed);
   }
 }
 

@@ -272,6 +272,75 @@ TEST(EscapedNames, NamesInRepliesNeverCarryControls) {
       << history.text;
 }
 
+// Each hostile name in each place that shows one: the reply of the set that
+// typed it, the titles a load case's name gives in tables and table, and
+// the replay's echo of the line that held it. Shown by the rule of
+// sentences naming a file, never raw; a tab is shown as it is.
+TEST(EscapedNames, EveryPlaceShowsAHostileName) {
+  const struct {
+    const char* name;
+    std::string raw;
+    std::string shown;
+  } names[] = {
+      {"escape", "L\x1b[2J", "L\\u001b[2J"},
+      {"right-to-left override", "L\xE2\x80\xAEr", "L\\u202er"},
+      {"line feed", "L\n1", "L\\u000a1"},
+      {"line separator", "L\xE2\x80\xA8r", "L\\u2028r"},
+      {"tab", "L\t1", "L\t1"},
+      {"next line", "L\xC2\x85r", "L\\u0085r"},
+  };
+  for (const auto& n : names) {
+    SCOPED_TRACE(n.name);
+    ScratchUserEnvironment env;
+    const HistoryOn history_on;
+    Json p = model::example_project("driven");
+    p["loads"][0]["name"] = n.raw;
+    Session s(p);
+    s.set_history_source("cli");
+    const auto never_raw = [&](const Reply& r) {
+      EXPECT_TRUE(r.ok) << r.text;
+      if (n.raw != n.shown) {
+        EXPECT_EQ(r.text.find(n.raw), std::string::npos) << r.text;
+      }
+    };
+
+    const std::string set_line = "set info.name \"" + n.raw + "\"";
+    Reply r = s.command(set_line);
+    never_raw(r);
+    EXPECT_EQ(r.text, "info.name = " + n.shown);
+    ASSERT_TRUE(s.command("run").ok);
+    r = s.command("tables");
+    never_raw(r);
+    EXPECT_NE(r.text.find("\nnodes-0                  " + n.shown + " pile profile  (101 rows)\n"),
+              std::string::npos)
+        << r.text;
+    EXPECT_NE(r.text.find("\nelements-0               Shaft elements \u00b7 " + n.shown +
+                          "  (100 rows)\n"),
+              std::string::npos)
+        << r.text;
+    const struct {
+      const char* key;
+      std::string shown;
+      std::string raw;  // the data keeps the name
+    } titles[] = {
+        {"nodes-0", n.shown + " pile profile", n.raw + " pile profile"},
+        {"elements-0", "Shaft elements \u00b7 " + n.shown, "Shaft elements \u00b7 " + n.raw}};
+    for (const auto& t : titles) {
+      r = s.command(std::string("table ") + t.key);
+      never_raw(r);
+      EXPECT_EQ(r.text.substr(0, r.text.find('\n')), t.shown);
+      EXPECT_EQ(r.data["title"], t.raw);
+    }
+
+    // The set line is the history's first entry; a new session replays it.
+    Session again(model::example_project("driven"));
+    r = again.command("replay 1");
+    never_raw(r);
+    EXPECT_EQ(r.text, "1> set info.name \"" + n.shown + "\"\ninfo.name = " + n.shown);
+    EXPECT_EQ(again.project()["info"]["name"], n.raw);
+  }
+}
+
 // A byte of a file name that is not UTF-8 is kept by the history as
 // \udcNN; the listing shows it so, never as the raw byte.
 TEST(EscapedNames, HistoryShowsBytesAsTheFileHoldsThem) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/run_process.h"
+#include "base/visible_text.h"
 #include "support/files.h"
 #include "support/typed_values.h"
 #include "support/user_env.h"
@@ -80,8 +81,8 @@ TEST(TypedValues, InACommandFile) {
     const ProcessResult r = run_process(TARVEX_CLI, {"--keep-going", "--script", file.native()},
                                         ChildLimits{.watchdog_seconds = 120}, "");
     EXPECT_EQ(r.exit_code, c.ok ? 0 : 1) << r.err;
-    // Each command is echoed as "> line" before its reply.
-    const std::string echo = "> " + c.line + "\n";
+    // Each command is echoed as "> line" before its reply, a name in it shown.
+    const std::string echo = "> " + base::shown_name(c.line) + "\n";
     const std::size_t start = r.out.find(echo);
     ASSERT_NE(start, std::string::npos) << r.out;
     const std::size_t end = r.out.find("\n> ", start + echo.size());

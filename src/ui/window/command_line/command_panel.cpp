@@ -19,6 +19,7 @@
 #include "base/text_lines.h"
 #include "base/unhandled_failure.h"
 #include "base/version.h"
+#include "base/visible_text.h"
 #include "script/session.h"
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/tables/slot_boundary.h"
@@ -141,7 +142,9 @@ void CommandPanel::enter() {
   if (text.isEmpty()) return;
   input_->remember(text);
   show_history();
-  write("> " + text);
+  // A name in the line is shown, as the shell's echo shows it: a paragraph
+  // separator would start a line of the log.
+  write("> " + qs(base::shown_name(text.toStdString())));
   script::Reply reply;
   win_->set_history_quiet(true);
   try {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/visible_text.h"
 #include "panel_fixture.h"
 #include "panel_widgets.h"
 #include "support/typed_values.h"
@@ -15,9 +16,11 @@ namespace {
 class CommandLineTypedValues : public PanelTest {};
 
 // A line into the input, then Return: typed key by key where keys can type
-// it (short and ASCII), else put in at once as a paste would.
+// it (short and printable ASCII: Tab moves the focus), else put in at once
+// as a paste would.
 void enter(ui::CommandPanel& p, const std::string& line) {
-  const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+  const bool ascii =
+      std::all_of(line.begin(), line.end(), [](char c) { return c >= ' ' && c <= '~'; });
   if (ascii && line.size() < 200) {
     PanelTest::type(p, QString::fromStdString(line));
     return;
@@ -38,7 +41,7 @@ TEST_F(CommandLineTypedValues, EveryLineReadsAsAtTheShell) {
 
     const std::vector<LogLine> all = log_lines(*ui::command_log(p));
     ASSERT_EQ(all.size(), static_cast<std::size_t>(lines_before) + 2) << c.line;
-    EXPECT_EQ(all[lines_before].text.toStdString(), "> " + c.line);
+    EXPECT_EQ(all[lines_before].text.toStdString(), "> " + base::shown_name(c.line));
     const LogLine& reply = all[lines_before + 1];
     const std::string shown = reply.text.toStdString();
     const bool ok = shown.rfind("! ", 0) != 0;
