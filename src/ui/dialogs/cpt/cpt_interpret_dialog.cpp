@@ -615,8 +615,9 @@ void CptInterpretDialog::fill_layers() {
                     1);
   QStringList notes;
   for (const std::string& n : fill.notes) notes << qs(n);
-  if (const std::string removed = cpt::removed_materials_line(fill.removed); !removed.empty())
-    notes << qs(removed);
+  for (const std::string& line :
+       {cpt::graded_materials_line(fill.graded), cpt::removed_materials_line(fill.removed)})
+    if (!line.empty()) notes << qs(line);
   layout->addWidget(caption(notes.isEmpty() ? "Apply the displayed values to the assigned layers."
                                             : notes.join("\n")));
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -719,11 +719,17 @@ TEST(CptDialog, AFillAgainKeepsTheMaterials) {
   ASSERT_TRUE(first.opened);
   EXPECT_TRUE(first.caption.contains("Removed 1 unused material made by an earlier fill."))
       << first.caption.toStdString();
+  // The review says what the fill switched on in the materials it made.
+  EXPECT_TRUE(first.caption.contains(
+      "Turned on \"Vary parameters through each layer\" for 2 filled materials: values now run "
+      "from the layer top to the layer bottom, so enter any other parameter at both ends."))
+      << first.caption.toStdString();
   const Json filled = d.project();
   ASSERT_EQ(filled["materials"].size(), 5u);  // three of the user's, two filled
   const Review second = run_review(d, true);
   ASSERT_TRUE(second.opened);
   EXPECT_FALSE(second.caption.contains("Removed"));
+  EXPECT_FALSE(second.caption.contains("Turned on"));  // graded by the first fill
   EXPECT_EQ(d.project()["materials"], filled["materials"]);
   EXPECT_EQ(d.project()["layers"], filled["layers"]);
 }
