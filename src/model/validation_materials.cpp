@@ -1,5 +1,6 @@
 #include "model/validation_materials.h"
 
+#include <algorithm>
 #include <set>
 #include <span>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "model/choices.h"
 #include "model/project.h"
 #include "model/soil_use.h"
+#include "model/step_titles.h"
 #include "model/validation_util.h"
 #include "model/vocabulary.h"
 
@@ -188,20 +190,61 @@ bool EffectiveSteps::operator[](std::string_view step) const {
   return true;
 }
 
+namespace {
+
+// What keeps a step out of the analysis: the mode that leaves it out, and the
+// option that must be on besides, if any.
+struct StepGate {
+  std::string_view step;
+  AnalysisMode off_in;
+  std::string_view option;  // a key of the options block; empty: none
+};
+constexpr std::array<StepGate, 7> STEP_GATES{{
+    {"capacity", AnalysisMode::settlement, {}},
+    {"transfer", AnalysisMode::capacity, {}},
+    {"output", AnalysisMode::capacity, {}},
+    {"loads", AnalysisMode::capacity, {}},
+    {"settlement", AnalysisMode::capacity, "downdrag"},
+    {"modifiers", AnalysisMode::capacity, "modifiers"},
+    {"load_test", AnalysisMode::capacity, "load_test"},
+}};
+
+bool option_on(const Json& options, std::string_view option) {
+  return option.empty() || truthy(&options.at(option));
+}
+
+}  // namespace
+
 EffectiveSteps effective_steps(const Json& p) {
   const Json& options = p.at("options");
   const Json& mode = options.at("mode");
-  const bool response = !spells(mode, AnalysisMode::capacity);
-  auto flag = [&](std::string_view key) { return response && truthy(&options.at(key)); };
-  return EffectiveSteps({{
-      {"capacity", !spells(mode, AnalysisMode::settlement)},
-      {"transfer", response},
-      {"output", response},
-      {"loads", response},
-      {"settlement", flag("downdrag")},
-      {"modifiers", flag("modifiers")},
-      {"load_test", flag("load_test")},
-  }});
+  std::array<EffectiveSteps::Entry, STEP_GATES.size()> entries;
+  for (std::size_t i = 0; i < STEP_GATES.size(); ++i) {
+    const StepGate& gate = STEP_GATES[i];
+    entries[i] = {gate.step, !spells(mode, gate.off_in) && option_on(options, gate.option)};
+  }
+  return EffectiveSteps(entries);
+}
+
+std::string step_off_reason(const Json& p, std::string_view step) {
+  const auto gate = std::find_if(STEP_GATES.begin(), STEP_GATES.end(),
+                                 [step](const StepGate& g) { return g.step == step; });
+  if (gate == STEP_GATES.end() || effective_steps(p)[step]) return {};
+  const Json& options = p.at("options");
+  std::vector<std::string> needs;
+  if (spells(options.at("mode"), gate->off_in)) {
+    std::string modes;
+    for (const ModeEntry& m : MODES) {
+      if (spells(m.key, gate->off_in)) continue;
+      modes += (modes.empty() ? "\"" : " or \"") + std::string(m.label) + "\"";
+    }
+    needs.push_back("set \"" + field("options.mode").label + "\" to " + modes);
+  }
+  if (!option_on(options, gate->option))
+    needs.push_back("turn on \"" + field("options." + std::string(gate->option)).label + "\"");
+  std::string out = "Enable this input in " + step_title("options") + ": ";
+  for (std::size_t i = 0; i < needs.size(); ++i) out += (i > 0 ? " and " : "") + needs[i];
+  return out + ".";
 }
 
 }  // namespace tarvex::model

@@ -53,4 +53,11 @@ class EffectiveSteps {
 
 EffectiveSteps effective_steps(const Json& p);
 
+// What turns step on, in the options' own labels, while effective_steps
+// leaves it out: "Enable this input in Program Options: set "Computation
+// mode" to "Capacity + Settlement" or "Settlement" and turn on "Input Data
+// from Load Test for Comparison to Computed Values"." Empty while it is in effect,
+// and for a step no option turns off.
+std::string step_off_reason(const Json& p, std::string_view step);
+
 }  // namespace tarvex::model

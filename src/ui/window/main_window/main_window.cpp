@@ -75,8 +75,6 @@ namespace {
 const char* const CMD_TIP =
     "Command Line: build, change and analyse the project with text commands. The same "
     "commands drive the MCP server for AI assistants (tarvex-cli --mcp).";
-const char* const DISABLED_TIP =
-    "Enable this input in Program Options / the relevant analysis mode.";
 
 }  // namespace
 
@@ -451,9 +449,9 @@ void MainWindow::refresh(bool fit) {
                     model::Installation::drilled_shaft);
   for (auto& [key, button] : d_->nav_buttons) {
     const bool on = steps[key];
-    const QString tip = on                             ? QString()
-                        : drilled && key == "capacity" ? qs(model::DRILLED_SETTLEMENT_ONLY)
-                                                       : QString(DISABLED_TIP);
+    const QString tip = drilled && !on && key == "capacity"
+                            ? qs(model::DRILLED_SETTLEMENT_ONLY)
+                            : qs(model::step_off_reason(project(), key));
     button->setEnabled(on);
     button->setChecked(key == d_->current_step);
     button->setToolTip(tip);

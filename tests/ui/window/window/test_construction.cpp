@@ -373,8 +373,10 @@ TEST_F(Window, SidebarButtonsFollowTheSteps) {
   for (const char* key : {"modifiers", "load_test"}) {
     EXPECT_FALSE(step_button(w, key)->isEnabled()) << key;
     EXPECT_FALSE(step_action(w, key)->isEnabled()) << key;
-    EXPECT_EQ(step_action(w, key)->toolTip(),
-              "Enable this input in Program Options / the relevant analysis mode.");
+    EXPECT_TRUE(step_action(w, key)->toolTip().startsWith("Enable this input in Program Options: "
+                                                          "turn on \""))
+        << step_action(w, key)->toolTip().toStdString();
+    EXPECT_EQ(step_action(w, key)->toolTip(), step_button(w, key)->toolTip());
   }
   EXPECT_TRUE(step_button(w, "geometry")->isEnabled());
   EXPECT_EQ(step_button(w, "geometry")->toolTip(), "");
