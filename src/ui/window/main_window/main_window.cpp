@@ -75,6 +75,9 @@ namespace {
 const char* const CMD_TIP =
     "Command Line: build, change and analyse the project with text commands. The same "
     "commands drive the MCP server for AI assistants (tarvex-cli --mcp).";
+const char* const VIEW_3D_TIP =
+    "Drag with the left button to pan \u00b7 with the middle button to rotate \u00b7 scroll to "
+    "zoom";
 
 }  // namespace
 
@@ -144,7 +147,9 @@ MainWindow::MainWindow(const Json& doc, Services services)
   d_->camera3d = {34.0, 22.0};
   d_->view3d->set_elev_ruler(std::nullopt);
   d_->view3d->on_rotate = [this](double dx, double dy) { rotate3d(dx, dy); };
-  d_->view3d->setToolTip("Middle-drag to rotate \u00b7 scroll to zoom");
+  // The 3-D view turns with the middle button, where nothing else would say so.
+  d_->view3d->setToolTip(VIEW_3D_TIP);
+  d_->view3d->setStatusTip(VIEW_3D_TIP);
   d_->workspace_tabs->addTab(d_->view3d, "Model 3D");
 
   d_->result_profile = Json();

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QEnterEvent>
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -138,7 +139,20 @@ TEST_F(Window, CallbacksOfTheTwoViews) {
   EXPECT_FALSE(view_3d(w)->on_double_click);
   EXPECT_TRUE(view_3d(w)->model_3d);
   EXPECT_FALSE(view_3d(w)->elev_ruler().has_value());
-  EXPECT_EQ(view_3d(w)->toolTip(), QString("Middle-drag to rotate \u00b7 scroll to zoom"));
+  // The buttons of the 3-D view are said where the pointer is over it: in its
+  // tooltip, and in the status bar as it enters.
+  const QString buttons =
+      "Drag with the left button to pan \u00b7 with the middle button to rotate \u00b7 scroll to "
+      "zoom";
+  EXPECT_EQ(view_3d(w)->toolTip(), buttons);
+  EXPECT_EQ(view_3d(w)->statusTip(), buttons);
+  EXPECT_EQ(w.statusBar()->currentMessage(), "");
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QCoreApplication::sendEvent(view_3d(w), &enter);
+  EXPECT_EQ(w.statusBar()->currentMessage(), buttons);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(view_3d(w), &leave);
+  EXPECT_EQ(w.statusBar()->currentMessage(), "");
   EXPECT_EQ(view_2d(w)->minimumSize(), QSize(320, 320));
 }
 
