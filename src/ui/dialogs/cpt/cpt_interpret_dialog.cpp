@@ -414,7 +414,10 @@ void CptInterpretDialog::fill_table(const std::vector<const cpt::Interpreted*>& 
       std::optional<double> v =
           cpt::meaningful_quantity(*valid[static_cast<std::size_t>(i)], c.key);
       if (v && *c.kind) v = model::shown(*v, system, c.kind);
-      table->setItem(i, j, new QTableWidgetItem(cell_text(v)));
+      auto* cell = new QTableWidgetItem(cell_text(v));
+      // Every column holds numbers (a dash for none): they stand at the right.
+      cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table->setItem(i, j, cell);
     }
   }
   table->setUpdatesEnabled(true);

@@ -378,6 +378,13 @@ TEST(CptDialog, SummaryAndCellTexts) {
   EXPECT_EQ(table_of(d)->item(0, 10)->text(), "31");
   EXPECT_EQ(table_of(d)->item(0, 12)->text(), "3");
   EXPECT_EQ(table_of(d)->item(1, 10)->text(), "—");
+  // Every column is a number column: its values, and the dash for none,
+  // stand at the right.
+  for (int r = 0; r < table_of(d)->rowCount(); ++r)
+    for (int c = 0; c < table_of(d)->columnCount(); ++c)
+      EXPECT_EQ(table_of(d)->item(r, c)->textAlignment(),
+                int(Qt::AlignRight | Qt::AlignVCenter))
+          << r << "," << c;
   FakeInterpreter one({reading(1.0, 18.0, 20.0, 31.0)});
   d.refresh();
   EXPECT_EQ(note_of(d)->text(), "1 valid reading · 0 skipped · 0 unavailable φ values");
