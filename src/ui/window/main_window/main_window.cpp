@@ -179,6 +179,7 @@ MainWindow::MainWindow(const Json& doc, Services services)
     connect(group, &QButtonGroup::idClicked, this,
             [this](int id) { at_slot_boundary([&] { set_model_mode(id); }); });
     d_->dimension_boxes.push_back({canvas, box, group});
+    canvas->keep_labels_clear_of(box);  // the drawing's labels never hide under the switch
     canvas->on_resize = [this] { place_dimensions(); };
   }
   place_dimensions();

@@ -179,6 +179,14 @@ TEST_F(Window, SwitchBoxesKeepOneButtonChecked) {
   switch_button(*view_3d(w), 0)->click();
   EXPECT_EQ(workspace(w)->currentIndex(), 0);
   EXPECT_TRUE(switch_button(*view_2d(w), 0)->isChecked());
+  // The drawing's labels keep clear of the switch of the view they are in.
+  w.show();
+  for (int shown : {0, 1}) {
+    switch_button(*view_2d(w), shown)->click();
+    const CanvasView* v = views[shown];
+    const QRectF box(switch_box(*v)->geometry().translated(-v->viewport()->pos()));
+    EXPECT_TRUE(v->labels_keep_clear().contains(box)) << v->objectName().toStdString();
+  }
 }
 
 TEST_F(Window, StatusBarWidgetsInOrder) {
