@@ -3,12 +3,15 @@
 // drawing, on the device: the view's switch, the symbols and the profile's
 // markers by their rectangles, the profile's curves by their lines; and the
 // placed labels themselves, in drawing order.
+#include <gtest/gtest.h>
+
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QPolygonF>
 #include <QRectF>
 #include <QWidget>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,21 @@ inline std::vector<QGraphicsSimpleTextItem*> placed_labels(const QGraphicsScene&
     if (item->data(ui::DATA_BESIDE).isValid())
       if (auto* text = dynamic_cast<QGraphicsSimpleTextItem*>(item)) out.push_back(text);
   return out;
+}
+
+// Expects label, as view shows it now, to meet nothing in the way and to
+// stand beside its own place (at most about its size away); gives what
+// stands in its own place ("" for nothing).
+inline std::string expect_clear_beside(const ui::CanvasView& view, const QWidget& toggle,
+                                       const QGraphicsItem* label) {
+  const QTransform to_device = view.viewportTransform();
+  const LabelObstacles in_the_way = label_obstacles(view, toggle);
+  const QRectF at = ui::device_rect(label, to_device);
+  const QRectF own = ui::wanted_rect(label, to_device);
+  EXPECT_EQ(in_the_way.met_by(at), "");
+  EXPECT_LE(std::abs(at.center().x() - own.center().x()), 2 * own.width() + 40);
+  EXPECT_LE(std::abs(at.center().y() - own.center().y()), 2 * own.height() + 20);
+  return in_the_way.met_by(own);
 }
 
 }  // namespace tarvex::testing

@@ -203,11 +203,9 @@ TEST_F(ModelLabels, TheTextsOfThe3dViewStandClearOfTheSwitchAndTheCurve) {
     view->viewport()->repaint();
     QApplication::processEvents();
     view->viewport()->repaint();
-    const testing::LabelObstacles in_the_way = testing::label_obstacles(*view, *toggle);
     for (QGraphicsSimpleTextItem* t : texts) {
       SCOPED_TRACE(t->text().toStdString());
-      EXPECT_EQ(in_the_way.met_by(device_rect(t, view->viewportTransform())), "");
-      in_own_place.insert(in_the_way.met_by(wanted_rect(t, view->viewportTransform())));
+      in_own_place.insert(testing::expect_clear_beside(*view, *toggle, t));
     }
   }
   EXPECT_TRUE(in_own_place.count("switch")) << "the switch never came in the way";

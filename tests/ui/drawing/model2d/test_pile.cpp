@@ -461,14 +461,7 @@ TEST(PileDrawing, TheTipLabelKeepsOffTheSwitchTheGlyphAndTheCurves) {
       SCOPED_TRACE(name);
       arrange();
       view.grab();  // a paint places the label for its zoom
-      const QTransform to_device = view.viewportTransform();
-      const testing::LabelObstacles in_the_way = testing::label_obstacles(view, toggle);
-      const QRectF at = device_rect(tip, to_device);
-      const QRectF own = wanted_rect(tip, to_device);
-      EXPECT_EQ(in_the_way.met_by(at), "");
-      in_own_place.insert(in_the_way.met_by(own));
-      EXPECT_LE(std::abs(at.center().x() - own.center().x()), 2 * own.width() + 40);
-      EXPECT_LE(std::abs(at.center().y() - own.center().y()), 2 * own.height() + 20);
+      in_own_place.insert(testing::expect_clear_beside(view, toggle, tip));
     }
   }
   EXPECT_TRUE(in_own_place.count("switch")) << "the switch never came in the way";

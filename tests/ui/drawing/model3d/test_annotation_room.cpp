@@ -124,17 +124,9 @@ TEST(AnnotationRoom3D, TextsKeepOffTheSwitchTheSymbolAndTheCurves) {
     SCOPED_TRACE(name);
     arrange();
     view.grab();  // a paint places the texts for its zoom
-    const QTransform to_device = view.viewportTransform();
-    const testing::LabelObstacles in_the_way = testing::label_obstacles(view, toggle);
     for (QGraphicsSimpleTextItem* t : texts) {
       SCOPED_TRACE(t->text().toStdString());
-      const QRectF at = device_rect(t, to_device);
-      EXPECT_EQ(in_the_way.met_by(at), "");
-      const QRectF own = wanted_rect(t, to_device);
-      in_own_place.insert(in_the_way.met_by(own));
-      // Still beside its point: at most one text's size away from its place.
-      EXPECT_LE(std::abs(at.center().x() - own.center().x()), 2 * own.width() + 40);
-      EXPECT_LE(std::abs(at.center().y() - own.center().y()), 2 * own.height() + 20);
+      in_own_place.insert(testing::expect_clear_beside(view, toggle, t));
     }
   }
   EXPECT_TRUE(in_own_place.count("switch")) << "the switch never came in the way";
