@@ -352,7 +352,8 @@ LayerFill fill_layers(const Json& project, std::span<const Interpreted> rows,
     }
     if (!copy.contains("bottom") || !copy["bottom"].is_object()) copy["bottom"] = Json::object();
     Json& low = copy["bottom"];
-    if (!base::truthy(base::child(copy, "gradient")))
+    const bool was_graded = base::truthy(base::child(copy, "gradient"));
+    if (!was_graded)
       for (auto it = low.begin(); it != low.end(); ++it)
         if (auto same = copy.find(it.key()); same != copy.end()) it.value() = *same;
     copy["gradient"] = true;
@@ -398,6 +399,7 @@ LayerFill fill_layers(const Json& project, std::span<const Interpreted> rows,
       applied = true;
     }
     if (!applied) continue;
+    if (!was_graded) ++fill.graded;
     if (again) {
       *material = std::move(copy);
     } else {
@@ -423,6 +425,14 @@ LayerFill fill_layers(const Json& project, std::span<const Interpreted> rows,
   fill.removed = static_cast<std::size_t>(rows_of_table.end() - end);
   rows_of_table.erase(end, rows_of_table.end());
   return fill;
+}
+
+std::string graded_materials_line(std::size_t graded) {
+  if (graded == 0) return {};
+  return "Turned on \"" + model::field("materials.gradient").label + "\" for " +
+         model::counted_text(graded, "filled material") +
+         ": values now run from the layer top to the layer bottom, so enter any other parameter "
+         "at both ends.";
 }
 
 std::string removed_materials_line(std::size_t removed) {

@@ -102,6 +102,7 @@ struct LayerFill {
   std::vector<LayerChange> changes;
   std::vector<std::string> notes;  // each "Layer <n>: ..."
   std::size_t removed = 0;         // materials of an earlier fill that no layer uses now
+  std::size_t graded = 0;          // filled materials whose gradient the fill turned on
 };
 
 // What a fill made a material's name end with: " · CPT " and its layer
@@ -116,6 +117,8 @@ inline constexpr std::string_view FILL_SUFFIX = " \u00b7 CPT ";
 // gets a copy with a new id, named after the material without the suffix of
 // an earlier fill. Materials whose names carry the suffix and that no layer
 // uses afterwards are removed (counted in removed); the others stay.
+// A material that was not graded before is graded afterwards (counted in
+// graded), its bottom values copied from its top ones first.
 // project is not changed. Never throws for a layer it cannot fill: that
 // becomes a note, and a value it cannot take says why ("Layer 2: phi
 // unavailable: the readings at 8 m and 26 m that bound layer 2 give no
@@ -123,6 +126,13 @@ inline constexpr std::string_view FILL_SUFFIX = " \u00b7 CPT ";
 // "US") sets the units of the changes and of the depths in notes.
 LayerFill fill_layers(const base::Json& project, std::span<const Interpreted> rows,
                       std::string_view system);
+
+// The reply's line for the filled materials that were not graded before:
+// the fill turned their gradient on, so every other parameter now has a
+// bottom value too ("Turned on "Vary parameters through each layer" for 1
+// filled material: values now run from the layer top to the layer bottom,
+// so enter any other parameter at both ends."); empty for none.
+std::string graded_materials_line(std::size_t graded);
 
 // The reply's line for the materials a fill removed: "Removed 2 unused
 // materials made by an earlier fill." ("1 unused material"); empty for none.

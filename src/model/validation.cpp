@@ -318,7 +318,7 @@ std::set<std::string> check_materials(ValidationRun& run, const Json& p) {
   for (const Json& m : materials) {
     if (reach.count(id_of(m)) == 0) continue;
     const std::string name = text_or(m, "name", "");
-    if (num(m, "gamma") <= 0) run.issue("materials", name + ": unit weight must be positive.");
+    if (num(m, "gamma") <= 0) run.issue("materials", name + std::string(UNIT_WEIGHT_NOT_POSITIVE));
     const double phi = num(m, "phi");
     if (phi < 0 || phi >= 90) run.issue("materials", name + ": friction angle must be in [0, 90).");
     if (std::min({num(m, "su_top"), num(m, "su_bottom"), num(m, "shaft_limit"),

@@ -1,5 +1,6 @@
 #include "model/validation_materials.h"
 
+#include <algorithm>
 #include <set>
 #include <span>
 #include <vector>
@@ -7,7 +8,9 @@
 #include "model/choices.h"
 #include "model/project.h"
 #include "model/soil_use.h"
+#include "model/step_titles.h"
 #include "model/validation_util.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::model {
 namespace {
@@ -27,6 +30,19 @@ std::vector<const Json*> ends(const Json& m) {
 
 // A value missing from an end counts as 0.
 double value(const Json* end, std::string_view key) { return detail::number_or(*end, key, 0.0); }
+
+// The label of a soil field as every form names it.
+std::string label_of(std::string_view key) {
+  return field("materials." + std::string(key)).label;
+}
+
+// Where a check holds, given whether it holds at each end of ends(m): the
+// whole layer for a material of one end, else the end or ends it holds at.
+std::string where(const std::vector<bool>& at_end) {
+  if (at_end.size() < 2) return "through the layer";
+  if (at_end[0] && at_end[1]) return "at the layer top and bottom";
+  return at_end[0] ? "at the layer top" : "at the layer bottom";
+}
 
 std::optional<std::string> graded(const Json& m,
                                   const std::set<std::string, std::less<>>& skipped) {
@@ -83,16 +99,22 @@ std::optional<std::string> strength_issue(const Json& m, const Json& p) {
   auto named = [&m](std::string_view text) {
     return text_of(m, "name") + ": " + std::string(text);
   };
+  // "A and B are both zero at the layer bottom": the two fields of a
+  // material without strength and the ends where both are, so that a graded
+  // layer filled at its top says which end still lacks them.
+  auto both_zero = [&all](std::string_view first, std::string_view second) {
+    std::vector<bool> zero;
+    for (const Json* end : all) zero.push_back(value(end, first) <= 0 && value(end, second) <= 0);
+    return label_of(first) + " and " + label_of(second) + " are both zero " + where(zero);
+  };
 
   const bool user = methods.count("User defined") > 0;
   if (user) {
     if (any_end([](const Json* e) {
           return value(e, "user_shaft") <= 0 && value(e, "user_tip") <= 0;
         })) {
-      return named(
-          "enter the User defined method's unit shaft or tip resistance (both are zero, so this "
-          "soil "
-          "carries no load).");
+      return named("enter the User defined method's unit shaft or tip resistance (" +
+                   both_zero("user_shaft", "user_tip") + ", so this soil carries no load).");
     }
     if (any_end([](const Json* e) {
           return value(e, "shaft_limit") <= 0 || value(e, "tip_limit") <= 0;
@@ -107,8 +129,8 @@ std::optional<std::string> strength_issue(const Json& m, const Json& p) {
              !manual_shaft && any_end([](const Json* e) {
                return value(e, "shaft_limit") <= 0 && value(e, "tip_limit") <= 0;
              })) {
-    return named(
-        "enter the shaft or tip resistance (both are zero, so this soil carries no load).");
+    return named("enter the shaft or tip resistance (" + both_zero("shaft_limit", "tip_limit") +
+                 ", so this soil carries no load).");
   }
   if (spells(family, SoilFamily::sand)) {
     bool standard = false;
@@ -116,7 +138,8 @@ std::optional<std::string> strength_issue(const Json& m, const Json& p) {
       standard = standard || field_use::STANDARD.count(name) > 0;
     if (standard &&
         any_end([](const Json* e) { return value(e, "phi") <= 0 && value(e, "n60") <= 0; })) {
-      return named("enter a friction angle or SPT N60 (the sand has no strength).");
+      return named("enter a friction angle or SPT N60 (" + both_zero("phi", "n60") +
+                   ", so the sand has no strength).");
     }
   }
   if (spells(family, SoilFamily::clay)) {
@@ -128,6 +151,14 @@ std::optional<std::string> strength_issue(const Json& m, const Json& p) {
     }
   }
   return std::nullopt;
+}
+
+std::optional<std::string> incomplete_reason(const Json& m, const Json& p) {
+  if (!(value(&m, "gamma") > 0)) return text_of(m, "name") + std::string(UNIT_WEIGHT_NOT_POSITIVE);
+  if (!(value(&m, "gamma_sat") > 0))
+    return text_of(m, "name") + ": saturated unit weight must be positive.";
+  if (std::optional<std::string> issue = strength_issue(m, p)) return issue;
+  return graded_sentinel_issue(m, p);
 }
 
 std::optional<std::string> graded_sentinel_issue(const Json& m) {
@@ -159,20 +190,61 @@ bool EffectiveSteps::operator[](std::string_view step) const {
   return true;
 }
 
+namespace {
+
+// What keeps a step out of the analysis: the mode that leaves it out, and the
+// option that must be on besides, if any.
+struct StepGate {
+  std::string_view step;
+  AnalysisMode off_in;
+  std::string_view option;  // a key of the options block; empty: none
+};
+constexpr std::array<StepGate, 7> STEP_GATES{{
+    {"capacity", AnalysisMode::settlement, {}},
+    {"transfer", AnalysisMode::capacity, {}},
+    {"output", AnalysisMode::capacity, {}},
+    {"loads", AnalysisMode::capacity, {}},
+    {"settlement", AnalysisMode::capacity, "downdrag"},
+    {"modifiers", AnalysisMode::capacity, "modifiers"},
+    {"load_test", AnalysisMode::capacity, "load_test"},
+}};
+
+bool option_on(const Json& options, std::string_view option) {
+  return option.empty() || truthy(&options.at(option));
+}
+
+}  // namespace
+
 EffectiveSteps effective_steps(const Json& p) {
   const Json& options = p.at("options");
   const Json& mode = options.at("mode");
-  const bool response = !spells(mode, AnalysisMode::capacity);
-  auto flag = [&](std::string_view key) { return response && truthy(&options.at(key)); };
-  return EffectiveSteps({{
-      {"capacity", !spells(mode, AnalysisMode::settlement)},
-      {"transfer", response},
-      {"output", response},
-      {"loads", response},
-      {"settlement", flag("downdrag")},
-      {"modifiers", flag("modifiers")},
-      {"load_test", flag("load_test")},
-  }});
+  std::array<EffectiveSteps::Entry, STEP_GATES.size()> entries;
+  for (std::size_t i = 0; i < STEP_GATES.size(); ++i) {
+    const StepGate& gate = STEP_GATES[i];
+    entries[i] = {gate.step, !spells(mode, gate.off_in) && option_on(options, gate.option)};
+  }
+  return EffectiveSteps(entries);
+}
+
+std::string step_off_reason(const Json& p, std::string_view step) {
+  const auto gate = std::find_if(STEP_GATES.begin(), STEP_GATES.end(),
+                                 [step](const StepGate& g) { return g.step == step; });
+  if (gate == STEP_GATES.end() || effective_steps(p)[step]) return {};
+  const Json& options = p.at("options");
+  std::vector<std::string> needs;
+  if (spells(options.at("mode"), gate->off_in)) {
+    std::string modes;
+    for (const ModeEntry& m : MODES) {
+      if (spells(m.key, gate->off_in)) continue;
+      modes += (modes.empty() ? "\"" : " or \"") + std::string(m.label) + "\"";
+    }
+    needs.push_back("set \"" + field("options.mode").label + "\" to " + modes);
+  }
+  if (!option_on(options, gate->option))
+    needs.push_back("turn on \"" + field("options." + std::string(gate->option)).label + "\"");
+  std::string out = "Enable this input in " + step_title("options") + ": ";
+  for (std::size_t i = 0; i < needs.size(); ++i) out += (i > 0 ? " and " : "") + needs[i];
+  return out + ".";
 }
 
 }  // namespace tarvex::model

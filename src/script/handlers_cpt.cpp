@@ -358,8 +358,9 @@ Reply cpt_fill(Session& s, const std::vector<std::string>& pos, const KeywordArg
     changes.push_back(Json::array({c.layer, c.family, c.field, c.top, c.bottom, c.unit}));
   }
   label += notes;
-  if (const std::string removed = cpt::removed_materials_line(fill.removed); !removed.empty())
-    label += "\n" + removed;
+  for (const std::string& line :
+       {cpt::graded_materials_line(fill.graded), cpt::removed_materials_line(fill.removed)})
+    if (!line.empty()) label += "\n" + line;
   const std::string text =
       change_reply(s.commit_draft(model::convert(fill.proposal, system)), label);
   Json data = Json::object();

@@ -10,6 +10,7 @@
 #include "model/choices.h"
 #include "model/geometry.h"
 #include "model/project.h"
+#include "model/vocabulary.h"
 
 namespace tarvex::engine {
 
@@ -121,7 +122,8 @@ std::optional<QuantityNote> cpt_toe_averaging(const base::Json& p) {
       if (name == method) phrases += phrase;
   }
   if (joined.empty()) return std::nullopt;
-  const std::string tmpl = "Tip averaging radius (capacity.tip_average) is None: with " + joined +
+  // The field as the capacity step labels it, and its "None" choice.
+  const std::string tmpl = model::field("capacity.tip_average").label + " is None: with " + joined +
                            " qc is taken at the toe alone, while the methods' authors average it "
                            "about the toe (" +
                            phrases + "). Choose \u00b1 {0} D to average it.";

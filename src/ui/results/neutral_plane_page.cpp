@@ -125,16 +125,22 @@ void NeutralPlanePage::update() {
   for (std::size_t r = 0; r < outcome.rows.size(); ++r) {
     const engine::NeutralRow& found = outcome.rows[r];
     QStringList cells{QString::number(static_cast<long long>(found.mobilised * 100)) + " %"};
+    int words = -1;  // the column that holds a sentence instead of a number
     if (found.status == "found") {
       cells << number(*found.depth, "length") << number(*found.axial, "force")
             << number(*found.drag, "force");
     } else {
+      words = 1;
       cells << (found.status == "no_intersection" ? "No intersection" : "Multiple intersections")
             << "\u2014"
             << "\u2014";
     }
+    // Numbers, and the dashes that stand for them, at the right as in every
+    // result table.
     for (int c = 0; c < cells.size(); ++c) {
-      neutral_plane_table->setItem(int(r), c, new QTableWidgetItem(cells[c]));
+      auto* item = new QTableWidgetItem(cells[c]);
+      item->setTextAlignment((c == words ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+      neutral_plane_table->setItem(int(r), c, item);
     }
   }
 

@@ -309,6 +309,47 @@ TEST(FillLayers, AGradedMaterialKeepsItsBottomValues) {
   EXPECT_EQ(copy, original);
 }
 
+// The fill says when it turns a material's gradient on: counted once for
+// each filled material that was not graded, never for one that was, nor for
+// a layer it could not fill.
+TEST(FillLayers, CountsTheMaterialsItMadeGraded) {
+  const struct {
+    const char* name;
+    std::vector<double> thicknesses;
+    std::vector<std::string> ids;
+    bool graded_before;
+    std::size_t expected;
+  } cases[] = {
+      {"two layers of one material", {2.0, 2.0}, {}, false, 2},
+      {"the material was graded", {2.0, 2.0}, {}, true, 0},
+      {"a silt layer is not filled", {2.0, 2.0}, {"soil1", "silt1"}, false, 1},
+      {"nothing to fill", {2.0}, {"silt1"}, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json p = project(c.thicknesses, c.ids);
+    p["materials"][0]["gradient"] = c.graded_before;
+    const LayerFill f = fill_layers(p, SOUNDING, "SI");
+    EXPECT_EQ(f.graded, c.expected);
+    // Whatever it was, every filled material is graded afterwards.
+    for (const Json& m : f.proposal["materials"])
+      if (m["name"].get<std::string>().find(FILL_SUFFIX) != std::string::npos) {
+        EXPECT_EQ(m["gradient"], true) << m["name"];
+      }
+  }
+  // An earlier fill's material filled again was graded by that fill.
+  const LayerFill first = fill_layers(project({2.0}), SOUNDING, "SI");
+  EXPECT_EQ(first.graded, 1u);
+  EXPECT_EQ(fill_layers(first.proposal, SOUNDING, "SI").graded, 0u);
+
+  EXPECT_EQ(graded_materials_line(1),
+            "Turned on \"Vary parameters through each layer\" for 1 filled material: values now "
+            "run from the layer top to the layer bottom, so enter any other parameter at both "
+            "ends.");
+  EXPECT_NE(graded_materials_line(3).find("3 filled materials:"), std::string::npos);
+  EXPECT_EQ(graded_materials_line(0), "");
+}
+
 TEST(FillLayers, EveryCopyHasItsOwnIdentifier) {
   const Json p = project(std::vector<double>(2, 2.0));
   std::set<std::string> ids;

@@ -170,7 +170,7 @@ TEST(CptToeAveraging, NamesTheOptionAndTheAuthorsAveraging) {
   const auto note = cpt_toe_averaging(p);
   ASSERT_TRUE(note.has_value());
   EXPECT_EQ(note->text,
-            "Tip averaging radius (capacity.tip_average) is None: with ICP/UWA/Fugro/NGI qc is "
+            "Tip averaging radius is None: with ICP/UWA/Fugro/NGI qc is "
             "taken at the toe alone, while the methods' authors average it about the toe (ICP-05 "
             "over \u00b1 1.5 D; UWA-05 by the Dutch method; Fugro-05 over \u00b1 1.5 D; NGI-05 "
             "around the tip). Choose \u00b1 1.5 D to average it.");

@@ -373,7 +373,7 @@ TEST(Analyze, WarningsOfACombinedRun) {
       "FHWA coefficients left at 0 use the charts of the method",
       "USACE coefficients left at 0: sand Nq from the Terzaghi-Peck chart",
       "NGI clay with a blank or low PI (<= 10 %)",
-      "Tip averaging radius (capacity.tip_average) is None: with NGI qc is taken at the toe alone",
+      "Tip averaging radius is None: with NGI qc is taken at the toe alone",
       "NGI: no CPT readings; qc is estimated from the layer SPT N60 (qc = 2.8 N pa",
       "Manual shaft t-z curves do not cover the whole embedded pile: the curve at 2 m is used "
       "from ground level; the curve at 17 m is extended to the pile tip at 20 m.",

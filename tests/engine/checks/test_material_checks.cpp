@@ -620,9 +620,14 @@ TEST(MaterialChecks, EveryJudgedKeyBadAtOnce) {
     m["k0"] = -0.5;
     m["alpha"] = 1.2;
   };
-  const Finding no_user_load = materials(
-      ": enter the User defined method's unit shaft or tip resistance (both are zero, so this "
-      "soil carries no load).");
+  // Where both values are zero: through an ungraded layer, at the end of a
+  // graded one that lacks them.
+  const auto no_user_load = [](const char* where) {
+    return materials(
+        std::string(": enter the User defined method's unit shaft or tip resistance (User method "
+                    "unit shaft resistance and User method unit tip resistance are both zero ") +
+        where + ", so this soil carries no load).");
+  };
   const auto named = [](const char* name, const Finding& f) { return materials(name + f.message); };
   const std::vector<CheckCase> cases{
       {"top values",
@@ -634,7 +639,7 @@ TEST(MaterialChecks, EveryJudgedKeyBadAtOnce) {
          clay(p)["rf_shaft"] = 1.5;
          sand(p)["rf_tip"] = -0.5;
        },
-       {named("Soft clay", no_user_load),
+       {named("Soft clay", no_user_load("through the layer")),
         materials("Soft clay: OCR / yield stress ratio must be positive."),
         materials("Soft clay: Remoulded strength for plug, Plasticity index, API peak movement, "
                   "User method unit shaft resistance, User method unit tip resistance cannot be "
@@ -646,7 +651,7 @@ TEST(MaterialChecks, EveryJudgedKeyBadAtOnce) {
         materials("Soft clay: Adhesion factor \u03b1 must be between 0 and 1 (0 = Tomlinson)."),
         materials("Soft clay: ICP clay law requires remoulded strength (sensitivity) at the layer "
                   "top and bottom; set su_remolded (edit materials 1 su_remolded=<value>)."),
-        named("Dense sand", no_user_load),
+        named("Dense sand", no_user_load("through the layer")),
         materials("Dense sand: API Nq, USACE Nq, USACE K, FHWA Nq\u2032, API peak movement, "
                   "Interface dilation, USACE critical depth, FHWA Nordlund K\u03b4, FHWA "
                   "correction Cf, FHWA limiting tip resistance, FHWA tip coefficient \u03b1t, User "
@@ -667,7 +672,7 @@ TEST(MaterialChecks, EveryJudgedKeyBadAtOnce) {
            (*m)["bottom"] = bottom;
          }
        },
-       {named("Soft clay", no_user_load),
+       {named("Soft clay", no_user_load("at the layer bottom")),
         materials("Soft clay: API peak movement is 0 (automatic) at one end of the graded layer "
                   "and explicit at the other. Enter both ends explicitly, or 0 at both ends."),
         materials("Soft clay: ICP clay law requires remoulded strength (sensitivity) at the layer "
@@ -678,7 +683,7 @@ TEST(MaterialChecks, EveryJudgedKeyBadAtOnce) {
                   "unit shaft resistance, User method unit tip resistance, API peak movement, "
                   "Remoulded strength for plug, SPT N60, API clay residual ratio)."),
         materials("Soft clay: bottom saturated unit weight is below water weight."),
-        named("Dense sand", no_user_load),
+        named("Dense sand", no_user_load("at the layer bottom")),
         materials("Dense sand: API Nq, API peak movement are 0 (automatic) at one end of the "
                   "graded layer and explicit at the other. Enter both ends explicitly, or 0 at "
                   "both ends."),
@@ -711,8 +716,9 @@ TEST(MaterialChecks, UnknownFamilyAndStrength) {
          clay(p)["user_shaft"] = 20.0;
        },
        // The input-use message, unchanged.
-       {materials("Dense sand: enter the User defined method's unit shaft or tip resistance (both "
-                  "are zero, so this soil carries no load).")}},
+       {materials("Dense sand: enter the User defined method's unit shaft or tip resistance (User "
+                  "method unit shaft resistance and User method unit tip resistance are both zero "
+                  "through the layer, so this soil carries no load).")}},
   };
   run_cases(cases, capacity_project({"API"}));
 }

@@ -14,18 +14,30 @@ using testing::set;
 
 const char* const RULE_4 =
     "Soft clay: enter the undrained shear strength (su is zero through the layer).";
-const char* const RULE_2 =
-    "Soft clay: enter the shaft or tip resistance (both are zero, so this soil carries no load).";
-const char* const RULE_1A =
-    "Soil: enter the User defined method's unit shaft or tip resistance (both are zero, so this "
-    "soil carries no "
-    "load).";
+// The sentence of a soil without shaft or tip resistance, with where both are zero.
+std::string rule_2(const char* where) {
+  return std::string("Soft clay: enter the shaft or tip resistance (Unit shaft resistance / limit "
+                     "and Unit tip resistance / limit are both zero ") +
+         where + ", so this soil carries no load).";
+}
+const std::string RULE_2 = rule_2("through the layer");
+std::string rule_1a(const char* where) {
+  return std::string("Soil: enter the User defined method's unit shaft or tip resistance (User "
+                     "method unit shaft resistance and User method unit tip resistance are both "
+                     "zero ") +
+         where + ", so this soil carries no load).";
+}
+const std::string RULE_1A = rule_1a("through the layer");
 const char* const RULE_1B =
     "Soil: the User defined method needs a positive unit shaft and tip resistance limit in every "
     "layer; the limits "
     "do not cap the method's own unit values.";
-const char* const SAND =
-    "Dense sand: enter a friction angle or SPT N60 (the sand has no strength).";
+std::string sand_rule(const char* where) {
+  return std::string("Dense sand: enter a friction angle or SPT N60 (Friction angle and SPT N60 "
+                     "are both zero ") +
+         where + ", so the sand has no strength).";
+}
+const std::string SAND = sand_rule("through the layer");
 
 struct StrengthCase {
   const char* name;
@@ -78,7 +90,30 @@ TEST(StrengthIssue, CaseTable) {
                {"n60", 0.0},
                {"gradient", true},
                {"bottom", {{"phi", 0.0}, {"n60", 0.0}}}}),
-       capacity, SAND},
+       capacity, sand_rule("at the layer bottom")},
+      // A graded layer says which end lacks the values: filled from a
+      // sounding, it holds the values typed at its top alone.
+      {"graded, limits typed at the top only", 0,
+       fields({{"gradient", true}, {"bottom", {{"shaft_limit", 0.0}, {"tip_limit", 0.0}}}}),
+       settlement, rule_2("at the layer bottom")},
+      {"graded, limits at the bottom only", 0,
+       fields({{"shaft_limit", 0.0},
+               {"tip_limit", 0.0},
+               {"gradient", true},
+               {"bottom", {{"shaft_limit", 0.0}, {"tip_limit", 300.0}}}}),
+       settlement, rule_2("at the layer top")},
+      {"graded, limits at neither end", 0,
+       fields({{"shaft_limit", 0.0},
+               {"tip_limit", 0.0},
+               {"gradient", true},
+               {"bottom", {{"shaft_limit", 0.0}, {"tip_limit", 0.0}}}}),
+       settlement, rule_2("at the layer top and bottom")},
+      {"graded User defined values at the top only", 0,
+       fields({{"name", "Soil"},
+               {"user_shaft", 20.0},
+               {"gradient", true},
+               {"bottom", {{"user_shaft", 0.0}, {"user_tip", 0.0}}}}),
+       user, rule_1a("at the layer bottom")},
       {"the bottom is not read without gradient", 1,
        fields({{"phi", 32.0}, {"n60", 0.0}, {"bottom", {{"phi", 0.0}, {"n60", 0.0}}}}), capacity,
        none},
@@ -113,6 +148,44 @@ TEST(StrengthIssue, CaseTable) {
     Json m = p["materials"][c.material];
     c.material_patch(m);
     EXPECT_EQ(strength_issue(m, p), c.expected);
+  }
+}
+
+// The reason the soil list gives for "Incomplete": the first finding that
+// makes the material so, in the order the list judges them.
+TEST(IncompleteReason, FirstReasonInOrder) {
+  const std::optional<std::string> none;
+  const std::string graded_shaft =
+      "Soft clay: Unit Shaft Resistance is 0 (automatic) at one end of the graded layer and "
+      "explicit at the other. Enter both ends explicitly, or 0 at both ends.";
+  const struct {
+    const char* name;
+    Patch material_patch;
+    std::optional<std::string> expected;
+  } cases[] = {
+      {"complete", fields(Json::object()), none},
+      {"no unit weight, and no strength either", fields({{"gamma", 0.0}, {"shaft_limit", 0.0},
+                                                         {"tip_limit", 0.0}}),
+       "Soft clay: unit weight must be positive."},
+      {"no saturated unit weight", fields({{"gamma_sat", 0.0}}),
+       "Soft clay: saturated unit weight must be positive."},
+      {"a missing unit weight reads as zero", [](Json& m) { m.erase("gamma"); },
+       "Soft clay: unit weight must be positive."},
+      {"no strength before a mixed graded end",
+       fields({{"gradient", true}, {"bottom", {{"shaft_limit", 0.0}, {"tip_limit", 0.0}}}}),
+       rule_2("at the layer bottom")},
+      {"a mixed graded end alone",
+       fields({{"gradient", true}, {"bottom", {{"shaft_limit", 0.0}, {"tip_limit", 2000.0}}}}),
+       graded_shaft},
+  };
+  const Json p = example_project("drilled");  // settlement mode, automatic curves
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json m = p["materials"][0];
+    m["bottom"]["gamma"] = 18.0;
+    m["bottom"]["gamma_sat"] = 20.0;
+    c.material_patch(m);
+    EXPECT_EQ(incomplete_reason(m, p), c.expected);
   }
 }
 

@@ -274,7 +274,7 @@ TEST(ReportAssembly, NotesUnderTheLambdaUnitShaftTablesAndTheToeAdvice) {
 
   const std::vector<std::string> notes = testing::paragraphs_of(report, "Computed results");
   EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const std::string& t) {
-    return t.starts_with("Tip averaging radius (capacity.tip_average) is None: with Fugro qc");
+    return t.starts_with("Tip averaging radius is None: with Fugro qc");
   }));
   // A summary of two rows is printed turned, and keeps its note.
   p["capacity"]["methods"] = {"API", "Revised Lambda"};

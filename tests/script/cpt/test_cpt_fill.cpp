@@ -39,6 +39,11 @@ const std::string PHI_NOTE =
     "Layer 2: phi unavailable: the reading at 8 m that bounds layer 2 gives no friction angle "
     "(clay-like); existing values retained.";
 
+// What the fill says it switched on in the two materials it made.
+const std::string GRADED_TWO =
+    "Turned on \"Vary parameters through each layer\" for 2 filled materials: values now run "
+    "from the layer top to the layer bottom, so enter any other parameter at both ends.";
+
 using CptFill = HandlerTest;
 
 TEST_F(CptFill, FillsTheLayersAsOneStep) {
@@ -51,7 +56,7 @@ TEST_F(CptFill, FillsTheLayersAsOneStep) {
             "Layer 1 (Clay) unit_weight, top -> bottom: 14.7143 -> 17.2823 kN/m\u00b3\n"
             "Layer 1 (Clay) su, top -> bottom: 8.27286 -> 38.6049 kPa\n"
             "Layer 2 (Sand) unit_weight, top -> bottom: 17.2823 -> 19.1518 kN/m\u00b3\n" +
-                PHI_NOTE);
+                PHI_NOTE + "\n" + GRADED_TWO);
   EXPECT_EQ(r.data["notes"], Json::array({PHI_NOTE}));
   const Json& changes = r.data["changes"];
   ASSERT_EQ(changes.size(), 3u);
@@ -94,6 +99,7 @@ TEST_F(CptFill, RepeatedFillsKeepTheMaterialCount) {
   ASSERT_TRUE(s->run_line("edit cpt 2 qc=0.3").ok);  // the top reading of layer 1
   const Reply again = s->run_line("cpt fill");
   ASSERT_TRUE(again.ok) << again.text;
+  EXPECT_EQ(again.text.find("Turned on"), std::string::npos) << "graded already: " << again.text;
   ASSERT_EQ(s->project()["materials"].size(), 4u);
   for (int layer = 0; layer < 2; ++layer)
     EXPECT_EQ(s->project()["layers"][layer]["material_id"], filled["layers"][layer]["material_id"]);
@@ -136,6 +142,27 @@ TEST_F(CptFill, UsUnitsAndElevationsStoreTheSameValues) {
     }
     EXPECT_NEAR(y["bottom"]["gamma"].get<double>(), x["bottom"]["gamma"].get<double>(), 1e-9);
   }
+}
+
+// A drilled shaft whose soils carry no resistance yet, filled from the
+// sounding: the fill grades them, so a resistance typed at the top leaves the
+// bottom without one, and the input check says which end and which fields.
+TEST_F(CptFill, TheCheckNamesTheEndAGradedFillLeavesEmpty) {
+  auto s = sounded("drilled");
+  for (const char* line : {"edit materials 1 shaft_limit=0 tip_limit=0",
+                           "edit materials 2 shaft_limit=0 tip_limit=0", "cpt fill",
+                           "edit materials 3 shaft_limit=40"}) {
+    const Reply r = s->run_line(line);
+    ASSERT_TRUE(r.ok) << line << ": " << r.text;
+  }
+  const std::string name = s->project()["materials"][2]["name"];
+  const std::string check = s->run_line("check").text;
+  EXPECT_NE(check.find(name +
+                       ": enter the shaft or tip resistance (Unit shaft resistance / limit and Unit "
+                       "tip resistance / limit are both zero at the layer bottom, so this soil "
+                       "carries no load)."),
+            std::string::npos)
+      << check;
 }
 
 TEST_F(CptFill, Refusals) {

@@ -414,7 +414,10 @@ void CptInterpretDialog::fill_table(const std::vector<const cpt::Interpreted*>& 
       std::optional<double> v =
           cpt::meaningful_quantity(*valid[static_cast<std::size_t>(i)], c.key);
       if (v && *c.kind) v = model::shown(*v, system, c.kind);
-      table->setItem(i, j, new QTableWidgetItem(cell_text(v)));
+      auto* cell = new QTableWidgetItem(cell_text(v));
+      // Every column holds numbers (a dash for none): they stand at the right.
+      cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table->setItem(i, j, cell);
     }
   }
   table->setUpdatesEnabled(true);
@@ -615,8 +618,9 @@ void CptInterpretDialog::fill_layers() {
                     1);
   QStringList notes;
   for (const std::string& n : fill.notes) notes << qs(n);
-  if (const std::string removed = cpt::removed_materials_line(fill.removed); !removed.empty())
-    notes << qs(removed);
+  for (const std::string& line :
+       {cpt::graded_materials_line(fill.graded), cpt::removed_materials_line(fill.removed)})
+    if (!line.empty()) notes << qs(line);
   layout->addWidget(caption(notes.isEmpty() ? "Apply the displayed values to the assigned layers."
                                             : notes.join("\n")));
   auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -69,6 +69,9 @@ QWidget* InputPanels::panel_soil_parameters() {
   constexpr std::array<int, 5> widths{40, 28, 140, 172, 88};
   for (int c = 0; c < 5; ++c) materials_table->setColumnWidth(c, widths[c]);
   materials_table->setMaximumWidth(520);
+  // A cell's status tip (why a material is incomplete) is sent as the
+  // pointer passes over it, not only while a button is held.
+  materials_table->setMouseTracking(true);
   // The double click has already made its row current.
   QObject::connect(materials_table, &QTableWidget::doubleClicked, host,
                    [this] { at_slot_boundary([&] { material_edit(); }); });

@@ -346,6 +346,12 @@ void FoundationDialog::settle_initial_layout() {
 }
 
 bool FoundationDialog::event(QEvent* e) {
+  // The dialog has no status bar of its own: what its items say there goes
+  // to the window's, where the user reads status tips everywhere else.
+  if (e->type() == QEvent::StatusTip) {
+    if (QWidget* window = win.window_widget()) QCoreApplication::sendEvent(window, e);
+    return true;
+  }
   const bool handled = QDialog::event(e);
   if (e->type() == QEvent::LayoutRequest && isVisible() && size_ready)
     at_slot_boundary([&] { grow_if_short(); });

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "ui/kit/common/qt_text.h"
 #include "ui/kit/common/validation_marks.h"
 #include "ui/kit/message_box/message_box.h"
+#include "ui/kit/widgets/plain_tip.h"
 
 namespace tarvex::ui {
 
@@ -45,11 +47,6 @@ QString escaped(const std::string& text) {
     else out += c;
   }
   return out;
-}
-
-bool complete(const Json& m, const Json& project) {
-  return base::number_or(m, "gamma", 0.0) > 0.0 && base::number_or(m, "gamma_sat", 0.0) > 0.0 &&
-         !model::strength_issue(m, project) && !model::graded_sentinel_issue(m, project);
 }
 
 // The automatic colour of a new material: the first chip (without the
@@ -78,7 +75,8 @@ void FoundationDialog::fill_table_soilmat() {
     materials_table->setHorizontalHeaderLabels({"No", "", "Name", "Soil Model", "Status"});
     int r = 0;
     for (const Json& m : materials) {
-      const bool ok = complete(m, draft);
+      const std::optional<std::string> reason = model::incomplete_reason(m, draft);
+      const bool ok = !reason;
       auto* number = new QTableWidgetItem(QString::number(r + 1));
       number->setTextAlignment(Qt::AlignCenter);
       auto* chip = new QTableWidgetItem;
@@ -87,6 +85,12 @@ void FoundationDialog::fill_table_soilmat() {
       auto* status = new QTableWidgetItem(ok ? "OK" : "Incomplete");
       status->setTextAlignment(Qt::AlignCenter);
       status->setForeground(LIGHT.color(ok ? "success" : "warning"));
+      // "Incomplete" alone leaves the user to guess; the check's own sentence
+      // says what is missing.
+      if (reason) {
+        status->setToolTip(plain_tip(qs(*reason)));
+        status->setStatusTip(qs(*reason));
+      }
       materials_table->setItem(r, 0, number);
       materials_table->setItem(r, 1, chip);
       materials_table->setItem(r, 2, new QTableWidgetItem(qs(base::text_or(m, "name"))));

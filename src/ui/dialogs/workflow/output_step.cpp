@@ -8,11 +8,13 @@
 #include <QVBoxLayout>
 #include <string>
 
+#include "model/messages.h"
 #include "model/vocabulary.h"
 #include "ui/dialogs/curves/curve_input_dialog.h"
 #include "ui/dialogs/steps/step_fields.h"
 #include "ui/dialogs/workflow/output_step.h"
 #include "ui/dialogs/workflow/workflow_dialog.h"
+#include "ui/kit/common/qt_text.h"
 #include "ui/kit/tables/slot_boundary.h"
 #include "ui/kit/widgets/caption.h"
 
@@ -62,9 +64,8 @@ void OutputStep::update_output_summary() {
   const Json& depths = draft["output_depths"];
   const std::size_t n = depths.is_array() ? depths.size() : 0;
   output_summary->setText(
-      QString::number(n) +
-      " additional output depth(s). Layer top, middle and bottom curves are generated "
-      "automatically.");
+      qs(model::counted_text(n, "additional output depth")) +
+      ". Layer top, middle and bottom curves are generated automatically.");
 }
 
 void OutputStep::edit_output_depths() {

@@ -249,7 +249,8 @@ void CanvasView::paintEvent(QPaintEvent* event) {
   // repaints once more; the second pass finds everything in place.
   if (QGraphicsScene* shown = scene()) {
     try {
-      arrange_annotations(*shown, viewportTransform(), labels_keep_clear());
+      arrange_annotations(*shown, viewportTransform(), labels_keep_clear(),
+                          QRectF(viewport()->rect()));
     } catch (...) {
       // Placement is cosmetic; the paint goes on.
     }

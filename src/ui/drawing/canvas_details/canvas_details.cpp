@@ -59,6 +59,7 @@ void water_symbol(QGraphicsScene& scene, double x, double y) {
     item->setFlag(IGNORE_TF);
     item->setPos(x, y);
     item->setZValue(SYMBOL_Z);
+    keep_labels_off(item, KeepOff::box);
   };
   place(scene.addPolygon(QPolygonF({QPointF(-4.0, -7.0), QPointF(4.0, -7.0), QPointF(0.0, 0.0)}),
                          pen, Qt::NoBrush));

@@ -23,6 +23,12 @@ namespace tarvex::ui {
 
 // Item-data key of the annotation mark (value true), read by the 3-D fit.
 inline constexpr int DATA_ANNOTATION = 7;
+// Item-data key of what the labels placed beside a point (label_room.h) keep
+// off besides the annotations: a symbol by its device rectangle, or a curve
+// by its line, since the rectangle of a long curve spans far more than the
+// curve covers.
+inline constexpr int DATA_KEEP_OFF = 16;
+enum class KeepOff { box = 1, line = 2 };
 // Drawn in screen pixels around its scene position at every zoom and rotation.
 inline constexpr QGraphicsItem::GraphicsItemFlag IGNORE_TF =
     QGraphicsItem::ItemIgnoresTransformations;
@@ -94,6 +100,15 @@ using SectionPoly = HighlightSection<QGraphicsPolygonItem>;
 // their children). Returns item.
 QGraphicsItem* mark_annotation(QGraphicsItem* item);
 
+// Sets item data DATA_KEEP_OFF to how on item. A line is read from a
+// QGraphicsPathItem's path; any other item counts by its rectangle. Returns
+// item.
+template <class Item>
+Item* keep_labels_off(Item* item, KeepOff how) {
+  item->setData(DATA_KEEP_OFF, static_cast<int>(how));
+  return item;
+}
+
 // Adds text, as plain text (markup shows literally), in font and color with
 // its top-left corner at scene (x, y), keeping its screen size (IGNORE_TF),
 // z-value 21, on a white plate at alpha 185 without outline. The corner is
@@ -112,7 +127,7 @@ QGraphicsSimpleTextItem* halo_text(QGraphicsScene& scene, const QString& text, c
 // line, in WATER: an unfilled inverted triangle 8 px wide and 7 px tall whose
 // tip touches the level, then level lines 10 px and 6 px long at 1.5 and
 // 3.9 px below it; three separate items of fixed pixel size, z-value 40, not
-// tagged and not made inert.
+// tagged as annotations and not made inert; placed labels keep off them.
 void water_symbol(QGraphicsScene& scene, double x, double y);
 
 }  // namespace tarvex::ui

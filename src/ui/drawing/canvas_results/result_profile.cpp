@@ -145,6 +145,7 @@ void draw_profile(QGraphicsScene& scene, const Json& selection, const ProjectPoi
     pen.setStyle(look.line);
     curve->setPen(pen);
     curve->setData(RESULT_TAG + 1, QVariant::fromValue((*series)[i]));
+    keep_labels_off(curve, KeepOff::line);
 
     const std::size_t step = std::max<std::size_t>(1, drawn.size() / MARKER_SPREAD);
     for (std::size_t k = 0; k < drawn.size(); k += step) {
@@ -156,7 +157,7 @@ void draw_profile(QGraphicsScene& scene, const Json& selection, const ProjectPoi
       marker->setFlag(IGNORE_TF);
       marker->setZValue(MARKER_Z);
       marker->setData(RESULT_TAG, QStringLiteral("marker"));
-      not_clickable(marker);
+      keep_labels_off(not_clickable(marker), KeepOff::box);
     }
   }
 }

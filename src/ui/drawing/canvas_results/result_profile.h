@@ -51,7 +51,8 @@ base::Json look_record(std::string_view color, std::size_t line);
 // curve (1.6 px) through the drawable points, and white 5 px markers
 // outlined in the series colour at z 41, of fixed screen size, on every k-th
 // drawable point from the first, k = max(1, n / 18). Pens of the paths are
-// cosmetic. A record with entries but no series list, a series or point that
+// cosmetic. Labels placed beside a point keep off the curves (by their
+// lines) and the markers (DATA_KEEP_OFF). A record with entries but no series list, a series or point that
 // is not a pair, or a value that is not a number fails with WrongTypeError, and a
 // failing project_point with its own failure; items added before stay.
 void draw_profile(QGraphicsScene& scene, const base::Json& selection,

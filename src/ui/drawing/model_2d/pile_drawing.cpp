@@ -16,6 +16,7 @@
 #include "ui/drawing/canvas_materials/load_arrow_glyph.h"
 #include "ui/drawing/canvas_results/result_profile.h"
 #include "ui/drawing/canvas_rules/drawing_rules.h"
+#include "ui/drawing/label_room/label_room.h"
 #include "ui/drawing/model_2d/model_canvas.h"
 #include "ui/drawing/model_2d/model_frame.h"
 #include "ui/drawing/model_2d/project_fields.h"
@@ -204,11 +205,15 @@ void draw_pipe_tip(QGraphicsScene& scene, const Json& p, const PileEnd& end, dou
   }
   glyph->setToolTip(plain_tip("Pile tip: " + tip_condition));
   glyph->setData(0, "pile_tip");
-  not_clickable(glyph);
+  keep_labels_off(not_clickable(glyph), KeepOff::box);
 
   auto* label = halo_text(scene, tip_condition, ui_font(LABEL_POINTS), to_qcolor(C_DIMENSION),
                           pile_x + half + TIP_LABEL_GAP, top + TIP_LABEL_DROP);
   label->setData(0, "pile_tip");
+  // Beside the tip at every zoom, clear of the view's switches and of a
+  // result curve that comes close to the tip.
+  place_beside(label, QPointF(pile_x + half, top), QPointF(TIP_LABEL_GAP, TIP_LABEL_DROP),
+               TIP_LABEL_GAP);
 }
 
 void draw_axis(QGraphicsScene& scene, double tip_y, double pile_x) {

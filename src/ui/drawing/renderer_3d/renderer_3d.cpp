@@ -373,6 +373,7 @@ constexpr int AID_POINTS = 7;
 constexpr std::string_view LABEL_COLOR = "#647079";
 constexpr std::string_view LEADER_COLOR = "#9AA4A6";
 constexpr double LEADER_WIDTH = 0.7;
+constexpr double TEXT_GAP = 4.0;  // screen px between a moved text and its point
 
 // Labels are only ever pushed down, in layer order, never sideways.
 void layer_labels(Frame3D& f) {
@@ -401,11 +402,12 @@ void pile_labels(const PileRenderer3D& r, Frame3D& f) {
   const Projection3D& proj = *f.proj;
   const QPointF header_text = proj(f.pile_point_at(0.0, 0.0, 0.0)).first;
   f.head_label = {QPointF(header_text.x() + 30.0, header_text.y() - 8.0),
-                  QStringLiteral("Pile head (z = 0)")};
+                  QStringLiteral("Pile head (z = 0)"), header_text};
   const QPointF tip = proj(f.pile_point_at(f.tip_z, 0.0, 0.0)).first;
   f.tip_label = {QPointF(tip.x() + 8.0, tip.y() - 4.0),
                  QStringLiteral("Tip (%1 %2)")
-                     .arg(QString::fromStdString(fmt_num(r.fd(f.total_len))), r.units("depth"))};
+                     .arg(QString::fromStdString(fmt_num(r.fd(f.total_len))), r.units("depth")),
+                 tip};
 }
 
 }  // namespace
@@ -647,10 +649,16 @@ void PileRenderer3D::draw_3d() {
     not_clickable(scene->addLine(l.leader, label_pen));
     halo_text(*scene, l.text, ui_font(AID_POINTS), label_color, l.text_at.x(), l.text_at.y());
   }
+  // The water, head and tip texts stay beside what they name at every zoom,
+  // off the view's switches, the symbols and the result curves.
+  const auto beside = [](QGraphicsItem* label, const QPointF& anchor, const QPointF& at) {
+    place_beside(label, anchor, at - anchor, TEXT_GAP);
+  };
   if (f.water_mark) {
     water_symbol(*scene, f.water_mark->anchor.x(), f.water_mark->anchor.y());
-    halo_text(*scene, f.water_mark->text, ui_font(AID_POINTS), to_qcolor(WATER),
-              f.water_mark->text_at.x(), f.water_mark->text_at.y());
+    beside(halo_text(*scene, f.water_mark->text, ui_font(AID_POINTS), to_qcolor(WATER),
+                     f.water_mark->text_at.x(), f.water_mark->text_at.y()),
+           f.water_mark->anchor, f.water_mark->text_at);
   }
   triad_3d(*scene, *f.proj, f.B, f.ground_z);
   const PilePoint3D point = f.pile_point();
@@ -658,8 +666,9 @@ void PileRenderer3D::draw_3d() {
   draw_internal_force_3d(*scene, *f.proj, point, f.tip_z, f.B);
   const QFont f7 = ui_font(AID_POINTS);
   const QColor dim = to_qcolor(C_DIMENSION);
-  halo_text(*scene, f.head_label.text, f7, dim, f.head_label.at.x(), f.head_label.at.y());
-  halo_text(*scene, f.tip_label.text, f7, dim, f.tip_label.at.x(), f.tip_label.at.y());
+  for (const PlacedText3D* text : {&f.head_label, &f.tip_label})
+    beside(halo_text(*scene, text->text, f7, dim, text->at.x(), text->at.y()), text->anchor,
+           text->at);
   if (view) view->viewport()->update();
 }
 

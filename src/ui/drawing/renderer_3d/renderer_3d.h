@@ -197,10 +197,13 @@ struct ProfilePlan3D {
   double length = 0.0;
 };
 
-// A text's top-left corner and the text.
+// A text's top-left corner, the text and the point it names; the view may
+// stand the text on another side of that point where the corner's place is
+// taken.
 struct PlacedText3D {
   QPointF at;
   QString text;
+  QPointF anchor;
 };
 
 // Everything one drawing puts on the scene, as plain geometry. drawn is

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/unhandled_failure.h"
+#include "ui/kit/common/segment_meets.h"
 
 namespace tarvex::ui {
 
@@ -50,17 +51,6 @@ QRectF corner_rect(const QRect& axes, const QSize& size, Corner corner) {
   const double y =
       top ? axes.top() + LEGEND_INSET : axes.bottom() + 1 - LEGEND_INSET - size.height();
   return QRectF(x, y, size.width(), size.height());
-}
-
-bool segment_meets(const QLineF& segment, const QRectF& area) {
-  if (area.contains(segment.p1()) || area.contains(segment.p2())) return true;
-  const QLineF edges[] = {{area.topLeft(), area.topRight()},
-                          {area.topRight(), area.bottomRight()},
-                          {area.bottomRight(), area.bottomLeft()},
-                          {area.bottomLeft(), area.topLeft()}};
-  for (const QLineF& edge : edges)
-    if (segment.intersects(edge, nullptr) == QLineF::BoundedIntersection) return true;
-  return false;
 }
 
 // Lays the plot out at its present size, as the next replot would: a plot on

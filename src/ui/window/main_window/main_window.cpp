@@ -75,8 +75,9 @@ namespace {
 const char* const CMD_TIP =
     "Command Line: build, change and analyse the project with text commands. The same "
     "commands drive the MCP server for AI assistants (tarvex-cli --mcp).";
-const char* const DISABLED_TIP =
-    "Enable this input in Program Options / the relevant analysis mode.";
+const char* const VIEW_3D_TIP =
+    "Drag with the left button to pan \u00b7 with the middle button to rotate \u00b7 scroll to "
+    "zoom";
 
 }  // namespace
 
@@ -146,7 +147,9 @@ MainWindow::MainWindow(const Json& doc, Services services)
   d_->camera3d = {34.0, 22.0};
   d_->view3d->set_elev_ruler(std::nullopt);
   d_->view3d->on_rotate = [this](double dx, double dy) { rotate3d(dx, dy); };
-  d_->view3d->setToolTip("Middle-drag to rotate \u00b7 scroll to zoom");
+  // The 3-D view turns with the middle button, where nothing else would say so.
+  d_->view3d->setToolTip(VIEW_3D_TIP);
+  d_->view3d->setStatusTip(VIEW_3D_TIP);
   d_->workspace_tabs->addTab(d_->view3d, "Model 3D");
 
   d_->result_profile = Json();
@@ -176,6 +179,7 @@ MainWindow::MainWindow(const Json& doc, Services services)
     connect(group, &QButtonGroup::idClicked, this,
             [this](int id) { at_slot_boundary([&] { set_model_mode(id); }); });
     d_->dimension_boxes.push_back({canvas, box, group});
+    canvas->keep_labels_clear_of(box);  // the drawing's labels never hide under the switch
     canvas->on_resize = [this] { place_dimensions(); };
   }
   place_dimensions();
@@ -451,9 +455,9 @@ void MainWindow::refresh(bool fit) {
                     model::Installation::drilled_shaft);
   for (auto& [key, button] : d_->nav_buttons) {
     const bool on = steps[key];
-    const QString tip = on                             ? QString()
-                        : drilled && key == "capacity" ? qs(model::DRILLED_SETTLEMENT_ONLY)
-                                                       : QString(DISABLED_TIP);
+    const QString tip = drilled && !on && key == "capacity"
+                            ? qs(model::DRILLED_SETTLEMENT_ONLY)
+                            : qs(model::step_off_reason(project(), key));
     button->setEnabled(on);
     button->setChecked(key == d_->current_step);
     button->setToolTip(tip);

@@ -127,7 +127,7 @@ report::Figure model_figure(const Json& project, bool three_d) {
         QTransform::fromTranslate((MODEL_IMAGE_W - rect.width() * fit) / 2 - rect.left() * fit,
                                   (MODEL_IMAGE_H - rect.height() * fit) / 2 - rect.top() * fit)
             .scale(fit, fit);
-    arrange_annotations(scene, to_image);
+    arrange_annotations(scene, to_image, {}, QRectF(0, 0, MODEL_IMAGE_W, MODEL_IMAGE_H));
   }
   return drawn_figure(title, QSize(MODEL_IMAGE_W, MODEL_IMAGE_H), [&](QCPPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);

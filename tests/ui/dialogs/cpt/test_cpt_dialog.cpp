@@ -378,6 +378,13 @@ TEST(CptDialog, SummaryAndCellTexts) {
   EXPECT_EQ(table_of(d)->item(0, 10)->text(), "31");
   EXPECT_EQ(table_of(d)->item(0, 12)->text(), "3");
   EXPECT_EQ(table_of(d)->item(1, 10)->text(), "—");
+  // Every column is a number column: its values, and the dash for none,
+  // stand at the right.
+  for (int r = 0; r < table_of(d)->rowCount(); ++r)
+    for (int c = 0; c < table_of(d)->columnCount(); ++c)
+      EXPECT_EQ(table_of(d)->item(r, c)->textAlignment(),
+                int(Qt::AlignRight | Qt::AlignVCenter))
+          << r << "," << c;
   FakeInterpreter one({reading(1.0, 18.0, 20.0, 31.0)});
   d.refresh();
   EXPECT_EQ(note_of(d)->text(), "1 valid reading · 0 skipped · 0 unavailable φ values");
@@ -719,11 +726,17 @@ TEST(CptDialog, AFillAgainKeepsTheMaterials) {
   ASSERT_TRUE(first.opened);
   EXPECT_TRUE(first.caption.contains("Removed 1 unused material made by an earlier fill."))
       << first.caption.toStdString();
+  // The review says what the fill switched on in the materials it made.
+  EXPECT_TRUE(first.caption.contains(
+      "Turned on \"Vary parameters through each layer\" for 2 filled materials: values now run "
+      "from the layer top to the layer bottom, so enter any other parameter at both ends."))
+      << first.caption.toStdString();
   const Json filled = d.project();
   ASSERT_EQ(filled["materials"].size(), 5u);  // three of the user's, two filled
   const Review second = run_review(d, true);
   ASSERT_TRUE(second.opened);
   EXPECT_FALSE(second.caption.contains("Removed"));
+  EXPECT_FALSE(second.caption.contains("Turned on"));  // graded by the first fill
   EXPECT_EQ(d.project()["materials"], filled["materials"]);
   EXPECT_EQ(d.project()["layers"], filled["layers"]);
 }

@@ -174,6 +174,16 @@ TEST_F(CptData, TableRulesAndWhatOkAndCancelLeave) {
          EXPECT_EQ(o.working_copy()["cpt"],
                    (Json::array({Json{{"depth", 0.0}, {"qc", 0.0}, {"fs", 0.0}, {"u2", 0.0}}})));
        }},
+      {"every reading stands at the right", [](Json& p) { p["cpt"] = rows_of(3); },
+       [](O&, QDialog& d, InputTable& t) {
+         ASSERT_EQ(t.t->rowCount(), 3);
+         for (int r = 0; r < t.t->rowCount(); ++r)
+           for (int c = 0; c < t.t->columnCount(); ++c)
+             EXPECT_EQ(t.t->item(r, c)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter))
+                 << r << "," << c;
+         testing::ok_of(d)->click();
+       },
+       [](const O&, const FoundationDialog&) {}},
       {"a new row at the shown surface under elevations",
        [](Json& p) {
          p["options"]["use_elevation"] = true;

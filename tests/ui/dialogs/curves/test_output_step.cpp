@@ -32,8 +32,7 @@ using testing::type_in_cell;
 using testing::with_editor;
 
 const QString SUMMARY_TAIL =
-    " additional output depth(s). Layer top, middle and bottom curves are generated "
-    "automatically.";
+    ". Layer top, middle and bottom curves are generated automatically.";
 
 Json depth_rows(std::initializer_list<double> depths) {
   Json rows = Json::array();
@@ -58,14 +57,19 @@ class OutputStep : public testing::WindowTest {
   }
 };
 
+// The count reads as a person writes it: one depth, several depths.
 TEST_F(OutputStep, TheSummaryCountsTheDepths) {
-  for (const Json& depths : {Json::array(), depth_rows({2.0, 6.0})}) {
+  const std::pair<Json, QString> cases[] = {
+      {Json::array(), "0 additional output depths"},
+      {depth_rows({2.0}), "1 additional output depth"},
+      {depth_rows({2.0, 6.0, 9.0}), "3 additional output depths"},
+  };
+  for (const auto& [depths, count] : cases) {
     Json p = model::example_project("driven");
     p["output_depths"] = depths;
     MainWindow w(p);
     WorkflowDialog& d = open(w);
-    EXPECT_EQ(part<QLabel>(d, "output_summary")->text(),
-              QString::number(depths.size()) + SUMMARY_TAIL);
+    EXPECT_EQ(part<QLabel>(d, "output_summary")->text(), count + SUMMARY_TAIL);
     EXPECT_EQ(depths_button(d)->text(), "  Output Depths of t-z Curves\u2026");
     EXPECT_EQ(d.windowTitle(), "Output Depths");
     EXPECT_EQ(descendants<GuideSlot>(d).size(), 1u);
@@ -133,7 +137,7 @@ TEST_F(OutputStep, OkInTheDepthEditorReplacesTheListAndTheSummary) {
                       Qt::LeftButton);
   }));
   EXPECT_EQ(d.step_draft()["output_depths"], Json::array());
-  EXPECT_EQ(part<QLabel>(d, "output_summary")->text(), "0" + SUMMARY_TAIL);
+  EXPECT_EQ(part<QLabel>(d, "output_summary")->text(), "0 additional output depths" + SUMMARY_TAIL);
 
   ASSERT_TRUE(edit_depths(d, [](CurveInputDialog& e) {
     named<InputTable>(e, "curve_table")->add_row();
@@ -143,7 +147,7 @@ TEST_F(OutputStep, OkInTheDepthEditorReplacesTheListAndTheSummary) {
                       Qt::LeftButton);
   }));
   EXPECT_EQ(d.step_draft()["output_depths"], depth_rows({4.5}));
-  EXPECT_EQ(part<QLabel>(d, "output_summary")->text(), "1" + SUMMARY_TAIL);
+  EXPECT_EQ(part<QLabel>(d, "output_summary")->text(), "1 additional output depth" + SUMMARY_TAIL);
   QTest::mouseClick(d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
   EXPECT_FALSE(d.isVisible());
   EXPECT_EQ(w.project()["output_depths"], depth_rows({4.5}));

@@ -7,7 +7,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableWidget>
+#include <QTest>
+#include <QWindow>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -265,6 +269,55 @@ TEST_F(Soils, StatusFollowsTheDraft) {
   d->draft["materials"][0]["su_bottom"] = 0.0;
   d->fill_table_soilmat();
   EXPECT_EQ(testing::materials_table(*d)->item(0, 4)->text(), "Incomplete");
+}
+
+// "Incomplete" says why, with the input check's own sentence: in its
+// tooltip, and in the window's status bar while the pointer is over it.
+TEST_F(Soils, IncompleteSaysWhyInItsTipAndTheStatusBar) {
+  const struct {
+    const char* name;
+    std::function<void(Json&)> patch;  // of the clay, row 1
+    QString reason;
+  } cases[] = {
+      {"no unit weight", [](Json& m) { m["gamma"] = 0.0; },
+       "Soft clay: unit weight must be positive."},
+      {"no strength for a clay method",
+       [](Json& m) {
+         m["su_top"] = 0.0;
+         m["su_bottom"] = 0.0;
+       },
+       "Soft clay: enter the undrained shear strength (su is zero through the layer)."},
+      {"complete", [](Json&) {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Json doc = testing::driven();
+    c.patch(doc["materials"][0]);
+    MainWindow w(doc);
+    w.show();
+    FoundationDialog* d = open(w);
+    ASSERT_NE(d, nullptr);
+    QTableWidget* t = testing::materials_table(*d);
+    const QTableWidgetItem* status = t->item(0, 4);
+    EXPECT_EQ(status->text(), c.reason.isEmpty() ? "OK" : "Incomplete");
+    EXPECT_EQ(status->toolTip(), c.reason);
+    EXPECT_EQ(status->statusTip(), c.reason);
+    EXPECT_EQ(t->item(1, 4)->toolTip(), "");  // the sand is complete
+    if (c.reason.isEmpty()) continue;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d));
+    // Through the window system, as a pointer moves; a widget's own mouse
+    // move without a button only sets the cursor.
+    const auto hover = [&](const QTableWidgetItem* item) {
+      QTest::mouseMove(d->windowHandle(),
+                       t->viewport()->mapTo(d, t->visualItemRect(item).center()));
+    };
+    hover(t->item(1, 2));
+    hover(status);
+    EXPECT_EQ(w.statusBar()->currentMessage(), c.reason);
+    hover(t->item(1, 4));
+    EXPECT_EQ(w.statusBar()->currentMessage(), "");
+    d->reject();
+  }
 }
 
 TEST_F(Soils, NewMaterialColorNameAndStart) {

@@ -257,7 +257,7 @@ TEST_F(AnalysisStep, AdviceOnTheCptToeWithoutAveraging) {
     if (averaging == 0.0) {
       ASSERT_NE(advice, nullptr);
       EXPECT_TRUE(advice->text().startsWith(
-          "Tip averaging radius (capacity.tip_average) is None: with Fugro qc is taken at the "
+          "Tip averaging radius is None: with Fugro qc is taken at the "
           "toe alone"));
       EXPECT_TRUE(advice->text().contains(QString::fromUtf8("Fugro-05 over \u00b1 1.5 D")));
       EXPECT_TRUE(testing::save_artifact(*d, "analysis-step-toe-advice.png"));

@@ -224,7 +224,9 @@ TEST_F(LoadTestStep, TheCheckBoxGatesTheTableAndTheOption) {
   EXPECT_EQ(w.project()["load_test"], p["load_test"]);  // the points stay
   QPushButton* step = testing::step_button(w, "load_test");
   EXPECT_FALSE(step->isEnabled());
-  EXPECT_EQ(step->toolTip(), "Enable this input in Program Options / the relevant analysis mode.");
+  EXPECT_EQ(step->toolTip(),
+            "Enable this input in Program Options: turn on \"Input Data from Load Test for "
+            "Comparison to Computed Values\".");
   EXPECT_EQ(w.open_step("load_test"), nullptr);
 }
 

@@ -4,15 +4,20 @@
 // items of the kinds it names, line by line, in stacking order.
 #include <gtest/gtest.h>
 
+#include <QFrame>
 #include <QGraphicsItemGroup>
 #include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
 #include <cmath>
 #include <functional>
 #include <numbers>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "model_fixture.h"
 #include "scene_listing.h"
+#include "ui/drawing/label_obstacles.h"
 #include "ui/drawing/canvas_materials/drawing_colors.h"
 
 namespace tarvex::ui {
@@ -405,6 +410,61 @@ TEST(PileDrawing, BatterTurnsThePileAboutItsHead) {
     EXPECT_NEAR(tip.y(), 120 * std::cos(a), 1e-9);
     EXPECT_EQ(group->mapToScene(QPointF(204, 0)), QPointF(204, 0));
   }
+}
+
+// The tip's label stands beside the tip at every zoom and pan, never under
+// the view's switch, on the tip's own glyph or on a result curve, upright
+// and battered; one place brings the switch onto its own place. (A curve
+// ends at the tip's depth, above the label's own place.)
+TEST(PileDrawing, TheTipLabelKeepsOffTheSwitchTheGlyphAndTheCurves) {
+  Json p = testing::bare_project();
+  p["materials"] = Json::array({testing::material("m", "Clay")});
+  p["layers"] = Json::array({testing::layer(15, "m")});
+  p["sections"] = Json::array({pipe(10, 1.0, 0.02)});
+  p["pile"]["tip"] = "Open plugged";
+  // A capacity growing with depth: the curve ends farthest out, by the tip.
+  const Json capacity = Json::parse(R"json({"label": "Total capacity (kN)", "series":
+      [["API", [[0.0, 0.0], [5.0, 400.0], [10.0, 1500.0]]]]})json");
+  std::set<std::string> in_own_place;  // what stood in the label's own place
+  for (const double batter : {0.0, 10.0}) {
+    SCOPED_TRACE(batter);
+    ModelTab tab;
+    QFrame toggle(&tab.view);  // where the window puts its 2D/3D switch
+    toggle.setGeometry(560, 8, 66, 27);
+    toggle.show();
+    tab.view.keep_labels_clear_of(&toggle);
+    tab.win.result_profile = capacity;
+    p["pile"]["batter"] = batter;
+    tab.draw(p);
+    const std::vector<QGraphicsSimpleTextItem*> labels = testing::placed_labels(tab.scene);
+    ASSERT_EQ(labels.size(), 1u);
+    QGraphicsSimpleTextItem* tip = labels.front();
+    EXPECT_EQ(tip->text(), "Open plugged");
+    CanvasView& view = tab.view;
+    const std::vector<std::pair<const char*, std::function<void()>>> places{
+        {"fitted", [&] { view.fit_now(); }},
+        {"its place under the switch",
+         [&] {
+           view.fit_now();
+           view.scale(2.0, 2.0);
+           const QPointF move = QRectF(toggle.geometry()).center() -
+                                wanted_rect(tip, view.viewportTransform()).center();
+           view.centerOn(view.mapToScene(view.viewport()->rect().center()) -
+                         move / view.transform().m11());
+         }},
+        {"zoomed far out", [&] {
+           view.fit_now();
+           view.scale(0.4, 0.4);
+           view.centerOn(tab.scene.itemsBoundingRect().center());
+         }}};
+    for (const auto& [name, arrange] : places) {
+      SCOPED_TRACE(name);
+      arrange();
+      view.grab();  // a paint places the label for its zoom
+      in_own_place.insert(testing::expect_clear_beside(view, toggle, tip));
+    }
+  }
+  EXPECT_TRUE(in_own_place.count("switch")) << "the switch never came in the way";
 }
 
 }  // namespace

@@ -70,6 +70,20 @@ std::vector<QStringList> plane_cells(const QTableWidget* table) {
   return out;
 }
 
+// Each row's cells as "R" (right-aligned) or "L" (left), in column order.
+std::vector<QString> plane_sides(const QTableWidget* table) {
+  std::vector<QString> out;
+  for (int r = 0; r < table->rowCount(); ++r) {
+    QString row;
+    for (int c = 0; c < table->columnCount(); ++c) {
+      const int a = table->item(r, c)->textAlignment();
+      row += (a & Qt::AlignRight) != 0 ? "R" : "L";
+    }
+    out.push_back(row);
+  }
+  return out;
+}
+
 QStringList plane_headers(const QTableWidget* table) {
   QStringList out;
   for (int c = 0; c < table->columnCount(); ++c) out << table->horizontalHeaderItem(c)->text();
@@ -263,6 +277,10 @@ TEST_F(NeutralPlanePage, RowsWithoutASingleCrossing) {
   EXPECT_EQ(shown[1][2], "175");
   EXPECT_EQ(shown[1][3], "175");
   EXPECT_EQ(shown[2], QStringList({"0 %", "Multiple intersections", "\u2014", "\u2014"}));
+  // Numbers, and the dashes in their place, stand at the right; a sentence
+  // at the left.
+  EXPECT_EQ(plane_sides(neutral_plane_table(*view)),
+            (std::vector<QString>{"RLRR", "RRRR", "RLRR"}));
 }
 
 TEST_F(NeutralPlanePage, UsUnitsReachTheEngineInSi) {

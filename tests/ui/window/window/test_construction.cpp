@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QEnterEvent>
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -138,7 +139,20 @@ TEST_F(Window, CallbacksOfTheTwoViews) {
   EXPECT_FALSE(view_3d(w)->on_double_click);
   EXPECT_TRUE(view_3d(w)->model_3d);
   EXPECT_FALSE(view_3d(w)->elev_ruler().has_value());
-  EXPECT_EQ(view_3d(w)->toolTip(), QString("Middle-drag to rotate \u00b7 scroll to zoom"));
+  // The buttons of the 3-D view are said where the pointer is over it: in its
+  // tooltip, and in the status bar as it enters.
+  const QString buttons =
+      "Drag with the left button to pan \u00b7 with the middle button to rotate \u00b7 scroll to "
+      "zoom";
+  EXPECT_EQ(view_3d(w)->toolTip(), buttons);
+  EXPECT_EQ(view_3d(w)->statusTip(), buttons);
+  EXPECT_EQ(w.statusBar()->currentMessage(), "");
+  QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+  QCoreApplication::sendEvent(view_3d(w), &enter);
+  EXPECT_EQ(w.statusBar()->currentMessage(), buttons);
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(view_3d(w), &leave);
+  EXPECT_EQ(w.statusBar()->currentMessage(), "");
   EXPECT_EQ(view_2d(w)->minimumSize(), QSize(320, 320));
 }
 
@@ -165,6 +179,14 @@ TEST_F(Window, SwitchBoxesKeepOneButtonChecked) {
   switch_button(*view_3d(w), 0)->click();
   EXPECT_EQ(workspace(w)->currentIndex(), 0);
   EXPECT_TRUE(switch_button(*view_2d(w), 0)->isChecked());
+  // The drawing's labels keep clear of the switch of the view they are in.
+  w.show();
+  for (int shown : {0, 1}) {
+    switch_button(*view_2d(w), shown)->click();
+    const CanvasView* v = views[shown];
+    const QRectF box(switch_box(*v)->geometry().translated(-v->viewport()->pos()));
+    EXPECT_TRUE(v->labels_keep_clear().contains(box)) << v->objectName().toStdString();
+  }
 }
 
 TEST_F(Window, StatusBarWidgetsInOrder) {
@@ -373,8 +395,10 @@ TEST_F(Window, SidebarButtonsFollowTheSteps) {
   for (const char* key : {"modifiers", "load_test"}) {
     EXPECT_FALSE(step_button(w, key)->isEnabled()) << key;
     EXPECT_FALSE(step_action(w, key)->isEnabled()) << key;
-    EXPECT_EQ(step_action(w, key)->toolTip(),
-              "Enable this input in Program Options / the relevant analysis mode.");
+    EXPECT_TRUE(step_action(w, key)->toolTip().startsWith("Enable this input in Program Options: "
+                                                          "turn on \""))
+        << step_action(w, key)->toolTip().toStdString();
+    EXPECT_EQ(step_action(w, key)->toolTip(), step_button(w, key)->toolTip());
   }
   EXPECT_TRUE(step_button(w, "geometry")->isEnabled());
   EXPECT_EQ(step_button(w, "geometry")->toolTip(), "");

@@ -305,7 +305,9 @@ TEST_F(Session, ReplacingWithAFile) {
 // on: settlement mode on a driven pile still points to Program Options.
 TEST_F(Session, ADrilledShaftsGreyedCapacityStepSaysWhy) {
   const QString drilled = "Drilled shafts use Settlement mode in this version.";
-  const QString elsewhere = "Enable this input in Program Options / the relevant analysis mode.";
+  const QString elsewhere =
+      "Enable this input in Program Options: set \"Computation mode\" to \"Capacity + "
+      "Settlement\" or \"Capacity\".";
   MainWindow w(model::example_project("drilled"));
   const auto button = [&] {
     for (QPushButton* b : w.findChildren<QPushButton*>("StepNavButton"))
@@ -322,12 +324,68 @@ TEST_F(Session, ADrilledShaftsGreyedCapacityStepSaysWhy) {
   EXPECT_EQ(button()->toolTip(), elsewhere);
 }
 
+// A greyed step names what turns it on, in the options' own words: the
+// mode, the option, or both; the button and its Data entry alike.
+TEST_F(Session, GreyedStepsNameTheOptionThatTurnsThemOn) {
+  const QString prefix = "Enable this input in Program Options: ";
+  const QString response_modes =
+      "set \"Computation mode\" to \"Capacity + Settlement\" or \"Settlement\"";
+  const QString modifiers = "turn on \"Include Load-transfer Modification Factors\"";
+  const QString load_test =
+      "turn on \"Input Data from Load Test for Comparison to Computed Values\"";
+  const struct {
+    const char* mode;
+    bool options_on;  // modifiers and load_test
+    std::vector<std::pair<const char*, QString>> tips;
+  } cases[] = {
+      {"combined",
+       false,
+       {{"modifiers", prefix + modifiers + "."},
+        {"load_test", prefix + load_test + "."},
+        {"loads", ""},
+        {"capacity", ""}}},
+      {"capacity",
+       false,
+       {{"modifiers", prefix + response_modes + " and " + modifiers + "."},
+        {"load_test", prefix + response_modes + " and " + load_test + "."},
+        {"transfer", prefix + response_modes + "."},
+        {"output", prefix + response_modes + "."},
+        {"loads", prefix + response_modes + "."}}},
+      {"capacity", true, {{"modifiers", prefix + response_modes + "."}}},
+      {"settlement",
+       true,
+       {{"capacity", prefix +
+                         "set \"Computation mode\" to \"Capacity + Settlement\" or \"Capacity\"."},
+        {"modifiers", ""},
+        {"load_test", ""}}},
+  };
+  MainWindow w(model::example_project("driven"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + (c.options_on ? " with the options" : ""));
+    Json d = w.project();
+    d["options"]["mode"] = c.mode;
+    d["options"]["modifiers"] = c.options_on;
+    d["options"]["load_test"] = c.options_on;
+    ASSERT_FALSE(w.apply_project(d).has_value());
+    for (const auto& [key, tip] : c.tips) {
+      SCOPED_TRACE(key);
+      EXPECT_EQ(step_button(w, key)->isEnabled(), tip.isEmpty());
+      EXPECT_EQ(step_button(w, key)->toolTip(), tip);
+      if (!tip.isEmpty()) {
+        EXPECT_EQ(step_action(w, key)->toolTip(), tip);
+      }
+    }
+  }
+}
+
 TEST_F(Session, GatesFollowTheMode) {
   std::atomic<int> runs{0};
   testing::ServicesFake fake;
   fake.analysis = testing::held_analysis(runs);
   MainWindow w(model::example_project("driven"), fake.services());
-  const char* tip = "Enable this input in Program Options / the relevant analysis mode.";
+  const QString tip =
+      "Enable this input in Program Options: set \"Computation mode\" to \"Capacity + "
+      "Settlement\" or \"Settlement\".";
   Json d = w.project();
   d["options"]["mode"] = "capacity";
   w.apply_project(d);
