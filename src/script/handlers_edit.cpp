@@ -213,7 +213,9 @@ std::string unused_note(const Session& s, const Location& at, const std::string&
   if (!why && section) why = model::section_input_unused(*section->first, section->second);
   std::string note = why ? "\n" + where + " is not used " + *why + "." : std::string();
   if (section) {
-    if (auto size = model::section_size_warning(*section->first, section->second, s.system()))
+    const double length = model::pile_length(base::child(s.project(), "sections"));
+    if (auto size =
+            model::section_size_warning(*section->first, section->second, s.system(), length))
       note += "\n" + *size;
   }
   return note;

@@ -319,7 +319,9 @@ void AxialSectionDialog::sync_controls() {
   if (model::spells(shape(), model::Shape::h_section)) lines << H_NOTE;
   for (InputForm* form : forms)
     for (const Field& f : form->tarvex_fields)
-      if (auto size = model::section_size_warning(data, f.key, system, true)) lines << qs(*size);
+      if (auto size = model::section_size_warning(
+              data, f.key, system, other_length + number_in(data, "length"), true))
+        lines << qs(*size);
   note->setText(lines.join("\n"));
   preview->redraw();
   if (error) error->recheck();
