@@ -93,12 +93,13 @@ Json model_body(Session& s, const Json& a) {
 }
 
 Json check_body(Session& s, const Json&) {
-  // The findings as check says them, and as data of their own.
+  // The findings and warnings as check says them, and as data of their own.
   Reply checked = call_handler("check", s, {});
   Json out = Json::object();
   out["ok"] = true;
   out["text"] = std::move(checked.text);
   out["findings"] = std::move(checked.data);
+  out["warnings"] = s.input_warnings();
   return out;
 }
 

@@ -71,6 +71,10 @@ bool section_key_applies(std::string_view shape, std::string_view key) {
   return true;
 }
 
+bool section_key_read(std::string_view shape, std::string_view key) {
+  return section_key_applies(shape, key) || (key == "wall" && spells(shape, Shape::h_section));
+}
+
 void follow_section_inputs(Json& row, std::string_view system,
                            const std::set<std::string, std::less<>>& typed) {
   if (!row.is_object()) return;
@@ -137,32 +141,38 @@ void read_section_row(Json& row, std::string_view system) {
     if (follows && key == "area") *it = follows->area;
     else if (follows && key == "perimeter") *it = follows->perimeter;
     else if (follows && key == "base_area") *it = follows->base;
-    else if (!section_key_applies(shape, key)) *it = "";
+    else if (!section_key_read(shape, key)) *it = "";
   }
 }
 
-std::optional<std::string> unread_section_input(const Json& before, const Json& row,
-                                                std::string_view key, std::string_view system,
-                                                const std::string& where) {
+std::optional<std::string> followed_area_refusal(const Json& row, std::string_view key,
+                                                 std::string_view system,
+                                                 const std::string& where) {
   const std::string_view shape = shape_of(row);
-  if (section_key_applies(shape, key)) return std::nullopt;
-  const Json& now = base::child(row, key);
   const bool areas = key == "area" || key == "perimeter" || key == "base_area";
-  if (const std::optional<AreaPerimeter> follows = areas ? followed_areas(row, system) : std::nullopt) {
-    const double used = key == "area" ? follows->area
-                        : key == "perimeter" ? follows->perimeter
-                                             : follows->base;
-    // The window writes the followed value back with the dimensions that give it.
-    if (now.is_number() && std::abs(now.get<double>() - used) <= 1e-9 * std::abs(used))
-      return std::nullopt;
-    const char* dimensions = spells(shape, Shape::pipe)          ? "diameter and wall"
-                             : spells(shape, Shape::rectangular) ? "diameter and width"
-                                                                 : "diameter";
-    return where + " follows from the dimensions of " + section_named(shape) + "; set " +
-           dimensions + " instead.";
-  }
-  if (base::value_equals(base::child(before, key), now)) return std::nullopt;
-  return where + " is not used by " + section_named(shape) + ".";
+  if (!areas || section_key_applies(shape, key)) return std::nullopt;
+  const std::optional<AreaPerimeter> follows = followed_areas(row, system);
+  if (!follows) return std::nullopt;
+  const double used = key == "area" ? follows->area
+                      : key == "perimeter" ? follows->perimeter
+                                           : follows->base;
+  // The window writes the followed value back with the dimensions that give it.
+  const Json& now = base::child(row, key);
+  if (now.is_number() && std::abs(now.get<double>() - used) <= 1e-9 * std::abs(used))
+    return std::nullopt;
+  const char* dimensions = spells(shape, Shape::pipe)          ? "diameter and wall"
+                           : spells(shape, Shape::rectangular) ? "diameter and width"
+                                                               : "diameter";
+  return where + " follows from the dimensions of " + section_named(shape) + "; set " +
+         dimensions + " instead.";
+}
+
+std::optional<std::string> section_input_unused(const Json& row, std::string_view key) {
+  const std::string_view shape = shape_of(row);
+  if (section_key_read(shape, key)) return std::nullopt;
+  const bool areas = key == "area" || key == "perimeter" || key == "base_area";
+  if (areas && dimension_area(shape, 0, 0, 0)) return std::nullopt;
+  return "by " + section_named(shape);
 }
 
 }  // namespace tarvex::model

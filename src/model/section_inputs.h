@@ -36,6 +36,10 @@ std::optional<AreaPerimeter> dimension_area(std::string_view shape, double diame
 // that does not apply is shown as a gap, whatever the row holds.
 bool section_key_applies(std::string_view shape, std::string_view key);
 
+// Whether anything reads key of a section of shape: where the key applies,
+// and an H section's wall, which the drawings take as its flange thickness.
+bool section_key_read(std::string_view shape, std::string_view key);
+
 // Brings row, a section row of a display draft in units system, in line with
 // the keys the user gave (typed): when shape is among them, material is not
 // and the row has no modulus yet (0) or holds nothing but a new row's values
@@ -57,22 +61,28 @@ std::optional<AreaPerimeter> followed_areas(const base::Json& row, std::string_v
 
 // Row, a section row of a display draft, as the analysis reads it: area,
 // perimeter and base_area take the values its dimensions give, and every
-// other key its shape does not read becomes "" (a gap), whatever it holds.
+// other key nothing reads for its shape (section_key_read) becomes "" (a
+// gap), whatever it holds.
 void read_section_row(base::Json& row, std::string_view system);
 
 // "a Circular section", "an H section"; "this section" for no shape.
 std::string section_named(std::string_view shape);
 
 // The refusal of key typed into row (a display draft section row, after the
-// typed values and what follows from them; before is the row as it was, or
-// the new row's defaults): "<where> follows from the dimensions of a
-// Circular section; set diameter instead." (Pipe: diameter and wall;
-// Rectangular: diameter and width) for area, perimeter and base_area of a
-// shape that gives them, unless the value is the one that follows; "<where>
-// is not used by a <shape> section." for another key the shape does not read,
-// unless it keeps its value. None for a key the shape reads.
-std::optional<std::string> unread_section_input(const base::Json& before, const base::Json& row,
-                                                std::string_view key, std::string_view system,
-                                                const std::string& where);
+// typed values and what follows from them): "<where> follows from the
+// dimensions of a Circular section; set diameter instead." (Pipe: diameter
+// and wall; Rectangular: diameter and width) for area, perimeter and
+// base_area of a shape that gives them, unless the value is the one that
+// follows. None for any other key.
+std::optional<std::string> followed_area_refusal(const base::Json& row, std::string_view key,
+                                                 std::string_view system,
+                                                 const std::string& where);
+
+// Why nothing reads key of row, a section row, as the clause that follows
+// "not used": "by a Pipe section" for a key its shape does not read
+// (section_key_read), the areas that its dimensions give excepted (those are
+// read as they follow). None when it is read. The value is kept: a later
+// shape may read it.
+std::optional<std::string> section_input_unused(const base::Json& row, std::string_view key);
 
 }  // namespace tarvex::model

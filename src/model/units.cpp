@@ -34,6 +34,14 @@ double factor(std::string_view system, std::string_view key) {
   return is_us(system) ? unit->us_factor : unit->si_factor;
 }
 
+std::optional<LargerUnit> larger_unit(std::string_view system, std::string_view key) {
+  const Unit* unit = find_unit(key);
+  if (unit == nullptr || unit->larger.empty()) return std::nullopt;
+  // 1000 and 12 whole: the US ratio of the two factors falls a bit off 12.
+  const double ratio = std::round(factor(system, key) / factor(system, unit->larger));
+  return LargerUnit{unit_label(system, unit->larger), ratio};
+}
+
 double shown(double value, std::string_view system, std::string_view key) {
   return value * factor(system, key);
 }

@@ -4,6 +4,7 @@
 // A display system is a text: "US" selects US customary units, every other
 // text SI. A stored number times factor(system, key) is the shown number.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,9 @@ struct Unit {
   std::string_view us_label;
   double si_factor;
   double us_factor;
+  // The quantity whose unit is the next larger one of the same kind in both
+  // systems (mm and m, in and ft); empty for none.
+  std::string_view larger = {};
 };
 
 // The nine quantities. Each US factor is the double nearest to the reciprocal
@@ -24,8 +28,8 @@ struct Unit {
 inline constexpr std::array<Unit, 9> UNITS{{
     {"length", "m", "ft", 1.0, 3.280839895013123},
     {"depth", "m", "ft", 1.0, 3.280839895013123},
-    {"diameter", "mm", "in", 1000.0, 39.37007874015748},
-    {"movement", "mm", "in", 1000.0, 39.37007874015748},
+    {"diameter", "mm", "in", 1000.0, 39.37007874015748, "length"},
+    {"movement", "mm", "in", 1000.0, 39.37007874015748, "length"},
     {"force", "kN", "kip", 1.0, 0.2248089430997105},
     {"stress", "kPa", "ksf", 1.0, 0.02088543423315013},
     {"modulus", "MPa", "ksi", 1.0, 0.14503773773020923},
@@ -43,6 +47,14 @@ std::string unit_label(std::string_view system, std::string_view key);
 
 // The factor of key in system. NotFoundError for a key outside the table.
 double factor(std::string_view system, std::string_view key);
+
+// The next larger unit of key in system: its label and how many of key's
+// units it holds (m: 1000 mm; ft: 12 in). None for a key without one.
+struct LargerUnit {
+  std::string label;
+  double ratio;
+};
+std::optional<LargerUnit> larger_unit(std::string_view system, std::string_view key);
 
 // value x factor(system, key), unrounded. NotFoundError for an unknown key.
 double shown(double value, std::string_view system, std::string_view key);

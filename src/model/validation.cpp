@@ -12,6 +12,7 @@
 #include "model/geometry.h"
 #include "model/project.h"
 #include "model/row_bounds.h"
+#include "model/section_sizes.h"
 #include "model/validation_geometry.h"
 #include "model/validation_materials.h"
 #include "model/validation_util.h"
@@ -597,5 +598,7 @@ Findings validate(const Json& p) {
   check_transfer_curves(run, p, active);
   return run.errors;
 }
+
+Findings input_warnings(const Json& p) { return size_warnings(p); }
 
 }  // namespace tarvex::model

@@ -29,6 +29,11 @@ inline constexpr std::string_view PROFILE_ABOVE_TIP = "The soil profile must rea
 // the structure and kind checks of the project reader. Never changes p.
 Findings validate(const Json& p);
 
+// What an analysis of p runs with but the user should look at, in the form
+// of findings that never stop it: the section sizes below any pile's
+// (model/section_sizes.h). Never changes p.
+Findings input_warnings(const Json& p);
+
 // The state of one running validation, shared by its checks.
 class ValidationRun {
  public:

@@ -68,6 +68,10 @@ class Entry {
     r_.in_use_minimum = minimum;
     return *this;
   }
+  Entry& pile_minimum(double smallest) {
+    r_.pile_minimum = smallest;
+    return *this;
+  }
   Entry& report(std::string label) {
     r_.report_label = std::move(label);
     return *this;
@@ -317,18 +321,36 @@ std::vector<FieldRecord> build() {
   v.table("sections", "Pile sections");
   v.code("sections.id");
   v.text("sections.name", "Name", "Section 1");
+  // The smallest sizes of any pile (micropiles, the thinnest steel walls):
+  // below them a value is most likely meant in a larger unit.
   v.number("sections.length", "Length of Section", "length")
       .at_least(0)
       .at_most(MAX_LENGTH)
-      .in_use();
+      .in_use()
+      .pile_minimum(1.0);
   // A pipe is of steel unless its material was given.
   v.choice("sections.shape", "Section Type", SHAPES).brings_choice("Pipe", "material", "Steel");
-  v.number("sections.diameter", "Diameter", "diameter").at_least(0).at_most(MAX_WIDTH).in_use();
-  v.number("sections.width", "Section Width", "diameter").at_least(0).at_most(MAX_WIDTH).in_use();
-  v.number("sections.wall", "Wall Thickness", "diameter").at_least(0).at_most(MAX_WIDTH).in_use();
-  v.number("sections.area", "Cross-sectional Area", "area").at_least(0).in_use();
-  v.number("sections.perimeter", "Contact Perimeter", "length").at_least(0).in_use();
-  v.number("sections.base_area", "Bearing Area", "area").at_least(0);
+  v.number("sections.diameter", "Diameter", "diameter")
+      .at_least(0)
+      .at_most(MAX_WIDTH)
+      .in_use()
+      .pile_minimum(0.05);
+  v.number("sections.width", "Section Width", "diameter")
+      .at_least(0)
+      .at_most(MAX_WIDTH)
+      .in_use()
+      .pile_minimum(0.05);
+  v.number("sections.wall", "Wall Thickness", "diameter")
+      .at_least(0)
+      .at_most(MAX_WIDTH)
+      .in_use()
+      .pile_minimum(0.002);
+  v.number("sections.area", "Cross-sectional Area", "area").at_least(0).in_use().pile_minimum(1e-4);
+  v.number("sections.perimeter", "Contact Perimeter", "length")
+      .at_least(0)
+      .in_use()
+      .pile_minimum(0.1);
+  v.number("sections.base_area", "Bearing Area", "area").at_least(0).pile_minimum(1e-4);
   v.number("sections.modulus", "Elastic Modulus E", "modulus").at_least(0).in_use();
   v.number("sections.modulus_bottom", "E at Section Bottom (0 = constant)", "modulus").at_least(0);
   v.number("sections.unit_weight", "Unit Weight", "unit_weight").at_least(0);
@@ -338,7 +360,8 @@ std::vector<FieldRecord> build() {
       .brings("Steel", {{"modulus", 200000.0}, {"unit_weight", 78.5}});
   v.number("sections.diameter_bottom", "Diameter at Section Bottom (0 = straight)", "diameter")
       .at_least(0)
-      .at_most(MAX_WIDTH);
+      .at_most(MAX_WIDTH)
+      .pile_minimum(0.05);
   v.choice("sections.nordlund_type", "Nordlund Pile Type (FHWA)", NORDLUND_TYPES);
 
   v.table("materials", "Soil materials");

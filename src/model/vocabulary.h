@@ -82,6 +82,10 @@ struct FieldRecord {
   // The lower limit a form adds for a field it shows and the analysis
   // reads (MIN_POSITIVE), on top of range; none for none.
   std::optional<double> in_use_minimum;
+  // The smallest value of any real pile (stored units): a positive value
+  // below it is most likely typed in a larger unit than the field's, and is
+  // kept with a warning (model/section_sizes.h); none for none.
+  std::optional<double> pile_minimum;
   std::vector<std::string> choices;  // choice, choice_list: stored spellings in order
   std::size_t max_length = 0;        // text: MAX_TEXT_LENGTH for free text, 0 for none
   std::string report_label;          // the report's words where they differ from label

@@ -68,10 +68,11 @@ void add_notes(Lines& lines, const Session& s, bool partial = false) {
 
 Reply c_check(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
   Json findings = s.check();
-  if (findings.empty())
-    return Reply{true, "The input is complete: no findings.", std::move(findings)};
   Lines lines;
+  if (findings.empty()) lines.add("The input is complete: no findings.");
   for (const Json& f : findings) lines.add("[" + field(f, "step") + "] " + field(f, "message"));
+  // Warnings as the run gives them.
+  for (const Json& w : s.input_warnings()) lines.add("Note: " + w.get<std::string>());
   return Reply{true, lines.take(), std::move(findings)};
 }
 

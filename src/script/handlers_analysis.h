@@ -12,8 +12,9 @@
 namespace tarvex::script {
 
 // "check": "The input is complete: no findings." or one line "[<step>]
-// <message>" per finding; the findings as data (an empty list too). Findings
-// are a successful reply.
+// <message>" per finding, then one "Note: <warning>" line per input warning
+// (Session::input_warnings); the findings as data (an empty list too).
+// Findings are a successful reply.
 Reply c_check(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
 
 // "run": analyses the project on this thread and keeps the result; "Analysis

@@ -13,6 +13,7 @@
 #include "model/drafts.h"
 #include "model/project.h"
 #include "model/section_inputs.h"
+#include "model/section_sizes.h"
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "script/arguments.h"
@@ -179,26 +180,46 @@ const std::string* section_field(const Resolved& found) {
 }
 
 // After set sections.<n>.<field>: what follows in that row from the field,
-// and the refusal of a field the row's shape does not read. before is the
-// row as it was.
-void follow_section_field(const Session& s, const Resolved& found, const Json& before,
-                          const std::string& path) {
+// and the refusal of an area its dimensions give.
+void follow_section_field(const Session& s, const Resolved& found, const std::string& path) {
   const std::string* field = section_field(found);
   if (field == nullptr) return;
   model::follow_section_inputs(*found.parent, s.system(), {*field});
-  if (const auto refusal =
-          model::unread_section_input(before, *found.parent, *field, s.system(), path))
+  if (const auto refusal = model::followed_area_refusal(*found.parent, *field, s.system(), path))
     throw CommandError(*refusal);
+}
+
+// The section row and field at sections.<i>.<field> of the project, or none.
+std::optional<std::pair<const Json*, std::string>> section_at(const Session& s,
+                                                              const Location& at) {
+  if (at.size() != 3 || at[0] != Step("sections")) return std::nullopt;
+  const std::size_t* row = std::get_if<std::size_t>(&at[1]);
+  const std::string* key = std::get_if<std::string>(&at[2]);
+  const Json& rows = base::child(s.project(), "sections");
+  if (row == nullptr || key == nullptr || !rows.is_array() || *row >= rows.size())
+    return std::nullopt;
+  return std::pair{&rows[*row], *key};
 }
 
 // The line a change adds when the analysis does not read what it changed,
 // which is kept for when a setting makes it read: "<where> is not used while
-// options.mode is capacity." Nothing for a commit that changed nothing.
+// options.mode is capacity.", "<where> is not used by a Pipe section."; then
+// the warning of a section size below any pile's. Nothing for a commit that
+// changed nothing.
 std::string unused_note(const Session& s, const Location& at, const std::string& where,
                         Outcome outcome) {
   if (outcome == Outcome::unchanged) return {};
-  const std::optional<std::string> why = unused_input(s.project(), at);
-  return why ? "\n" + where + " is not used " + *why + "." : std::string();
+  const auto section = section_at(s, at);
+  std::optional<std::string> why = unused_input(s.project(), at);
+  if (!why && section) why = model::section_input_unused(*section->first, section->second);
+  std::string note = why ? "\n" + where + " is not used " + *why + "." : std::string();
+  if (section) {
+    const double length = model::pile_length(base::child(s.project(), "sections"));
+    if (auto size =
+            model::section_size_warning(*section->first, section->second, s.system(), length))
+      note += "\n" + *size;
+  }
+  return note;
 }
 
 // The same for a row command: the row as a whole, else each field it typed.
@@ -268,9 +289,8 @@ Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&)
     throw CommandError(*refusal);
   // A text takes the rest of the line, so a name needs no quotes.
   const std::string raw = value.is_string() ? joined(pos, 1, " ") : pos[1];
-  const Json before = section_field(found) != nullptr ? *found.parent : Json();
   value = typed_value(raw, value, path, record_at(found.location));
-  follow_section_field(s, found, before, path);
+  follow_section_field(s, found, path);
   const Location at = found.location;
   const Outcome outcome = s.commit_draft(d);
   // The value may be a name from anywhere: shown, never sent.

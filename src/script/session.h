@@ -193,6 +193,10 @@ class Session {
 
   // The findings that stop the analysis, as a list of {step, message}.
   base::Json check() const;
+  // What the analysis runs with but the user should look at, as a list of
+  // texts ("Section 1: diameter 0.5 mm is smaller than any pile: ..."); the
+  // run repeats them as its first warnings.
+  base::Json input_warnings() const;
 
   // Analyses the project and keeps the result; returns it. An analysis
   // failure becomes a CommandError with its text, and the previous result

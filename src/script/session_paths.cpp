@@ -241,7 +241,6 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
   const bool layers = name == "layers";
   const std::string where = std::string(name) + " row " + std::to_string(number) + ": ";
   std::set<std::string, std::less<>> typed;
-  const Json before = name == "sections" ? row : Json();
   for (const auto& [field, raw] : kv) {
     typed.insert(field);
     if (layers && field == "material") {
@@ -284,7 +283,7 @@ void Session::apply(Json& d, std::string_view name, std::size_t number, Json& ro
   if (name != "sections") return;
   model::follow_section_inputs(row, system(), typed);
   for (const std::string& field : typed) {
-    if (const auto refusal = model::unread_section_input(before, row, field, system(), where + field))
+    if (const auto refusal = model::followed_area_refusal(row, field, system(), where + field))
       throw CommandError(*refusal);
   }
 }

@@ -16,6 +16,7 @@
 #include "model/examples.h"
 #include "model/reader.h"
 #include "model/units.h"
+#include "model/validation.h"
 #include "results/transfer_laws.h"
 #include "script/capacity_part.h"
 #include "script/session.h"
@@ -127,6 +128,12 @@ Json Session::check() const {
   for (model::Finding& f : engine::analysis_issues(project_))
     findings.push_back(Json{{"step", std::move(f.step)}, {"message", std::move(f.message)}});
   return findings;
+}
+
+Json Session::input_warnings() const {
+  Json texts = Json::array();
+  for (model::Finding& w : model::input_warnings(project_)) texts.push_back(std::move(w.message));
+  return texts;
 }
 
 std::shared_ptr<const Json> Session::run() {

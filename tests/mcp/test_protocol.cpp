@@ -67,7 +67,7 @@ TEST_F(McpProtocol, StructuredContentFromTheVersionThatHasIt) {
   Json r = tool("tarvex_check", Json::object());
   EXPECT_FALSE(r.contains("structuredContent"));
   EXPECT_EQ(r["content"][0]["text"],
-            R"({"ok":true,"text":"The input is complete: no findings.","findings":[]})");
+            R"({"ok":true,"text":"The input is complete: no findings.","findings":[],"warnings":[]})");
   EXPECT_EQ(r["isError"], false);
   request(1, "initialize", {{"protocolVersion", "2025-06-18"}});
   r = tool("tarvex_project", {{"action", "nope"}});

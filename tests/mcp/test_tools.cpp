@@ -188,7 +188,7 @@ TEST_F(McpTest, SaveAndExportRepliesNameTheAbsolutePath) {
 TEST_F(McpTest, CheckRunResultsAndExports) {
   EXPECT_EQ(call("tarvex_check"),
             Json::parse(R"({"ok": true, "text": "The input is complete: no findings.", )"
-                        R"("findings": []})"));
+                        R"("findings": [], "warnings": []})"));
   // A finding in words and as data.
   edit_project(*state.session, [](Json& p) { p["solver"]["increments"] = 0; });
   const Json found = call("tarvex_check");

@@ -23,6 +23,7 @@
 #include "engine/profile/profile.h"
 #include "engine/settlement/solver.h"
 #include "engine/settlement/transfer.h"
+#include "model/validation.h"
 
 namespace tarvex::engine {
 
@@ -239,6 +240,9 @@ Result analyze(const Json& project, const CancelFn& cancel, const ProgressFn& pr
   for (const char* key : {keys::CAPACITY, keys::CASES, keys::LOAD_SETTLEMENT, keys::SHAFT_CURVES,
                           keys::TIP_CURVE, keys::WARNINGS})
     result[key] = Json::array();
+  // The input's own warnings come first, worded in its display units.
+  for (model::Finding& w : model::input_warnings(p))
+    result[keys::WARNINGS].push_back(std::move(w.message));
   result[keys::SETTINGS] = settings_of(p);
   result[keys::LOAD_TEST] =
       base::truthy(options.contains("load_test") ? options["load_test"] : Json())

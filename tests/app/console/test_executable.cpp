@@ -20,6 +20,7 @@
 #include "base/json.h"
 #include "cli_history.h"
 #include "model/examples.h"
+#include "model/reader.h"
 #include "script/command_history.h"
 #include "support/files.h"
 #include "support/user_env.h"
@@ -125,6 +126,49 @@ TEST_F(Executable, ProjectThatDoesNotOpen) {
   EXPECT_EQ(file.out, failed);
   EXPECT_EQ(cli_commands(),
             (std::vector<std::string>{"open \"my pile.tvxp\"", "open \"my pile.tvxp\""}));
+}
+
+// A command file that types a dimension the section's shape does not read
+// runs on to its end, and the file keeps the value for a shape that reads it.
+TEST_F(Executable, ACommandFileTypingAnUnreadDimensionRunsOn) {
+  const fs::path project = driven_file();
+  const ProcessResult r = cli(
+      {project.native(), "--script",
+       command_file("edit sections 1 shape=Pipe wall=20\nedit sections 1 width=610\nsave\n")});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("> edit sections 1 width=610\nChanged sections row 1.\n"
+                       "sections row 1: width is not used by a Pipe section.\n> save\n"),
+            std::string::npos)
+      << r.out;
+  const base::Json saved = model::load_project(project);
+  EXPECT_DOUBLE_EQ(saved["sections"][0]["width"].get<double>(), 0.61);
+  EXPECT_EQ(saved["sections"][0]["shape"], "Pipe");
+}
+
+// A stored project with a wall no pile has opens, checks and runs as before,
+// each saying what the wall is; the check run keeps it among its warnings.
+TEST_F(Executable, AStoredSizeNoPileHasOpensAndRunsWithAWarning) {
+  base::Json p = model::example_project("driven");
+  p["sections"][0]["shape"] = "Pipe";
+  p["sections"][0]["wall"] = 0.0015;
+  const fs::path project = env_.root() / "thin.tvxp";
+  write_bytes(project, base::write_project_text(p));
+  const std::string note =
+      "Note: Section 1: wall 1.5 mm is smaller than any pile: the unit here is mm (1.5 m is "
+      "1500)\n";
+  const ProcessResult r = cli({project.native(), "--script", command_file("check\nrun\n")});
+  EXPECT_EQ(r.exit_code, 0) << r.out;
+  EXPECT_NE(r.out.find("> check\nThe input is complete: no findings.\n" + note + "> run\n"
+                       "Analysis complete.\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(r.out.ends_with(note)) << r.out;
+
+  const fs::path result = env_.root() / "thin.json";
+  const ProcessResult checked = cli({"--check-run", project.native(), result.native()});
+  ASSERT_EQ(checked.exit_code, 0) << checked.err;
+  const base::Json record = base::read_json(read_bytes(result));
+  EXPECT_EQ(record["warnings"][0], note.substr(6, note.size() - 7));
 }
 
 struct ShellCase {

@@ -113,7 +113,12 @@ r = await call("tarvex_results", {});
 assert.deepEqual(r, refused(NO_RESULTS));
 console.log(`the run given up after 300 ms; the next call answered after ${Date.now() - started} ms`);
 r = await call("tarvex_check", {});
-assert.deepEqual(r, { ok: true, text: "The input is complete: no findings.", findings: [] });
+assert.deepEqual(r, {
+  ok: true,
+  text: "The input is complete: no findings.",
+  findings: [],
+  warnings: [],
+});
 assert.equal(transportError, undefined, String(transportError));
 
 // A request over the 4 MB a message may hold: the client writes its id

@@ -194,7 +194,12 @@ async function workflow(extraEnv, first) {
   });
   assert.equal(r.text, "Changed loads row 1.");
   r = await step("tarvex_check", {});
-  assert.deepEqual(r, { ok: true, text: "The input is complete: no findings.", findings: [] });
+  assert.deepEqual(r, {
+    ok: true,
+    text: "The input is complete: no findings.",
+    findings: [],
+    warnings: [],
+  });
   r = await step("tarvex_run", {});
   assert.ok(r.text.startsWith("Analysis complete."), r.text);
   r = await step("tarvex_results", { what: "cases" });

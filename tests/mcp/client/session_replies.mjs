@@ -1,6 +1,8 @@
 // What the command language's replies say, through `tarvex-cli --mcp` with
 // the official MCP client: a project export says where saves go, a
-// section's computed area is shown and refused, a row's bounds are judged
+// section's computed area is shown and refused, a dimension its shape does
+// not read is kept with a note, a size no pile has is taken with a warning
+// that names the unit (in the change, check and run), a row's bounds are judged
 // when it is entered, a failed settlement part keeps the capacity, and
 // names holding control characters come back escaped in the text.
 //   node session_replies.mjs <tarvex-cli> <scratch folder>
@@ -41,8 +43,29 @@ assert.equal(
   "sections row 1: area follows from the dimensions of a Circular section; set diameter instead.",
 );
 reply = await call("tarvex_model", { action: "set", target: "sections.1.width", value: "400" });
-assert.equal(reply.ok, false, JSON.stringify(reply));
-assert.match(JSON.stringify(reply), /is not used by a Circular section/);
+assert.equal(reply.ok, true, JSON.stringify(reply));
+assert.equal(reply.text, "sections.1.width = 400\nsections.1.width is not used by a Circular section.");
+
+// Metres sent to a millimetre field, as a client that read only the schemas
+// sends them: kept, and every reply names the unit.
+const warning = "diameter 0.5 mm is smaller than any pile: the unit here is mm (0.5 m is 500)";
+reply = await call("tarvex_model", { action: "edit", target: "sections", row: 1, values: { diameter: 0.5 } });
+assert.equal(reply.ok, true, JSON.stringify(reply));
+assert.equal(reply.text, `Changed sections row 1.\n${warning}`);
+const checked = await client.callTool({ name: "tarvex_check", arguments: {} });
+assert.deepEqual(checked.structuredContent.findings, []);
+assert.deepEqual(checked.structuredContent.warnings, [`Section 1: ${warning}`]);
+assert.equal(
+  JSON.parse(checked.content[0].text).text,
+  `The input is complete: no findings.\nNote: Section 1: ${warning}`,
+);
+reply = await call("tarvex_run", {});
+const ran = reply.error ?? reply.text;
+assert.ok(ran.includes(`\nNote: Section 1: ${warning}`), ran);
+reply = await call("tarvex_results", { what: "capacity" });
+assert.equal(reply.data.warnings[0], `Section 1: ${warning}`);
+reply = await call("tarvex_model", { action: "set", target: "sections.1.diameter", value: "600" });
+assert.equal(reply.text, "sections.1.diameter = 600");
 
 // A row's own bounds are judged when it is entered.
 for (const line of ["add cpt depth=-1 qc=1", "set loads.1.tip_movement -1"]) {

@@ -482,11 +482,10 @@ TEST(RowCommands, SectionMaterialAndDimensionsBringWhatFollows) {
   EXPECT_NEAR(row["perimeter"].get<double>(), pi * 0.508, 1e-12);
 }
 
-// What a section's shape does not read is refused when typed: the areas its
-// dimensions give, with the dimensions to change instead, and the dimensions
-// it has not. Typing the value a field holds (or follows to) is no change and
-// passes, as a replayed window edit does. Nothing changes on a refusal.
-TEST(RowCommands, FieldsTheShapeDoesNotReadAreRefused) {
+// The areas a section's dimensions give are refused when typed, with the
+// dimensions to change instead; typing the value they follow to is no change
+// and passes, as a replayed window edit does. Nothing changes on a refusal.
+TEST(RowCommands, AreasTheDimensionsGiveAreRefused) {
   const struct {
     const char* line;
     const char* text;  // empty: accepted
@@ -506,21 +505,9 @@ TEST(RowCommands, FieldsTheShapeDoesNotReadAreRefused) {
       {"edit sections 1 shape=Rectangular width=400 perimeter=3",
        "sections row 1: perimeter follows from the dimensions of a Rectangular section; set "
        "diameter and width instead."},
-      {"edit sections 1 width=400", "sections row 1: width is not used by a Circular section."},
-      {"set sections.1.wall 15", "sections.1.wall is not used by a Circular section."},
-      {"edit sections 1 shape=\"User defined\" diameter=500",
-       "sections row 1: diameter is not used by a User defined section."},
-      {"edit sections 1 shape=Rectangular width=400 diameter_bottom=300",
-       "sections row 1: diameter_bottom is not used by a Rectangular section."},
-      {"edit sections 1 shape=\"H section\" wall=10",
-       "sections row 1: wall is not used by an H section."},
-      {"add sections length=5 diameter=500 modulus=30000 width=300",
-       "sections row 2: width is not used by a Circular section."},
-      // Accepted: what the shape reads, or a field typed with the value it holds.
-      {"edit sections 1 width=600 wall=12", ""},  // as stored
+      // Accepted: the areas of a shape that takes them, or the value that follows.
       {"edit sections 1 shape=\"User defined\" area=0.1 perimeter=1.2", ""},
       {"edit sections 1 shape=Rectangular width=400 area=0.24", ""},
-      {"add sections length=5 diameter=500 modulus=30000 width=0", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -532,6 +519,42 @@ TEST(RowCommands, FieldsTheShapeDoesNotReadAreRefused) {
     EXPECT_EQ(r.text, c.text);
     EXPECT_EQ(s.project(), before);
   }
+}
+
+// A dimension a section's shape does not read is stored all the same (a
+// command file or a replay that sets it runs on), with the note other unread
+// inputs get; a later shape may read it. An H section's wall is its flange
+// thickness in the drawings: no note.
+TEST(RowCommands, FieldsTheShapeDoesNotReadAreKeptWithANote) {
+  const std::string changed = "Changed sections row 1.";
+  expect_cases({
+      {"driven", "edit sections 1 width=400", true,
+       changed + "\nsections row 1: width is not used by a Circular section.", true,
+       stored_near("/sections/0/width", 0.4)},
+      {"driven", "set sections.1.wall 15", true,
+       "sections.1.wall = 15\nsections.1.wall is not used by a Circular section.", true,
+       stored_near("/sections/0/wall", 0.015)},
+      {"driven", "edit sections 1 shape=Pipe wall=20 width=610", true,
+       changed + "\nsections row 1: width is not used by a Pipe section.", true,
+       stored_near("/sections/0/width", 0.61)},
+      {"driven", "edit sections 1 shape=\"User defined\" area=0.1 perimeter=1.2 diameter=500",
+       true, changed + "\nsections row 1: diameter is not used by a User defined section.", true,
+       stored_near("/sections/0/diameter", 0.5)},
+      {"driven", "edit sections 1 shape=Rectangular width=400 diameter_bottom=300", true,
+       changed + "\nsections row 1: diameter_bottom is not used by a Rectangular section.", true,
+       stored_near("/sections/0/diameter_bottom", 0.3)},
+      {"driven", "edit sections 1 shape=\"H section\" area=0.02 perimeter=1.6 wall=10", true,
+       changed, true, stored_near("/sections/0/wall", 0.01)},
+      {"driven", "add sections length=5 diameter=500 modulus=30000 width=300", true,
+       "Added sections row 2.\nsections row 2: width is not used by a Circular section.", true,
+       stored_near("/sections/1/width", 0.3)},
+      {"us-elevations", "edit sections 1 width=24", true,
+       changed + "\nsections row 1: width is not used by a Circular section.", true,
+       stored_near("/sections/0/width", 0.6096)},
+      // A field typed with the value it holds is noted as well.
+      {"driven", "add sections length=5 diameter=500 modulus=30000 width=0", true,
+       "Added sections row 2.\nsections row 2: width is not used by a Circular section.", true},
+  });
 }
 
 // list and show give a section's values as the analysis reads them: the

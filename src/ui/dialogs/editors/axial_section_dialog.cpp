@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QStringList>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "model/choices.h"
 #include "model/project.h"
 #include "model/section_inputs.h"
+#include "model/section_sizes.h"
 #include "model/units.h"
 #include "model/validation_materials.h"
 #include "model/vocabulary.h"
@@ -312,7 +314,15 @@ void AxialSectionDialog::sync_controls() {
   if (!base::value_equals(base::child(data, "material"), material)) bring_material_values();
   total_label->setText(qs("Total Length = " + fmt_num(other_length + number_in(data, "length")) +
                           " " + model::unit_label(system, "length")));
-  note->setText(model::spells(shape(), model::Shape::h_section) ? H_NOTE : QString());
+  // A size no pile has is said beside the drawing as it is typed.
+  QStringList lines;
+  if (model::spells(shape(), model::Shape::h_section)) lines << H_NOTE;
+  for (InputForm* form : forms)
+    for (const Field& f : form->tarvex_fields)
+      if (auto size = model::section_size_warning(
+              data, f.key, system, other_length + number_in(data, "length"), true))
+        lines << qs(*size);
+  note->setText(lines.join("\n"));
   preview->redraw();
   if (error) error->recheck();
 }

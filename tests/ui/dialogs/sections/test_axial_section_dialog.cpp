@@ -1,8 +1,10 @@
 // The section editor: open tips only at a pipe toe, the live total length,
 // the refusals of a change of type and of OK, the cleaning of fields the new
 // type does not have, the greying of properties the analysis does not read,
-// and Cancel leaving the draft alone.
+// a size no pile has said beside the drawing, and Cancel leaving the draft
+// alone.
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStandardItemModel>
 #include <memory>
@@ -424,6 +426,24 @@ TEST_F(Editor, NameLengthAndTheHNote) {
   for (int i = 0; i < testing::section_tabs(*f)->count(); ++i)
     tabs << testing::section_tabs(*f)->tabText(i);
   EXPECT_EQ(tabs, (QStringList{"Dimensions", "Properties", "Options"}));
+}
+
+// A size no pile has is said beside the drawing as it is typed, with the
+// unit of its field, and goes once the size is one a pile has.
+TEST_F(Editor, ASizeNoPileHasIsSaidAsItIsTyped) {
+  Bench b(Rows{PIPE});
+  auto e = b.edit(0);
+  QLabel* note = testing::shape_note(*e);
+  EXPECT_EQ(note->text(), "");
+  type(*e, 0, "diameter", "0.5");
+  EXPECT_EQ(note->text(),
+            "diameter 0.5 mm is smaller than any pile: the unit here is mm (0.5 m is 500)");
+  type(*e, 0, "diameter", "500");
+  type(*e, 0, "wall", "1.5");
+  EXPECT_EQ(note->text(),
+            "wall 1.5 mm is smaller than any pile: the unit here is mm (1.5 m is 1500)");
+  type(*e, 0, "wall", "2");
+  EXPECT_EQ(note->text(), "");
 }
 
 }  // namespace
