@@ -16,6 +16,7 @@
 #include "model/reader.h"
 #include "model/units.h"
 #include "script/arguments.h"
+#include "script/hints.h"
 #include "script/session.h"
 #include "script/text_table.h"
 #include "script/values.h"
@@ -270,8 +271,7 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
   if (!sounding.form.empty()) label += "\n" + sounding.form;
   std::string text = change_reply(s.commit_draft(draft), label);
   if (!base::flag(base::child(s.project(), "options"), "cpt"))
-    text +=
-        "\nThe readings are not in use while CPT is off: turn them on with set options.cpt true.";
+    text += cpt_off_hint().text;
   return Reply{true, std::move(text)};
 }
 

@@ -17,6 +17,7 @@
 #include "model/reader.h"
 #include "model/units.h"
 #include "results/transfer_laws.h"
+#include "script/hints.h"
 #include "script/session.h"
 #include "script/values.h"
 
@@ -184,7 +185,7 @@ std::shared_ptr<const Json> Session::capacity_part(const std::string& failure) c
 
 const Json& Session::require_result() const {
   const std::shared_ptr<const Json> current = current_result();
-  if (!current || current->empty()) throw CommandError("No results: run the analysis first (run).");
+  if (!current || current->empty()) throw CommandError(run_first_hint().text);
   return *result_;
 }
 
