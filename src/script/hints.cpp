@@ -159,6 +159,32 @@ Hint table_usage_hint() {
   return {"table <key> [every=n]   ('tables' lists the keys)", {"tables"}};
 }
 
+std::string delimiters_option(std::string_view delimiters) {
+  std::string words;
+  for (const char c : delimiters) words += c == '\t' ? std::string("tab") : std::string(1, c);
+  if (words.find(' ') != std::string::npos) words = '"' + words + '"';
+  return "delimiters=" + words;
+}
+
+Hint number_forms_hint(std::string_view comma_delimiters, std::string_view point_delimiters) {
+  Hint h{"",
+         {"decimal=, " + delimiters_option(comma_delimiters),
+          "decimal=. " + delimiters_option("," + std::string(point_delimiters))}};
+  h.text = " Give decimal= and delimiters= for this file, e.g. " + h.commands[0] + " or " +
+           h.commands[1] + ".";
+  return h;
+}
+
+Hint decimal_commas_hint(std::string_view delimiters) {
+  Hint h{"", {"decimal=, " + delimiters_option(delimiters)}};
+  h.text = " Give " + h.commands[0] + ".";
+  return h;
+}
+
+Hint no_pore_hint() {
+  return {", or give pore=none for a sounding without pore pressure", {"pore=none"}};
+}
+
 Hint export_option_hint(std::string_view name) {
   return {"'" + std::string(name) +
               "' is not an export option: with, without (report contents; 'report' lists them).",

@@ -72,4 +72,21 @@ Hint table_usage_hint();  // "table <key> [every=n]   ('tables' lists the keys)"
 // "'x' is not an export option: with, without (report contents; 'report' lists them)."
 Hint export_option_hint(std::string_view name);
 
+// The delimiters= option of cpt import as it is typed: a tab as "tab", the
+// value in quotes when it holds a blank ("delimiters=;tab", "delimiters=\" \"").
+std::string delimiters_option(std::string_view delimiters);
+
+// The hints of a refused cpt import name options, not commands: each of
+// its commands is a set of options to give the import in place of its own
+// decimal= and delimiters= (or, for pore=none, in place of its pore=).
+//
+// Numbers that read two ways: " Give decimal= and delimiters= for this
+// file, e.g. decimal=, delimiters=\" \" or decimal=. delimiters=\", \"."
+// with the delimiters a line of each way uses besides commas.
+Hint number_forms_hint(std::string_view comma_delimiters, std::string_view point_delimiters);
+// Decimal commas read as columns: " Give decimal=, delimiters=;."
+Hint decimal_commas_hint(std::string_view delimiters);
+// A pore column of zeros: ", or give pore=none for a sounding without pore pressure"
+Hint no_pore_hint();
+
 }  // namespace tarvex::script

@@ -217,6 +217,39 @@ TEST_F(TypedHints, EveryHintRuns) {
   }
 }
 
+// A refused cpt import names options: the import given them in place of
+// its own reads the file.
+TEST_F(TypedHints, CptImportOptionsRun) {
+  const struct {
+    const char* what;
+    std::string content;
+    std::string options;  // of the refused import
+    Hint hint;
+  } cases[] = {
+      {"decimal commas between blanks", "1,02 2,25 40,5 10\n1,04 3,5 50 20,25\n", "",
+       script::number_forms_hint(" ", " ")},
+      {"decimal commas and points", "1,02;2,25;40,5;10\n1.04;3.5;50;20.25\n", "",
+       script::number_forms_hint(";", ";")},
+      {"decimal commas read as columns", "1,02;2,25;40,5;10\n1,04;3,5;50;20,25\n", "decimal=.",
+       script::decimal_commas_hint(";")},
+      {"no pore pressure", "1,2,40,0\n2,3,50,0\n", "", script::no_pore_hint()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_bytes("sounding.txt", c.content);
+    const std::unique_ptr<Session> s = example_session();
+    const Reply refused = s->run_line("cpt import sounding.txt " + c.options);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_NE(refused.text.find(c.hint.text), std::string::npos)
+        << refused.text << "\nhint: " << c.hint.text;
+    ASSERT_FALSE(c.hint.commands.empty());
+    for (const std::string& options : c.hint.commands) {
+      EXPECT_NE(c.hint.text.find(options), std::string::npos) << options;
+      type_all(*s, {"cpt import sounding.txt " + options});
+    }
+  }
+}
+
 // A table left empty answers with the row to add; typed, the row is added.
 TEST_F(TypedHints, EmptyTablesNameTheRowToAdd) {
   int empty = 0;

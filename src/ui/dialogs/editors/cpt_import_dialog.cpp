@@ -75,11 +75,15 @@ std::string misread_sentence(const cpt::ReadResult& result, bool pore_read) {
   switch (cpt::misread(result, pore_read)) {
     case cpt::Misread::none:
       return {};
-    case cpt::Misread::skipped_lines:
-      return std::to_string(result.skipped_data) + " of the " + std::to_string(result.data_lines) +
-             " lines that begin with a number give no reading, the first " +
-             cpt::shown_line(*result.first_skipped_data) +
-             ". Check the columns, the decimal character and the delimiters.";
+    case cpt::Misread::skipped_lines: {
+      std::string text = std::to_string(result.skipped_data) + " of the " +
+                         std::to_string(result.data_lines) +
+                         " lines that begin with a number give no reading, the first " +
+                         cpt::shown_line(*result.first_skipped_data) +
+                         ". Check the columns, the decimal character and the delimiters.";
+      for (const std::string& line : cpt::unread_lines(result)) text += "\n" + line;
+      return text;
+    }
     case cpt::Misread::zero_tip:
       return "Every tip resistance read is 0." + check;
     case cpt::Misread::zero_friction:
@@ -276,6 +280,8 @@ void CptImportDialog::preview() {
                                       " MPa \u00b7 fs " + fmt_num(r.fs) + " kPa \u00b7 u\u2082 " +
                                       fmt_num(r.u2) + " kPa");
     }
+    // After the samples, so that the count and the readings keep their place.
+    for (const std::string& line : cpt::unread_lines(result)) shown += "\n" + qs(line);
     note_->setText(shown);
     ok_->setEnabled(!result.rows.empty());
   } catch (const InputError& e) {
