@@ -326,9 +326,9 @@ std::string why_not_read(Fault fault, std::size_t k, std::size_t index, std::str
 // before the data are held back until the data begins: a header when one
 // holds more than blanks, else lines named like any other. Only the lines
 // named are copied.
-class UnreadLines {
+class UnreadTally {
  public:
-  explicit UnreadLines(ReadResult& result) : result_(result) {}
+  explicit UnreadTally(ReadResult& result) : result_(result) {}
 
   // A line that begins with a number or gives a reading.
   void data_begin() {
@@ -545,7 +545,7 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
   const bool decimal_comma = settings.decimal == ",";
 
   ReadResult result;
-  UnreadLines unread(result);
+  UnreadTally unread(result);
   std::unordered_map<double, long long> depths;  // depth key -> its line; -0.0 and 0.0 are one
   std::vector<std::string_view> fields;
   std::string pointed;  // a field with its decimal commas made points

@@ -18,7 +18,7 @@ using base::Json;
 namespace {
 
 // Commands joined by sep, in order.
-std::string joined(const std::vector<std::string>& commands, std::string_view sep) {
+std::string commands_joined(const std::vector<std::string>& commands, std::string_view sep) {
   std::string out;
   for (const std::string& c : commands) out += (out.empty() ? "" : std::string(sep)) + c;
   return out;
@@ -29,7 +29,7 @@ std::string joined(const std::vector<std::string>& commands, std::string_view se
 std::string methods_word(const std::vector<std::string>& names) {
   Json list = Json::array();
   for (const std::string& n : names) list.push_back(n);
-  return token_of(list).value_or(joined(names, ","));
+  return token_of(list).value_or(commands_joined(names, ","));
 }
 
 // The row (from 1) of current that holds the layer last in next: the same
@@ -58,7 +58,7 @@ Hint new_project_hint(std::string_view kind) {
 Hint units_hint(std::string_view system) {
   Hint h;
   for (const std::string& s : model::field("options.units").choices) h.commands.push_back("units " + s);
-  h.text = "Units: " + std::string(system) + ". " + joined(h.commands, " | ") +
+  h.text = "Units: " + std::string(system) + ". " + commands_joined(h.commands, " | ") +
            " changes the display units.";
   return h;
 }
@@ -92,7 +92,7 @@ Hint project_units_hint(std::string_view path, std::string_view unit) {
   Hint h;
   for (const std::string& s : model::field("options.units").choices) h.commands.push_back("units " + s);
   h.text = std::string(path) + " takes one number in " + std::string(unit) +
-           "; units are those of the project (" + joined(h.commands, " / ") + ").";
+           "; units are those of the project (" + commands_joined(h.commands, " / ") + ").";
   return h;
 }
 
@@ -145,7 +145,7 @@ Hint profile_hint(const Json& current, const Json& next, std::string_view system
 
 Hint show_usage_hint() {
   Hint h{"", {"show options", "show sections.1", "show capacity"}};
-  h.text = "show <path>, for example " + joined(h.commands, ", ");
+  h.text = "show <path>, for example " + commands_joined(h.commands, ", ");
   return h;
 }
 

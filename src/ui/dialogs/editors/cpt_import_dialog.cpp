@@ -44,6 +44,8 @@ using base::Json;
 namespace {
 
 constexpr int COLUMN_WIDTH = 60;
+// The readings the note shows as a sample.
+constexpr std::size_t SAMPLES = 3;
 
 template <std::size_t N>
 QStringList names_of(const std::array<cpt::Unit, N>& units) {
@@ -125,10 +127,13 @@ CptImportDialog::CptImportDialog(std::string text, const QString& name, const QS
 
   note_ = caption("");
   note_->setObjectName("ImportNote");
-  // Room for the count and three readings from the start, so the form does
-  // not move when the note shrinks to one line.
+  // Room for the count, the samples, the header, the lines named and the
+  // count of the rest from the start, so the form does not move when the
+  // note shrinks to one line.
   note_->ensurePolished();
-  note_->setMinimumHeight(4 * note_->fontMetrics().lineSpacing());
+  const int note_lines = static_cast<int>(1 + SAMPLES + 1 + cpt::NAMED_LINES + 1);
+  note_->setMinimumHeight(note_lines * note_->fontMetrics().lineSpacing());
+  note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lay->addWidget(note_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   lay->addWidget(buttons);
@@ -274,7 +279,7 @@ void CptImportDialog::preview() {
     QString shown = QString::fromStdString(
         model::counted_text(static_cast<long long>(result.rows.size()), "record") + ", " +
         model::counted_text(result.skipped, "line") + " skipped.");
-    for (std::size_t i = 0; i < result.rows.size() && i < 3; ++i) {
+    for (std::size_t i = 0; i < result.rows.size() && i < SAMPLES; ++i) {
       const cpt::Reading& r = result.rows[i];
       shown += QString::fromStdString("\n" + fmt_num(r.depth) + " m \u00b7 qc " + fmt_num(r.qc) +
                                       " MPa \u00b7 fs " + fmt_num(r.fs) + " kPa \u00b7 u\u2082 " +
