@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <unordered_map>
+#include <unordered_set>
 
 #include "base/ascii.h"
 #include "base/errors.h"
@@ -71,8 +71,9 @@ std::size_t closing_quote(std::string_view s, std::size_t open) {
 // its quoted text when, after spaces, it opens with a double quote that
 // closes; at start otherwise.
 std::size_t past_quoted(std::string_view s, std::size_t start) {
-  const std::size_t open = s.find_first_not_of(' ', start);
-  if (open == std::string_view::npos || s[open] != '"') return start;
+  std::size_t open = start;
+  while (open < s.size() && s[open] == ' ') ++open;
+  if (open >= s.size() || s[open] != '"') return start;
   const std::size_t close = closing_quote(s, open);
   return close == std::string_view::npos ? start : close + 1;
 }
@@ -163,12 +164,14 @@ class FieldCutter {
   void cut(std::string_view line, std::size_t limit, std::vector<std::string_view>& fields) const {
     fields.clear();
     line = trim(line, " ");
+    // Most lines hold no quote: they are cut without looking for one.
+    const bool quotes = line.find('"') != std::string_view::npos;
     std::size_t start = 0;
     while (fields.size() < limit) {
-      std::size_t i = past_quoted(line, start);
+      std::size_t i = quotes ? past_quoted(line, start) : start;
       std::size_t width = 0;
       while (i < line.size() && (width = delimiter_width(line, i)) == 0) ++i;
-      add_cell(line.substr(start, i - start), limit, fields);
+      add_cell(line.substr(start, i - start), limit, quotes, fields);
       if (i >= line.size()) break;
       start = i + width;
     }
@@ -195,17 +198,19 @@ class FieldCutter {
     return 0;
   }
 
-  void add_cell(std::string_view cell, std::size_t limit,
+  void add_cell(std::string_view cell, std::size_t limit, bool quotes,
                 std::vector<std::string_view>& fields) const {
     cell = trim(cell, " ");
     if (!split_spaces_ || cell.empty()) {
-      fields.push_back(unquoted(cell));
+      fields.push_back(quotes ? unquoted(cell) : cell);
       return;
     }
     std::size_t i = 0;
     while (i < cell.size() && fields.size() < limit) {
-      const std::size_t end = std::min(cell.find(' ', past_quoted(cell, i)), cell.size());
-      fields.push_back(unquoted(cell.substr(i, end - i)));
+      const std::size_t end =
+          std::min(cell.find(' ', quotes ? past_quoted(cell, i) : i), cell.size());
+      const std::string_view field = cell.substr(i, end - i);
+      fields.push_back(quotes ? unquoted(field) : field);
       i = cell.find_first_not_of(' ', end);
     }
   }
@@ -366,11 +371,13 @@ class UnreadTally {
       ++result_.more_skipped;
   }
 
-  // A line dropped because its depth came on line first.
-  void dropped(long long number, std::string_view line, long long first) {
+  // A line dropped because its depth came before; first() gives the line
+  // it came on when the line is named.
+  template <class First>
+  void dropped(long long number, std::string_view line, const First& first) {
     if (result_.unread.size() < NAMED_LINES)
       result_.unread.push_back({{number, std::string(line)},
-                                "its depth repeats line " + std::to_string(first),
+                                "its depth repeats line " + std::to_string(first()),
                                 UnreadLine::dropped});
     else
       ++result_.more_dropped;
@@ -546,7 +553,8 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
 
   ReadResult result;
   UnreadTally unread(result);
-  std::unordered_map<double, long long> depths;  // depth key -> its line; -0.0 and 0.0 are one
+  std::unordered_set<double> depths;  // -0.0 and 0.0 are one key
+  std::vector<long long> row_lines;   // the line of each row, while rows are in line order
   std::vector<std::string_view> fields;
   std::string pointed;  // a field with its decimal commas made points
 
@@ -560,7 +568,8 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
     result.data_lines += data ? 1 : 0;
     if (data) unread.data_begin();
     // The line gives no reading: where it failed, said only when it is named.
-    const auto skip = [&](Fault fault, std::size_t k, std::string_view field = {}) {
+    const auto skip = [&](Fault fault, std::size_t k, std::string_view field) {
+      if (trim(line, " \t").empty()) fault = Fault::blank;
       ++result.skipped;
       if (data) {
         ++result.skipped_data;
@@ -572,10 +581,6 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
                                        : why_not_read(fault, k, columns[k].index, field);
       });
     };
-    if (trim(line, " \t").empty()) {
-      skip(Fault::blank, 0);
-      continue;
-    }
     cutter.cut(line, needed, fields);
     std::array<double, 4> value{0.0, 0.0, 0.0, 0.0};
     std::size_t k = 0;
@@ -603,7 +608,7 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
       value[k] = *v;
     }
     if (k < columns.size()) {
-      if (columns[k].index >= fields.size()) skip(Fault::missing, k);
+      if (columns[k].index >= fields.size()) skip(Fault::missing, k, {});
       continue;
     }
 
@@ -620,15 +625,22 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
       continue;
     }
     unread.data_begin();
-    // The first record of a depth wins.
-    if (const auto [first, fresh] = depths.try_emplace(base::round_to(r.depth, 9), number); !fresh) {
-      unread.dropped(number, line, first->second);
+    // The first record of a depth wins; its line is looked for only when
+    // the drop is named.
+    const double key = base::round_to(r.depth, 9);
+    if (!depths.insert(key).second) {
+      unread.dropped(number, line, [&] {
+        std::size_t i = 0;
+        while (base::round_to(result.rows[i].depth, 9) != key) ++i;
+        return row_lines[i];
+      });
       continue;
     }
     // Negative values, such as an instrument's -32768 for no reading, become 0.
     r.qc = qc > 0 ? qc : 0.0;
     r.fs = fs > 0 ? fs : 0.0;
     result.rows.push_back(r);
+    row_lines.push_back(number);
     if (result.rows.size() > static_cast<std::size_t>(model::MAX_TABLE_ROWS))
       fail("CPT data exceeds the " + std::to_string(model::MAX_TABLE_ROWS) +
            "-row project limit. Select a smaller row range.");
