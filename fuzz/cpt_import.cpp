@@ -51,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (result.skipped < 0 || result.skipped > tarvex::cpt::line_count(text)) std::abort();
+  if (result.unread.size() > tarvex::cpt::NAMED_LINES) std::abort();
+  for (const std::string& line : tarvex::cpt::unread_lines(result))
+    if (line.empty()) std::abort();
   for (std::size_t i = 1; i < result.rows.size(); ++i)
     if (!(result.rows[i - 1].depth < result.rows[i].depth)) std::abort();
   return 0;

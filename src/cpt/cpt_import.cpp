@@ -11,6 +11,7 @@
 #include "base/numtext.h"
 #include "base/utf8.h"
 #include "base/visible_text.h"
+#include "model/messages.h"
 #include "model/project.h"
 
 namespace tarvex::cpt {
@@ -50,6 +51,38 @@ bool equals_ignoring_case(std::string_view a, std::string_view lower) {
     if (c != lower[i]) return false;
   }
   return true;
+}
+
+// The position of the double quote that closes the one at open ("" inside
+// stands for one quote), or npos when none does.
+std::size_t closing_quote(std::string_view s, std::size_t open) {
+  for (std::size_t k = open + 1; k < s.size(); ++k) {
+    if (s[k] != '"') continue;
+    if (k + 1 < s.size() && s[k + 1] == '"') {
+      ++k;
+      continue;
+    }
+    return k;
+  }
+  return std::string_view::npos;
+}
+
+// Where to look for the end of the part of s that begins at start: past
+// its quoted text when, after spaces, it opens with a double quote that
+// closes; at start otherwise.
+std::size_t past_quoted(std::string_view s, std::size_t start) {
+  std::size_t open = start;
+  while (open < s.size() && s[open] == ' ') ++open;
+  if (open >= s.size() || s[open] != '"') return start;
+  const std::size_t close = closing_quote(s, open);
+  return close == std::string_view::npos ? start : close + 1;
+}
+
+// A field without the double quotes around it.
+std::string_view unquoted(std::string_view field) {
+  if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+    return field.substr(1, field.size() - 2);
+  return field;
 }
 
 // Walks the lines of a text in one pass. A line ends at LF, CR, CR LF, VT,
@@ -106,7 +139,8 @@ class Lines {
 // Cuts lines into fields: at every hard delimiter (each character of the
 // delimiter text but the space, taken literally, multi-byte characters
 // included), then within each cell at runs of spaces when the space is a
-// delimiter. Prepared once per call.
+// delimiter. A cell or field that opens with a double quote is not cut
+// before its closing quote, and loses the two quotes. Prepared once per call.
 class FieldCutter {
  public:
   explicit FieldCutter(std::string_view delimiters) {
@@ -130,18 +164,16 @@ class FieldCutter {
   void cut(std::string_view line, std::size_t limit, std::vector<std::string_view>& fields) const {
     fields.clear();
     line = trim(line, " ");
+    // Most lines hold no quote: they are cut without looking for one.
+    const bool quotes = line.find('"') != std::string_view::npos;
     std::size_t start = 0;
-    std::size_t i = 0;
     while (fields.size() < limit) {
+      std::size_t i = quotes ? past_quoted(line, start) : start;
       std::size_t width = 0;
-      if (i >= line.size() || (width = delimiter_width(line, i)) > 0) {
-        add_cell(line.substr(start, i - start), limit, fields);
-        if (i >= line.size()) break;
-        i += width;
-        start = i;
-      } else {
-        ++i;
-      }
+      while (i < line.size() && (width = delimiter_width(line, i)) == 0) ++i;
+      add_cell(line.substr(start, i - start), limit, quotes, fields);
+      if (i >= line.size()) break;
+      start = i + width;
     }
   }
 
@@ -166,17 +198,19 @@ class FieldCutter {
     return 0;
   }
 
-  void add_cell(std::string_view cell, std::size_t limit,
+  void add_cell(std::string_view cell, std::size_t limit, bool quotes,
                 std::vector<std::string_view>& fields) const {
     cell = trim(cell, " ");
     if (!split_spaces_ || cell.empty()) {
-      fields.push_back(cell);
+      fields.push_back(quotes ? unquoted(cell) : cell);
       return;
     }
     std::size_t i = 0;
     while (i < cell.size() && fields.size() < limit) {
-      const std::size_t end = std::min(cell.find(' ', i), cell.size());
-      fields.push_back(cell.substr(i, end - i));
+      const std::size_t end =
+          std::min(cell.find(' ', quotes ? past_quoted(cell, i) : i), cell.size());
+      const std::string_view field = cell.substr(i, end - i);
+      fields.push_back(quotes ? unquoted(field) : field);
       i = cell.find_first_not_of(' ', end);
     }
   }
@@ -232,7 +266,8 @@ LineForm line_form(std::string_view line) {
   bool numbers = true;
   // With semicolons or tabs the cells between them; else the words between
   // blanks, where a comma may as well part two columns.
-  for (std::string_view cell : parts(line, hard ? ";\t" : " ")) {
+  for (std::string_view part : parts(line, hard ? ";\t" : " ")) {
+    const std::string_view cell = unquoted(part);
     if (cell.empty()) continue;
     if (decimal_comma_number(cell)) {
       comma = true;
@@ -252,6 +287,126 @@ LineForm line_form(std::string_view line) {
   if (comma) return LineForm::commas;
   return point || line.find(',') != std::string_view::npos ? LineForm::points : LineForm::neutral;
 }
+
+// Why a line gave no reading, for the line's sentence.
+enum class Fault { blank, missing, empty, not_number, not_finite, negative_depth, too_large };
+
+// The quantities of the column list, in its order.
+constexpr std::array<std::string_view, 4> QUANTITIES{"depth", "tip", "friction", "pore"};
+
+// "tip (column 2)": the k-th quantity of the column list and its column.
+std::string quantity_column(std::size_t k, std::size_t index) {
+  return std::string(QUANTITIES[k]) + " (column " + std::to_string(index + 1) + ")";
+}
+
+// "no friction (column 3): the line has 2 columns".
+std::string why_missing(std::size_t k, std::size_t index, std::size_t fields) {
+  return "no " + quantity_column(k, index) + ": the line has " +
+         model::counted_text(fields, "column");
+}
+
+// "tip (column 2) 'abc' is not a number", the field cut to its first
+// characters and its control characters shown escaped.
+std::string why_not_read(Fault fault, std::size_t k, std::size_t index, std::string_view field) {
+  if (fault == Fault::blank) return "a blank line";
+  const std::string what = quantity_column(k, index);
+  if (fault == Fault::empty) return what + " is empty";
+  constexpr std::size_t SHOWN = 20;
+  std::string shown(base::first_chars(trim(field, " \t"), SHOWN));
+  if (shown.size() < trim(field, " \t").size()) shown += "\u2026";
+  const std::string quoted = what + " '" + base::shown_name(shown) + "'";
+  switch (fault) {
+    case Fault::not_finite:
+      return quoted + " is not a finite number";
+    case Fault::negative_depth:
+      return quoted + " is negative";
+    case Fault::too_large:
+      return quoted + " is too large in its unit";
+    default:
+      return quoted + " is not a number";
+  }
+}
+
+// Gathers what the result says of the lines it does not read. The lines
+// before the data are held back until the data begins: a header when one
+// holds more than blanks, else lines named like any other. Only the lines
+// named are copied.
+class UnreadTally {
+ public:
+  explicit UnreadTally(ReadResult& result) : result_(result) {}
+
+  // A line that begins with a number or gives a reading.
+  void data_begin() {
+    if (data_) return;
+    data_ = true;
+    if (header_first_) {
+      result_.header_from = held_from_;
+      result_.header_to = held_from_ + held_lines_ - 1;
+      if (last_header_line_ != header_first_->number)
+        result_.header_last = NumberedLine{last_header_line_, std::string(last_header_text_)};
+      result_.header_first = std::move(header_first_);
+    } else {
+      for (UnreadLine& l : held_) result_.unread.push_back(std::move(l));
+      result_.more_skipped += held_lines_ - static_cast<long long>(held_.size());
+    }
+    held_.clear();
+  }
+
+  // A line that gave no reading; why() says why when the line is named.
+  template <class Why>
+  void skipped(long long number, std::string_view line, const Why& why) {
+    if (!data_) {
+      if (held_lines_++ == 0) held_from_ = number;
+      if (!trim(line, " \t").empty()) {
+        if (!header_first_) header_first_ = NumberedLine{number, std::string(line)};
+        last_header_line_ = number;
+        last_header_text_ = line;
+      }
+      if (held_.size() < NAMED_LINES) held_.push_back(named(number, line, why()));
+      return;
+    }
+    if (result_.unread.size() < NAMED_LINES)
+      result_.unread.push_back(named(number, line, why()));
+    else
+      ++result_.more_skipped;
+  }
+
+  // A line dropped because its depth came before; first() gives the line
+  // it came on when the line is named.
+  template <class First>
+  void dropped(long long number, std::string_view line, const First& first) {
+    if (result_.unread.size() < NAMED_LINES)
+      result_.unread.push_back({{number, std::string(line)},
+                                "its depth repeats line " + std::to_string(first()),
+                                UnreadLine::dropped});
+    else
+      ++result_.more_dropped;
+  }
+
+  // The end of the range: lines held back with no data after them are no header.
+  void finish() {
+    if (!data_) {
+      header_first_.reset();
+      data_begin();
+    }
+  }
+
+ private:
+  static UnreadLine named(long long number, std::string_view line, std::string why) {
+    const bool blank = trim(line, " \t").empty();
+    return {{number, std::string(line)}, std::move(why),
+            blank ? UnreadLine::blank : UnreadLine::skipped};
+  }
+
+  ReadResult& result_;
+  bool data_ = false;
+  long long held_from_ = 0;
+  long long held_lines_ = 0;
+  std::vector<UnreadLine> held_;
+  std::optional<NumberedLine> header_first_;
+  long long last_header_line_ = 0;
+  std::string_view last_header_text_;
+};
 
 struct ChosenColumn {
   std::size_t index;  // 0-based field index
@@ -281,7 +436,7 @@ std::optional<double> field_number(std::string_view field) {
 
 bool looks_like_reading(std::string_view line) {
   const std::string_view s = trim(line, " \t");
-  std::size_t i = 0;
+  std::size_t i = !s.empty() && s[0] == '"' ? 1 : 0;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
   if (i < s.size() && s[i] == '.') ++i;
   return i < s.size() && is_ascii_digit(s[i]);
@@ -330,6 +485,37 @@ NumberForm number_form(std::string_view text, long long first_row,
   return out;
 }
 
+std::vector<std::string> unread_lines(const ReadResult& result) {
+  std::vector<std::string> out;
+  if (result.header_first) {
+    std::string header = "Header: ";
+    if (result.header_to > result.header_from)
+      header += "lines " + std::to_string(result.header_from) + " to " +
+                std::to_string(result.header_to) + ", ";
+    header += shown_line(*result.header_first);
+    if (result.header_last) header += " to " + shown_line(*result.header_last);
+    out.push_back(header + ".");
+  }
+  for (const UnreadLine& l : result.unread) {
+    if (l.kind == UnreadLine::blank) {
+      out.push_back("Skipped line " + std::to_string(l.line.number) + ": a blank line.");
+      continue;
+    }
+    out.push_back((l.kind == UnreadLine::dropped ? "Dropped " : "Skipped ") + shown_line(l.line) +
+                  ": " + l.why + ".");
+  }
+  const std::string dropped = result.more_dropped == 1 ? " as a repeated depth" : " as repeated depths";
+  if (result.more_skipped > 0 && result.more_dropped > 0)
+    out.push_back(model::counted_text(result.more_skipped, "more line") + " skipped and " +
+                  std::to_string(result.more_dropped) + " dropped" + dropped + ".");
+  else if (result.more_skipped > 0)
+    out.push_back(model::counted_text(result.more_skipped, "more line") + " skipped.");
+  else if (result.more_dropped > 0)
+    out.push_back(model::counted_text(result.more_dropped, "more line") + " dropped" + dropped +
+                  ".");
+  return out;
+}
+
 long long line_count(std::string_view text) {
   Lines lines(text);
   std::string_view line;
@@ -366,7 +552,9 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
   const bool decimal_comma = settings.decimal == ",";
 
   ReadResult result;
+  UnreadTally unread(result);
   std::unordered_set<double> depths;  // -0.0 and 0.0 are one key
+  std::vector<long long> row_lines;   // the line of each row, while rows are in line order
   std::vector<std::string_view> fields;
   std::string pointed;  // a field with its decimal commas made points
 
@@ -378,30 +566,49 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
 
     const bool data = looks_like_reading(line);
     result.data_lines += data ? 1 : 0;
-    const auto skip = [&] {
+    if (data) unread.data_begin();
+    // The line gives no reading: where it failed, said only when it is named.
+    const auto skip = [&](Fault fault, std::size_t k, std::string_view field) {
+      if (trim(line, " \t").empty()) fault = Fault::blank;
       ++result.skipped;
-      if (!result.first_skipped) result.first_skipped = NumberedLine{number, std::string(line)};
-      if (!data) return;
-      ++result.skipped_data;
-      if (!result.first_skipped_data)
-        result.first_skipped_data = NumberedLine{number, std::string(line)};
+      if (data) {
+        ++result.skipped_data;
+        if (!result.first_skipped_data)
+          result.first_skipped_data = NumberedLine{number, std::string(line)};
+      }
+      unread.skipped(number, line, [&] {
+        return fault == Fault::missing ? why_missing(k, columns[k].index, fields.size())
+                                       : why_not_read(fault, k, columns[k].index, field);
+      });
     };
     cutter.cut(line, needed, fields);
     std::array<double, 4> value{0.0, 0.0, 0.0, 0.0};
-    bool reading = fields.size() >= needed;
-    for (std::size_t k = 0; reading && k < columns.size(); ++k) {
+    std::size_t k = 0;
+    for (; k < columns.size(); ++k) {
+      if (columns[k].index >= fields.size()) break;
       std::string_view field = fields[columns[k].index];
+      const std::string_view written = field;
       if (decimal_comma && field.find(',') != std::string_view::npos) {
         pointed.assign(field);
         std::replace(pointed.begin(), pointed.end(), ',', '.');
         field = pointed;
       }
       const std::optional<double> v = field_number(field);
-      reading = v && std::isfinite(*v);
-      if (reading) value[k] = *v;
+      if (!v || !std::isfinite(*v)) {
+        skip(trim(written, " \t").empty() ? Fault::empty
+             : v                           ? Fault::not_finite
+                                           : Fault::not_number,
+             k, written);
+        break;
+      }
+      if (k == 0 && *v < 0) {
+        skip(Fault::negative_depth, k, written);
+        break;
+      }
+      value[k] = *v;
     }
-    if (!reading || value[0] < 0) {
-      skip();
+    if (k < columns.size()) {
+      if (columns[k].index >= fields.size()) skip(Fault::missing, k, {});
       continue;
     }
 
@@ -412,19 +619,33 @@ ReadResult read(std::string_view text, const ReadSettings& settings) {
     const double fs = value[2] * columns[2].factor;
     r.u2 = columns.size() > 3 ? value[3] * columns[3].factor : 0.0;
     // A huge number times its unit factor can leave the double range.
-    if (!std::isfinite(qc) || !std::isfinite(fs) || !std::isfinite(r.u2)) {
-      skip();
+    if (const std::size_t beyond = !std::isfinite(qc) ? 1 : !std::isfinite(fs) ? 2
+                                   : !std::isfinite(r.u2) ? 3 : 0) {
+      skip(Fault::too_large, beyond, fields[columns[beyond].index]);
       continue;
     }
-    if (!depths.insert(base::round_to(r.depth, 9)).second) continue;  // first record wins
+    unread.data_begin();
+    // The first record of a depth wins; its line is looked for only when
+    // the drop is named.
+    const double key = base::round_to(r.depth, 9);
+    if (!depths.insert(key).second) {
+      unread.dropped(number, line, [&] {
+        std::size_t i = 0;
+        while (base::round_to(result.rows[i].depth, 9) != key) ++i;
+        return row_lines[i];
+      });
+      continue;
+    }
     // Negative values, such as an instrument's -32768 for no reading, become 0.
     r.qc = qc > 0 ? qc : 0.0;
     r.fs = fs > 0 ? fs : 0.0;
     result.rows.push_back(r);
+    row_lines.push_back(number);
     if (result.rows.size() > static_cast<std::size_t>(model::MAX_TABLE_ROWS))
       fail("CPT data exceeds the " + std::to_string(model::MAX_TABLE_ROWS) +
            "-row project limit. Select a smaller row range.");
   }
+  unread.finish();
 
   std::stable_sort(result.rows.begin(), result.rows.end(),
                    [](const Reading& a, const Reading& b) { return a.depth < b.depth; });

@@ -63,27 +63,63 @@ struct NumberedLine {
   std::string text;
 };
 
+// A line of the range that gave no reading, or whose reading was dropped
+// because its depth came before, and why: "tip (column 2) 'abc' is not a
+// number", "a blank line", "its depth repeats line 2".
+struct UnreadLine {
+  enum Kind { skipped, blank, dropped };  // dropped: not counted in skipped
+  NumberedLine line;
+  std::string why;
+  Kind kind = skipped;
+};
+
+// How many of the lines that gave no reading a result names.
+inline constexpr std::size_t NAMED_LINES = 5;
+
 struct ReadResult {
   // Ascending depth, no two at the same depth to 9 decimals of a metre, at
   // most model::MAX_TABLE_ROWS; qc in MPa, fs and u2 in kPa.
   std::vector<Reading> rows;
-  // Lines of the range that gave no reading (repeated depths not counted).
+  // Lines of the range that gave no reading (repeated depths not counted),
+  // the header's lines among them.
   long long skipped = 0;
-  // The lines of the range that begin with a number (looks_like_reading)
-  // and how many of them gave no reading.
+  // The header: the lines header_from to header_to (0 when none), those
+  // before the first that begins with a number or gives a reading, when one
+  // of them holds more than blanks and tabs; the first and (when another)
+  // the last such line. No header when no line follows it.
+  long long header_from = 0;
+  long long header_to = 0;
+  std::optional<NumberedLine> header_first;
+  std::optional<NumberedLine> header_last;
+  // The other lines that gave no reading or were dropped: the first
+  // NAMED_LINES in line order, then how many more of each kind.
+  std::vector<UnreadLine> unread;
+  long long more_skipped = 0;
+  long long more_dropped = 0;
+  // The lines of the range that begin with a number (looks_like_reading),
+  // how many of them gave no reading, and the first of those.
   long long data_lines = 0;
   long long skipped_data = 0;
-  // The first line of the range that gave no reading, and the first of
-  // those that begins with a number.
-  std::optional<NumberedLine> first_skipped;
   std::optional<NumberedLine> first_skipped_data;
 };
 
 // The readings of the chosen lines of text. Throws InputError with a sentence
 // for the user for a bad setting (checked before any line is read) and for
 // more readings than a project table holds. A line that gives no reading is
-// only counted.
+// counted and, among the first, named. A field in double quotes is read
+// without them, and the delimiters inside it do not cut it ("1,5" with
+// decimal commas; "" inside stands for one quote).
 ReadResult read(std::string_view text, const ReadSettings& settings = {});
+
+// What a result says of the lines it did not read, one sentence a line:
+//   Header: line 1: "depth,qc,fs,u2".
+//   Skipped line 3: "9.5,abc,12,3": tip (column 2) 'abc' is not a number.
+//   Dropped line 7: "1.0,5,6,7": its depth repeats line 2.
+//   4 more lines skipped and 1 dropped as a repeated depth.
+// A header of several lines is "Header: lines 1 to 3, line 1: "…" to line
+// 3: "…"."; a blank line is "Skipped line 4: a blank line.". Nothing when
+// every line of the range gave a reading.
+std::vector<std::string> unread_lines(const ReadResult& result);
 
 // How the numbers of a text's lines that begin with a number are written,
 // within the lines first_row to last_row (none: to the end):
@@ -105,8 +141,9 @@ struct NumberForm {
 NumberForm number_form(std::string_view text, long long first_row,
                        std::optional<long long> last_row);
 
-// Whether a line begins, after blanks and tabs, with a digit, or with a
-// sign or point before one: a line meant as a reading, not a header.
+// Whether a line begins, after blanks, tabs and an opening double quote,
+// with a digit, or with a sign or point before one: a line meant as a
+// reading, not a header.
 bool looks_like_reading(std::string_view line);
 
 // What shows that readings are not what the file means: most of the lines

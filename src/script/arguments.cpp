@@ -6,6 +6,7 @@
 #include "base/ascii.h"
 #include "base/errors.h"
 #include "base/unicode_space.h"
+#include "script/hints.h"
 #include "script/value_tokens.h"
 
 namespace tarvex::script {
@@ -45,7 +46,7 @@ void refuse_unread_words(const Command& command, const std::vector<std::string>&
   const std::string usage = "Usage: " + std::string(command.usage);
   const bool counted = command.most_words != CHECKED_BY_HANDLER;
   if (counted && command.most_words == 0 && !pos.empty() && word == "info")
-    throw CommandError("info takes no words; did you mean `show " + pos[0] + "`?");
+    throw CommandError(show_instead_hint(pos[0]).text);
   if (counted && command.most_words == 0 && (!pos.empty() || !kv.empty()))
     throw CommandError(word + " takes no words. " + usage);
   if (!command.named_words && !kv.empty()) {

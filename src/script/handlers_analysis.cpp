@@ -12,6 +12,7 @@
 #include "model/units.h"
 #include "results/display.h"
 #include "script/arguments.h"
+#include "script/hints.h"
 #include "script/session.h"
 #include "script/text_table.h"
 #include "script/values.h"
@@ -113,9 +114,7 @@ Reply c_run(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
       items += base::shown_name(field(c, "name")) + " " + field(c, "head_load") + " -> " +
                field(c, "head_movement");
     }
-    if (more > 0)
-      items += "; and " + base::grouped_integer(static_cast<long long>(more)) +
-               " more (results cases or table cases lists them all)";
+    if (more > 0) items += all_cases_hint(static_cast<long long>(more)).text;
     lines.add("load cases (" + force + ", " + field(units, "movement") + "): " + items);
   }
   add_notes(lines, s, partial);

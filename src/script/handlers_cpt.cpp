@@ -16,6 +16,7 @@
 #include "model/reader.h"
 #include "model/units.h"
 #include "script/arguments.h"
+#include "script/hints.h"
 #include "script/session.h"
 #include "script/text_table.h"
 #include "script/values.h"
@@ -94,10 +95,12 @@ std::string delimiters_of(const KeywordArgs& kv) {
   return out;
 }
 
-// The delimiters as the option writes them: a tab as "tab".
-std::string delimiter_words(std::string_view delimiters) {
+// The delimiters besides commas that a line of numbers uses: blanks,
+// semicolons and tabs, in that order.
+std::string other_delimiters(std::string_view line) {
   std::string out;
-  for (const char c : delimiters) out += c == '\t' ? std::string("tab") : std::string(1, c);
+  for (const char c : {' ', ';', '\t'})
+    if (line.find(c) != std::string_view::npos) out += c;
   return out;
 }
 
@@ -110,37 +113,37 @@ std::string settle_number_form(std::string_view text, const KeywordArgs& kv,
   const bool decimal_given = kv.find("decimal") != nullptr;
   if (kv.find("delimiters") != nullptr || (decimal_given && settings.decimal != ".")) return {};
   const cpt::NumberForm form = cpt::number_form(text, settings.first_row, settings.last_row);
-  const std::string give =
-      " Give decimal= and delimiters= for this file, e.g. decimal=, delimiters=;tab or decimal=. "
-      "delimiters=,.";
   switch (form.kind) {
     case cpt::NumberForm::points:
       return {};
-    case cpt::NumberForm::unclear:
+    case cpt::NumberForm::unclear: {
+      const std::string others = other_delimiters(form.line.text);
       throw CommandError("The numbers of " + cpt::shown_line(form.line) +
                          " read one way with a decimal comma and another with commas between "
                          "columns." +
-                         give);
+                         number_forms_hint(others, others).text);
+    }
     case cpt::NumberForm::mixed:
-      throw CommandError("The file writes numbers with a decimal comma (" + cpt::shown_line(form.line) +
-                         ") and with a decimal point or commas between columns (" +
-                         cpt::shown_line(form.other) + ")." + give);
+      throw CommandError(
+          "The file writes numbers with a decimal comma (" + cpt::shown_line(form.line) +
+          ") and with a decimal point or commas between columns (" + cpt::shown_line(form.other) +
+          ")." +
+          number_forms_hint(other_delimiters(form.line.text), other_delimiters(form.other.text))
+              .text);
     case cpt::NumberForm::commas:
       break;
   }
-  const std::string named = delimiter_words(form.delimiters);
   if (decimal_given)
     throw CommandError("The numbers of " + cpt::shown_line(form.line) +
-                       " have decimal commas, which decimal=. reads as columns. Give decimal=, "
-                       "delimiters=" +
-                       named + ".");
+                       " have decimal commas, which decimal=. reads as columns." +
+                       decimal_commas_hint(form.delimiters).text);
   settings.decimal = ",";
   settings.delimiters = form.delimiters;
   const std::string between = form.delimiters == "\t"  ? "tabs"
                               : form.delimiters == ";" ? "semicolons"
                                                        : "semicolons and tabs";
-  return "Read with decimal commas and " + between +
-         " between columns (decimal=, delimiters=" + named + ").";
+  return "Read with decimal commas and " + between + " between columns (decimal=, " +
+         delimiters_option(form.delimiters) + ").";
 }
 
 // The file read as the options choose them, and how its numbers were read
@@ -187,6 +190,14 @@ Sounding read_sounding(const std::string& file, const KeywordArgs& kv) {
   }
 }
 
+// The header and the lines the import did not read, each on a line of its
+// own after the sentence they follow.
+std::string unread_text(const cpt::ReadResult& read) {
+  std::string out;
+  for (const std::string& line : cpt::unread_lines(read)) out += "\n" + line;
+  return out;
+}
+
 // The option that chose a column ("tip=2:MPa").
 std::string column_option(std::string_view name, const cpt::FileColumn& c) {
   return std::string(name) + "=" + std::to_string(c.number) + ":" + c.unit;
@@ -212,14 +223,14 @@ void refuse_misread(const Sounding& s) {
                          " lines that begin with a number give no reading, the first " +
                          cpt::shown_line(*r.first_skipped_data) +
                          ". Check the columns (depth=, tip=, friction=, pore=), decimal= and "
-                         "delimiters=.");
+                         "delimiters=." +
+                         unread_text(r));
     case cpt::Misread::zero_tip:
       throw zero("tip resistance", "tip", s.settings.tip, "");
     case cpt::Misread::zero_friction:
       throw zero("sleeve friction", "friction", s.settings.friction, "");
     case cpt::Misread::zero_pore:
-      throw zero("pore pressure", "pore", *s.settings.pore,
-                 ", or give pore=none for a sounding without pore pressure");
+      throw zero("pore pressure", "pore", *s.settings.pore, no_pore_hint().text);
   }
 }
 
@@ -240,12 +251,9 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
 
   const Sounding sounding = read_sounding(named_file(pos, 1, "cpt"), kv);
   const cpt::ReadResult& read = sounding.read;
-  if (read.rows.empty()) {
-    std::string why = "No CPT records were read; check the columns, rows and delimiters.";
-    if (read.first_skipped)
-      why += " The first line without one is " + cpt::shown_line(*read.first_skipped) + ".";
-    throw CommandError(why);
-  }
+  if (read.rows.empty())
+    throw CommandError("No CPT records were read; check the columns, rows and delimiters." +
+                       unread_text(read));
   refuse_misread(sounding);
 
   const std::string system = s.system();
@@ -266,12 +274,11 @@ Reply cpt_import(Session& s, const std::vector<std::string>& pos, const KeywordA
   draft["cpt"] = std::move(table);
   std::string label = "Imported " + std::to_string(read.rows.size()) + " CPT record(s), " +
                       std::to_string(read.skipped) + " line(s) skipped.";
-  if (read.first_skipped) label += " First skipped: " + cpt::shown_line(*read.first_skipped) + ".";
+  label += unread_text(read);
   if (!sounding.form.empty()) label += "\n" + sounding.form;
   std::string text = change_reply(s.commit_draft(draft), label);
   if (!base::flag(base::child(s.project(), "options"), "cpt"))
-    text +=
-        "\nThe readings are not in use while CPT is off: turn them on with set options.cpt true.";
+    text += cpt_off_hint().text;
   return Reply{true, std::move(text)};
 }
 

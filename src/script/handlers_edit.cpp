@@ -18,6 +18,7 @@
 #include "model/vocabulary.h"
 #include "script/arguments.h"
 #include "script/decimal.h"
+#include "script/hints.h"
 #include "script/location.h"
 #include "script/session.h"
 #include "script/tables.h"
@@ -29,7 +30,6 @@ using base::Json;
 
 namespace {
 
-constexpr std::string_view SET_USAGE = "set <path> <value>, for example set sections.1.length 22";
 constexpr std::string_view ADD_USAGE = "add <table> [field=value ...]";
 constexpr std::string_view EDIT_USAGE = "edit <table> <row> field=value ...";
 constexpr std::string_view DELETE_USAGE = "delete <table> <row>";
@@ -268,7 +268,7 @@ Json point_list(std::string_view text, std::string_view where) {
 }
 
 Reply c_set(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
-  require_words(pos, 2, SET_USAGE);
+  require_words(pos, 2, set_usage_hint().text);
   const std::string& path = pos[0];
   Json d = s.display_draft();
   const Resolved found = s.resolve(d, path);

@@ -17,6 +17,7 @@
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "script/arguments.h"
+#include "script/hints.h"
 #include "script/report_service.h"
 #include "script/session.h"
 #include "script/values.h"
@@ -74,9 +75,7 @@ fs::path srp_target(const std::string& word) {
 Reply c_export(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
   require_words(pos, 1, EXPORT_USAGE);
   if (const std::string* name = first_unknown(kv, {"with", "without"})) {
-    throw CommandError("'" + *name +
-                       "' is not an export option: with, without (report contents; 'report' "
-                       "lists them).");
+    throw CommandError(export_option_hint(*name).text);
   }
   const fs::path written = s.export_to(fs::path(named_file(pos, 0, "export")),
                                        names_of(kv.find("with")), names_of(kv.find("without")));

@@ -19,9 +19,11 @@ namespace {
 // character of its line unless the usage is longer.
 constexpr std::size_t USAGE_FIELD = 44;
 
-constexpr std::string_view EXAMPLES_LINE =
-    "Examples: new driven | edit loads 1 load=900 | set options.mode settlement | "
-    "add layers thickness=4 material=\"Soft clay\" | run | results";
+// The examples line of the command list, joined by " | ": a session in
+// order, from a new project to its results.
+constexpr std::array<std::string_view, 6> LISTED_EXAMPLES{
+    "new driven",  "edit loads 1 load=900", "set options.mode settlement",
+    "add layers thickness=4 material=\"Soft clay\"", "run", "results"};
 
 // The keys of the console shell's prompt, which help is the first place to look for.
 // help quit (exit, q): the words leave the shell; they are no commands.
@@ -35,12 +37,14 @@ constexpr std::string_view SHELL_KEYS_LINE =
 
 // What `help <command>` adds to a command's usage and description: the
 // words it takes, one "<word>  meaning" a line (none for a command that
-// takes none), and two example lines (commands in a row joined by " | ", as
-// in the examples line of the command list).
+// takes none), and up to three example lines (empty ones are not shown).
+// Each example is one command, which runs as typed on an example project
+// once the lines before it have run: a command that needs another first
+// comes after it.
 struct CommandHelp {
   std::string_view word;
   std::string_view words;
-  std::array<std::string_view, 2> examples;
+  std::array<std::string_view, 3> examples;
 };
 
 inline constexpr std::array<CommandHelp, 27> DETAILS{{
@@ -54,8 +58,8 @@ inline constexpr std::array<CommandHelp, 27> DETAILS{{
     {"save",
      "file.tvxp  where to save (.tvxp is added when missing, missing folders are made); the "
      "project's own file when left out",
-     {"save", "save out/pile.tvxp"}},
-    {"info", "", {"info", "new drilled | info"}},
+     {"save out/pile.tvxp", "save"}},
+    {"info", "", {"new drilled", "info"}},
     {"units",
      "SI|US  the display units to switch to; without it, the units now in use",
      {"units", "units US"}},
@@ -79,20 +83,20 @@ inline constexpr std::array<CommandHelp, 27> DETAILS{{
      "table        the table\n"
      "  row          the row number, from 1 ('list <table>' numbers them)\n"
      "  field=value  the fields to change",
-     {"edit loads 1 load=900", "edit materials 2 su_top=30 su_bottom=45"}},
+     {"edit loads 1 load=900", "edit materials 1 su_top=30 su_bottom=45"}},
     {"delete",
      "table  the table\n  row    the row number, from 1",
-     {"delete loads 2", "rm modifiers 1"}},
+     {"delete loads 2", "rm output_depths 1"}},
     {"fields",
      "table|block  a table (sections, loads ...) or a block (options, pile, water, solver, "
      "capacity ...)",
      {"fields materials", "fields options"}},
-    {"check", "", {"check", "set options.mode settlement | check"}},
+    {"check", "", {"set options.mode settlement", "check"}},
     {"run", "", {"run", "analyse"}},
     {"results",
      "what    summary (capacity and load cases, the default), capacity, cases or profile\n"
      "  method  for profile: the capacity method; the reference method when left out",
-     {"results cases", "results profile FHWA"}},
+     {"results cases", "results profile API"}},
     {"export",
      "file         by its suffix: .pdf, .docx, .xlsx, .html (a report), .tvxp (the project; "
      "it becomes the session's file, so later saves write to it), .json (all results, SI) or .csv (load-settlement and capacity at the toe); "
@@ -100,7 +104,7 @@ inline constexpr std::array<CommandHelp, 27> DETAILS{{
      "  with=a,b     report contents to switch on ('report' lists them)\n"
      "  without=c,d  report contents to switch off",
      {"export out/results.json", "export out/pile.pdf with=model3d without=profiles"}},
-    {"report", "", {"report", "report | export out/pile.pdf without=profiles"}},
+    {"report", "", {"report", "export out/pile.pdf without=profiles"}},
     {"cpt",
      "import <file>  read CPT records from delimited text; depth=, tip=, friction=, pore= give "
      "column:unit (pore=none without pore pressure), first= and last= the lines, decimal= and "
@@ -115,7 +119,7 @@ inline constexpr std::array<CommandHelp, 27> DETAILS{{
      "  setup_clay=, setup_sand=, setup_time=, limit_distance=, shape_factor=  the setup "
      "values, 0 or more",
      {"grlweap out/pile", "grlweap out/pile method=API setup_clay=2"}},
-    {"tables", "", {"tables", "run | tables"}},
+    {"tables", "", {"run", "tables"}},
     {"table",
      "key      a result table's key ('tables' lists them)\n"
      "  every=n  print every n-th row",
@@ -132,8 +136,8 @@ inline constexpr std::array<CommandHelp, 27> DETAILS{{
     {"replay",
      "a[-b]  the history numbers of the first and last command to run again",
      {"replay 3", "replay 3-7"}},
-    {"undo", "", {"undo", "set info.name X | undo"}},
-    {"redo", "", {"redo", "undo | redo"}},
+    {"undo", "", {"set info.name X", "undo"}},
+    {"redo", "", {"set info.name X", "undo", "redo"}},
 }};
 
 constexpr bool details_follow_commands() {
@@ -158,7 +162,8 @@ std::string command_details(const Command& command, const CommandHelp& help) {
   if (command.word == "set" || command.word == "add" || command.word == "edit")
     text += value_rules();
   text += "\nExamples:";
-  for (const std::string_view example : help.examples) text += "\n  " + std::string(example);
+  for (const std::string_view example : help.examples)
+    if (!example.empty()) text += "\n  " + std::string(example);
   return text;
 }
 
@@ -178,8 +183,9 @@ std::string command_list() {
     if (i > 0) text += ", ";
     text += TABLES[i].name;
   }
-  text += ".\n";
-  text += EXAMPLES_LINE;
+  text += ".\nExamples: ";
+  for (std::size_t i = 0; i < LISTED_EXAMPLES.size(); ++i)
+    text += (i > 0 ? " | " : "") + std::string(LISTED_EXAMPLES[i]);
   text += "\n";
   text += SHELL_KEYS_LINE;
   return text;
@@ -195,6 +201,18 @@ Reply c_help(Session&, const std::vector<std::string>& pos, const KeywordArgs&) 
   if (command == nullptr) throw CommandError("Unknown command '" + pos[0] + "'.");
   const std::size_t index = static_cast<std::size_t>(command - COMMANDS.data());
   return Reply{true, command_details(*command, DETAILS[index])};
+}
+
+std::vector<HelpExamples> help_examples() {
+  std::vector<HelpExamples> out;
+  out.push_back({"", {LISTED_EXAMPLES.begin(), LISTED_EXAMPLES.end()}});
+  for (const CommandHelp& help : DETAILS) {
+    HelpExamples entry{help.word, {}};
+    for (const std::string_view example : help.examples)
+      if (!example.empty()) entry.commands.emplace_back(example);
+    out.push_back(std::move(entry));
+  }
+  return out;
 }
 
 void install_help_command() { set_handler("help", c_help); }

@@ -1,6 +1,7 @@
 #pragma once
 // The help command: the command table, or the entry of one word.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "script/commands.h"
@@ -16,6 +17,15 @@ namespace tarvex::script {
 // description; CommandError "Unknown command '<word>'." (as typed) for a word
 // that is no command. Further words and named words are ignored. No data.
 Reply c_help(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv);
+
+// The examples help prints, as rows of commands to type in their order:
+// first the examples line of the command list (word empty), then the
+// examples of each command's entry, in the order of COMMANDS.
+struct HelpExamples {
+  std::string_view word;
+  std::vector<std::string> commands;
+};
+std::vector<HelpExamples> help_examples();
 
 // Plugs c_help in as "help".
 void install_help_command();

@@ -15,6 +15,7 @@
 #include "model/units.h"
 #include "model/vocabulary.h"
 #include "script/arguments.h"
+#include "script/hints.h"
 #include "script/location.h"
 #include "script/session.h"
 #include "script/tables.h"
@@ -28,8 +29,6 @@ using base::Json;
 namespace {
 
 constexpr std::string_view LIST_USAGE = "list <table>";
-constexpr std::string_view SHOW_USAGE =
-    "show <path>, for example show options, show sections.1, show capacity";
 constexpr std::string_view FIELDS_USAGE = "fields <table|block>";
 
 const InputTable& input_table(std::string_view name) {
@@ -249,7 +248,7 @@ Reply c_list(Session& s, const std::vector<std::string>& pos, const KeywordArgs&
 }
 
 Reply c_show(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
-  require_words(pos, 1, SHOW_USAGE);
+  require_words(pos, 1, show_usage_hint().text);
   Json d = read_draft(s);
   const Resolved found = s.resolve(d, pos[0]);
   Json v = std::move(found.value());
@@ -321,7 +320,7 @@ Reply c_fields(Session& s, const std::vector<std::string>& pos, const KeywordArg
     name = table_of(pos[0]);
     const InputTable& table = input_table(name);
     const Json& rows = s.rows_of(d, name);
-    if (rows.empty()) return Reply{true, name + " is empty; add a row first (add " + name + ")."};
+    if (rows.empty()) return Reply{true, add_first_hint(name).text};
     at = first_row(table);
     fields = &rows[0];
   } catch (const CommandError&) {

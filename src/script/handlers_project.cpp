@@ -8,6 +8,7 @@
 #include "base/files.h"
 #include "base/visible_text.h"
 #include "script/arguments.h"
+#include "script/hints.h"
 #include "script/location.h"
 #include "script/session.h"
 #include "model/vocabulary.h"
@@ -37,8 +38,7 @@ std::string fact_text(const Json& value) {
 Reply c_new(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   refuse_surplus_words(pos, 1, NEW_USAGE);
   const std::string kind = s.new_project(first_or_empty(pos));
-  return Reply{
-      true, "New project (" + kind + "). info shows it; list sections, list layers, list loads."};
+  return Reply{true, new_project_hint(kind).text};
 }
 
 Reply c_open(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
@@ -66,12 +66,7 @@ Reply c_info(Session& s, const std::vector<std::string>&, const KeywordArgs&) {
 
 Reply c_units(Session& s, const std::vector<std::string>& pos, const KeywordArgs&) {
   const std::vector<std::string>& systems = model::field("options.units").choices;
-  if (pos.empty()) {
-    std::string commands;
-    for (const std::string& system : systems)
-      commands += (commands.empty() ? "units " : " | units ") + system;
-    return Reply{true, "Units: " + s.system() + ". " + commands + " changes the display units."};
-  }
+  if (pos.empty()) return Reply{true, units_hint(s.system()).text};
   const std::optional<std::string> matched = model::matched_choice(systems, pos[0]);
   if (!matched) {
     std::string names;

@@ -13,6 +13,7 @@
 #include "model/units.h"
 #include "results/builder.h"
 #include "script/arguments.h"
+#include "script/hints.h"
 #include "script/session.h"
 
 namespace tarvex::script {
@@ -21,7 +22,6 @@ using base::Json;
 
 namespace {
 
-constexpr std::string_view TABLE_USAGE = "table <key> [every=n]   ('tables' lists the keys)";
 constexpr std::size_t KEY_WIDTH = 24;
 
 // text followed by blanks up to width characters; a longer text stays whole.
@@ -42,7 +42,7 @@ std::vector<results::ResultTable> tables_of(const Session& s) {
 // to hold is as good as any step past the last row.
 std::size_t step_of(const std::string* every) {
   if (every == nullptr) return 1;
-  const long long n = count_word(*every, TABLE_USAGE);
+  const long long n = count_word(*every, table_usage_hint().text);
   return n == 0 ? 1 : static_cast<std::size_t>(n);
 }
 
@@ -114,7 +114,7 @@ Reply c_tables(Session& s, const std::vector<std::string>&, const KeywordArgs&) 
 }
 
 Reply c_table(Session& s, const std::vector<std::string>& pos, const KeywordArgs& kv) {
-  require_words(pos, 1, TABLE_USAGE);
+  require_words(pos, 1, table_usage_hint().text);
   for (const auto& [name, value] : kv)
     if (name != "every") throw CommandError("'" + name + "' is not an option of table: every.");
   const std::vector<results::ResultTable> tables = tables_of(s);

@@ -26,6 +26,7 @@
 #include "script/command_history.h"
 #include "script/failures.h"
 #include "script/handlers.h"
+#include "script/hints.h"
 #include "script/scanner.h"
 #include "script/values.h"
 
@@ -172,44 +173,6 @@ Outcome Session::commit_draft(const Json& draft) {
   return commit(std::move(checked));
 }
 
-namespace {
-
-// How to reach a method list without the present reference method: choose
-// the new reference while both are listed.
-std::string reference_hint(const Json& next) {
-  const Json& capacity = base::child(next, "capacity");
-  const std::string reference = base::text_or(capacity, "reference");
-  const Json& methods = base::child(capacity, "methods");
-  if (!methods.is_array() || methods.empty() || !methods[0].is_string()) return {};
-  std::string wanted;
-  for (const Json& m : methods)
-    if (m.is_string()) wanted += (wanted.empty() ? "" : ",") + m.get<std::string>();
-  return " The reference is " + reference + ": list it too, or change the reference first: set " +
-         "capacity.methods " + reference + "," + wanted + ", set capacity.reference " +
-         methods[0].get<std::string>() + ", then set capacity.methods " + wanted + ".";
-}
-
-// What to do about layers that end above the pile tip: the two depths and
-// the thickness that takes the last layer to the tip, in the display units
-// of system, rounded up so that the command it names passes.
-std::string profile_hint(const Json& next, std::string_view system) {
-  const Json& layers = base::child(next, "layers");
-  if (!layers.is_array() || layers.empty()) return {};
-  double reach = 0.0;
-  for (const Json& layer : layers) reach += base::number_or(layer, "thickness", 0.0);
-  const double tip = model::embedded_depth(next);
-  const double last = base::number_or(layers.back(), "thickness", 0.0);
-  const double to_shown = model::factor(system, "length");
-  const std::string unit = " " + model::unit_label(system, "length");
-  const double needed = std::ceil((last + tip - reach) * to_shown * 1000.0 - 1e-6) / 1000.0;
-  return " The layers end at " + num(Json(reach * to_shown)) + unit + " and the pile tip is at " +
-         num(Json(tip * to_shown)) + unit + ": deepen the last layer (edit layers " +
-         std::to_string(layers.size()) + " thickness=" + num(Json(needed)) +
-         ") or add a layer below it.";
-}
-
-}  // namespace
-
 Outcome Session::commit(Json next, bool refuse_new_findings) {
   // Every changed field by its record: range, length, choices.
   if (std::optional<std::string> refused = model::first_refused_change(project_, next, system()))
@@ -229,8 +192,9 @@ Outcome Session::commit(Json next, bool refuse_new_findings) {
     for (const std::string& message : introduced_findings(project_, next)) {
       refused += refused.empty() ? "Refused: " : "\n";
       refused += message;
-      if (message == model::REFERENCE_NOT_SELECTED) refused += reference_hint(next);
-      if (message == model::PROFILE_ABOVE_TIP) refused += profile_hint(next, system());
+      if (message == model::REFERENCE_NOT_SELECTED) refused += reference_hint(next).text;
+      if (message == model::PROFILE_ABOVE_TIP)
+        refused += profile_hint(project_, next, system()).text;
     }
     if (!refused.empty()) throw CommandError(refused);
   }
@@ -378,7 +342,7 @@ Reply Session::run_line(std::string_view text) {
   if (scanned.unclosed_quote)
     return Reply{false, unclosed_quote_refusal(line, *scanned.unclosed_quote)};
   const DispatchedLine d = dispatched(scanned.tokens);
-  if (d.entry == nullptr) return Reply{false, "Unknown command '" + d.typed + "'. Type 'help'."};
+  if (d.entry == nullptr) return Reply{false, unknown_command_hint(d.typed).text};
   if (d.repeated) return Reply{false, "The same name is given more than once."};
 
   const Handler handler = handler_of(d.entry->word);

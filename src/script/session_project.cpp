@@ -19,6 +19,7 @@
 #include "model/validation.h"
 #include "results/transfer_laws.h"
 #include "script/capacity_part.h"
+#include "script/hints.h"
 #include "script/session.h"
 #include "script/values.h"
 
@@ -186,7 +187,7 @@ std::shared_ptr<const Json> Session::capacity_part(const std::string& failure) c
 
 const Json& Session::require_result() const {
   const std::shared_ptr<const Json> current = current_result();
-  if (!current || current->empty()) throw CommandError("No results: run the analysis first (run).");
+  if (!current || current->empty()) throw CommandError(run_first_hint().text);
   return *result_;
 }
 

@@ -10,6 +10,7 @@
 #include "base/numtext.h"
 #include "base/unicode_space.h"
 #include "script/decimal.h"
+#include "script/hints.h"
 
 namespace tarvex::script {
 
@@ -198,8 +199,7 @@ std::optional<std::string> one_value_refusal(const Json& value, const std::strin
   if (value.is_boolean()) return path + " takes one word: true or false.";
   if (!value.is_number()) return std::nullopt;
   if (unit.empty()) return path + " takes one number.";
-  return path + " takes one number in " + unit +
-         "; units are those of the project (units SI / units US).";
+  return project_units_hint(path, unit).text;
 }
 
 std::string num(const Json& v) {

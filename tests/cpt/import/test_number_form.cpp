@@ -68,7 +68,7 @@ TEST(LooksLikeReading, ANumberFirst) {
     EXPECT_FALSE(looks_like_reading(line)) << line;
 }
 
-TEST(ReadLines, FirstSkippedAndTheLinesThatLookLikeReadings) {
+TEST(ReadLines, TheHeaderTheLinesNotReadAndTheLinesThatLookLikeReadings) {
   ReadSettings settings;
   settings.pore = std::nullopt;
   const ReadResult r = read("depth,qc,fs\n1,2,3\nabc\n2,x,3\n\n3,4,5\n3,9,9\n", settings);
@@ -76,16 +76,28 @@ TEST(ReadLines, FirstSkippedAndTheLinesThatLookLikeReadings) {
   EXPECT_EQ(r.skipped, 4);     // the header, abc, 2,x,3 and the blank line
   EXPECT_EQ(r.data_lines, 4);  // the repeated depth is a reading's line too
   EXPECT_EQ(r.skipped_data, 1);
-  ASSERT_TRUE(r.first_skipped);
-  EXPECT_EQ(r.first_skipped->number, 1);
-  EXPECT_EQ(r.first_skipped->text, "depth,qc,fs");
+  EXPECT_EQ(r.header_from, 1);
+  EXPECT_EQ(r.header_to, 1);
+  ASSERT_TRUE(r.header_first);
+  EXPECT_EQ(r.header_first->text, "depth,qc,fs");
+  EXPECT_FALSE(r.header_last);
   ASSERT_TRUE(r.first_skipped_data);
   EXPECT_EQ(r.first_skipped_data->number, 4);
   EXPECT_EQ(r.first_skipped_data->text, "2,x,3");
+  ASSERT_EQ(r.unread.size(), 4u);
+  const std::pair<long long, UnreadLine::Kind> named[] = {
+      {3, UnreadLine::skipped}, {4, UnreadLine::skipped}, {5, UnreadLine::blank},
+      {7, UnreadLine::dropped}};
+  for (std::size_t i = 0; i < r.unread.size(); ++i) {
+    EXPECT_EQ(r.unread[i].line.number, named[i].first) << i;
+    EXPECT_EQ(r.unread[i].kind, named[i].second) << i;
+  }
 
   const ReadResult clean = read("1,2,3\n", settings);
-  EXPECT_FALSE(clean.first_skipped);
+  EXPECT_FALSE(clean.header_first);
+  EXPECT_TRUE(clean.unread.empty());
   EXPECT_FALSE(clean.first_skipped_data);
+  EXPECT_TRUE(unread_lines(clean).empty());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ std::unique_ptr<Session> sounded(const std::string& project = "driven") {
   const Reply r = s->run_line("cpt import " + EXAMPLE_SOUNDING);
   EXPECT_EQ(
       r.text,
-      "Imported 261 CPT record(s), 1 line(s) skipped. First skipped: line 1: \"Depth (m),qc "
+      "Imported 261 CPT record(s), 1 line(s) skipped.\nHeader: line 1: \"Depth (m),qc "
       "(MPa),fs (kPa),u2 (kPa)\".\nThe readings are not in use while CPT is off: turn them on "
       "with set options.cpt true.");
   return s;

@@ -36,17 +36,18 @@ void expect_rows(const Json& table, const std::vector<ImportRow>& expected) {
 const std::string CPT_OFF =
     "\nThe readings are not in use while CPT is off: turn them on with set options.cpt true.";
 
-// The reply of an import with CPT off; first names the first skipped line.
-std::string imported(int n, int skipped, const std::string& first = "") {
+// The reply of an import with CPT off; unread: the lines that name the
+// header and the lines not read.
+std::string imported(int n, int skipped, const std::string& unread = "") {
   std::string out = "Imported " + std::to_string(n) + " CPT record(s), " + std::to_string(skipped) +
                     " line(s) skipped.";
-  if (!first.empty()) out += " First skipped: " + first + ".";
+  if (!unread.empty()) out += "\n" + unread;
   return out + CPT_OFF;
 }
 
-const std::string FIVE_HEADER = "line 1: \"depth,qc,fs,u2,u2b\"";
-const std::string COMMA_HEADER = "line 1: \"Tiefe;qc;fs;u2\"";
-const std::string TABS_HEADER = "line 1: \"depth\tqc\tfs\tu2\"";
+const std::string FIVE_HEADER = "Header: line 1: \"depth,qc,fs,u2,u2b\".";
+const std::string COMMA_HEADER = "Header: line 1: \"Tiefe;qc;fs;u2\".";
+const std::string TABS_HEADER = "Header: line 1: \"depth\tqc\tfs\tu2\".";
 const std::string FIVE_LABEL = imported(5, 1, FIVE_HEADER);
 
 // The readings of five.csv with u2 from column 4.
@@ -133,7 +134,10 @@ TEST_F(CptImport, SubWordsInAnyCaseAndDelimiters) {
       // Tabs alone: "2.0 5" is one field and no number.
       {"cpt import " + sounding("tabs.txt") + " delimiters=tab",
        {{1, 2, 40, 10}},
-       imported(1, 2, TABS_HEADER)},
+       imported(1, 2,
+                TABS_HEADER +
+                    "\nSkipped line 3: \"2.0 5\t3.0\t50\t20\": depth (column 1) '2.0 5' is not "
+                    "a number.")},
       // The default delimiters split it at the blank.
       {"cpt import " + sounding("tabs.txt"),
        {{1, 2, 40, 10}, {2, 5, 3, 50}},
@@ -167,7 +171,15 @@ TEST_F(CptImport, RefusalsLeaveTheSessionAsItWas) {
   const std::string usage = "Usage: cpt import <file> [options] | cpt table [every=n] | cpt fill";
   const std::string options = "decimal, delimiters, depth, first, friction, last, pore, tip.";
   const std::string none = "No CPT records were read; check the columns, rows and delimiters.";
-  const std::string none_header = none + " The first line without one is " + FIVE_HEADER + ".";
+  const std::string none_header = none + "\n" + FIVE_HEADER;
+  // Each reading's line is named with its column 9 missing.
+  const std::string none_tip9 =
+      none_header +
+      "\nSkipped line 2: \"1.0,2.0,40,10,7\": no tip (column 9): the line has 5 columns."
+      "\nSkipped line 3: \"2.0,3.0,50,20,8\": no tip (column 9): the line has 5 columns."
+      "\nSkipped line 4: \"3.0,4.0,60,30,9\": no tip (column 9): the line has 5 columns."
+      "\nSkipped line 5: \"4.0,5.0,70,40,10\": no tip (column 9): the line has 5 columns."
+      "\nSkipped line 6: \"5.0,6.0,80,50,11\": no tip (column 9): the line has 5 columns.";
   const std::vector<LineCase> cases{
       {"cpt", false, usage},
       {"cpt list", false, usage},
@@ -205,9 +217,11 @@ TEST_F(CptImport, RefusalsLeaveTheSessionAsItWas) {
       {"cpt import " + five + " first=x last=x", false, "first must be a whole number, not 'x'."},
       {"cpt import " + five + " tip=2:mpa first=0", false,
        "First row must be an integer of at least 1."},
-      {"cpt import " + five + " tip=9", false, none_header},
+      {"cpt import " + five + " tip=9", false, none_tip9},
       {"cpt import " + five + " first=99999999999999999999999", false, none},
-      {"cpt import " + five + " last=1", false, none_header},
+      // The first line alone: nothing follows it, so it is no header.
+      {"cpt import " + five + " last=1", false,
+       none + "\nSkipped line 1: \"depth,qc,fs,u2,u2b\": depth (column 1) 'depth' is not a number."},
   };
   give_history(s_);
   const State before(s_);

@@ -736,6 +736,17 @@ TEST(RowCommands, NewcomerLinesAreTakenOrLeadOn) {
       // The road that reply gives.
       {{"set capacity.methods API,FHWA", "set capacity.reference FHWA"},
        "capacity.reference = FHWA", true},
+      // A name with a blank: each list and name quoted as the reader takes it.
+      {{"set capacity.methods \"Revised Lambda,FHWA\""},
+       "Refused: The reference method must also be selected for comparison. The reference is "
+       "API: list it too, or change the reference first: set capacity.methods \"API,Revised "
+       "Lambda,FHWA\", set capacity.reference \"Revised Lambda\", then set capacity.methods "
+       "\"Revised Lambda,FHWA\".",
+       false},
+      {{"set capacity.methods \"API,Revised Lambda,FHWA\"",
+        "set capacity.reference \"Revised Lambda\"",
+        "set capacity.methods \"Revised Lambda,FHWA\""},
+       "capacity.methods = Revised Lambda, FHWA", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines.back());
@@ -773,6 +784,12 @@ TEST(RowCommands, LayersAboveTheTipNameTheThicknessThatReachesIt) {
        "Refused: The soil profile must reach the pile tip. The layers end at 16.4042 ft and the "
        "pile tip is at 100.001 ft: deepen the last layer (edit layers 1 thickness=100.001) or "
        "add a layer below it."},
+      // The layer last after the delete is named by its row before it, where
+      // the command is typed: the sand, row 2, not the clay it would follow.
+      {"driven", "delete layers 1",
+       "Refused: The soil profile must reach the pile tip. The layers end at 17 m and the pile "
+       "tip is at 20 m: deepen the last layer (edit layers 2 thickness=20) or add a layer below "
+       "it."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

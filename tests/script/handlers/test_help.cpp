@@ -147,20 +147,23 @@ TEST_F(Help, OneCommandWithItsWordsAndTwoExamples) {
             "run\n  run the analysis\nWords: none.\nExamples:\n  run\n  analyse");
 }
 
-// Every word's help: usage, description, its words (or none), then two
-// examples, each a row of commands that the dispatch knows and that starts
-// with the command itself or one of its aliases.
-TEST_F(Help, EveryCommandHasWordsAndExamplesThatRun) {
+// Every word's help: usage, description, its words (or none), then one to
+// three examples, each one command that the dispatch knows, one of them
+// the command itself or one of its aliases. That each runs as typed is
+// the console's test (tests/app/test_typed_hints.cpp).
+TEST_F(Help, EveryCommandHasWordsAndExamples) {
   for (const script::Command& c : script::COMMANDS) {
     SCOPED_TRACE(std::string(c.word));
     const Reply r = line("help " + std::string(c.word));
     ASSERT_TRUE(r.ok);
     const std::vector<std::string> lines = lines_of(r.text);
-    ASSERT_GE(lines.size(), 6u);
+    const auto heading = std::find(lines.begin(), lines.end(), "Examples:");
+    ASSERT_NE(heading, lines.end());
+    const std::size_t examples = static_cast<std::size_t>(heading - lines.begin());
+    EXPECT_GE(lines.size() - examples - 1, 1u);
+    EXPECT_LE(lines.size() - examples - 1, 3u);
     EXPECT_EQ(lines[0], c.usage);
     EXPECT_EQ(lines[1], "  " + std::string(c.description));
-    const std::size_t examples = lines.size() - 3;
-    EXPECT_EQ(lines[examples], "Examples:");
     if (lines[2] == "Words: none.") {
       EXPECT_EQ(examples, 3u);
     } else {
@@ -170,15 +173,11 @@ TEST_F(Help, EveryCommandHasWordsAndExamplesThatRun) {
     bool mentions_itself = false;
     for (std::size_t i = examples + 1; i < lines.size(); ++i) {
       ASSERT_EQ(lines[i].substr(0, 2), "  ");
-      std::string rest = lines[i].substr(2);
-      for (std::size_t bar; !rest.empty();
-           rest = bar == std::string::npos ? "" : rest.substr(bar + 3)) {
-        bar = rest.find(" | ");
-        const std::string command = rest.substr(0, bar);
-        const std::string word = script::dispatched_word(command);
-        EXPECT_NE(script::find_command(word), nullptr) << command;
-        mentions_itself = mentions_itself || word == c.word;
-      }
+      const std::string command = lines[i].substr(2);
+      EXPECT_EQ(command.find(" | "), std::string::npos) << command;
+      const std::string word = script::dispatched_word(command);
+      EXPECT_NE(script::find_command(word), nullptr) << command;
+      mentions_itself = mentions_itself || word == c.word;
     }
     EXPECT_TRUE(mentions_itself);
   }

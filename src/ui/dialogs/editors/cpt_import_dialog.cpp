@@ -44,6 +44,8 @@ using base::Json;
 namespace {
 
 constexpr int COLUMN_WIDTH = 60;
+// The readings the note shows as a sample.
+constexpr std::size_t SAMPLES = 3;
 
 template <std::size_t N>
 QStringList names_of(const std::array<cpt::Unit, N>& units) {
@@ -75,11 +77,15 @@ std::string misread_sentence(const cpt::ReadResult& result, bool pore_read) {
   switch (cpt::misread(result, pore_read)) {
     case cpt::Misread::none:
       return {};
-    case cpt::Misread::skipped_lines:
-      return std::to_string(result.skipped_data) + " of the " + std::to_string(result.data_lines) +
-             " lines that begin with a number give no reading, the first " +
-             cpt::shown_line(*result.first_skipped_data) +
-             ". Check the columns, the decimal character and the delimiters.";
+    case cpt::Misread::skipped_lines: {
+      std::string text = std::to_string(result.skipped_data) + " of the " +
+                         std::to_string(result.data_lines) +
+                         " lines that begin with a number give no reading, the first " +
+                         cpt::shown_line(*result.first_skipped_data) +
+                         ". Check the columns, the decimal character and the delimiters.";
+      for (const std::string& line : cpt::unread_lines(result)) text += "\n" + line;
+      return text;
+    }
     case cpt::Misread::zero_tip:
       return "Every tip resistance read is 0." + check;
     case cpt::Misread::zero_friction:
@@ -121,10 +127,13 @@ CptImportDialog::CptImportDialog(std::string text, const QString& name, const QS
 
   note_ = caption("");
   note_->setObjectName("ImportNote");
-  // Room for the count and three readings from the start, so the form does
-  // not move when the note shrinks to one line.
+  // Room for the count, the samples, the header, the lines named and the
+  // count of the rest from the start, so the form does not move when the
+  // note shrinks to one line.
   note_->ensurePolished();
-  note_->setMinimumHeight(4 * note_->fontMetrics().lineSpacing());
+  const int note_lines = static_cast<int>(1 + SAMPLES + 1 + cpt::NAMED_LINES + 1);
+  note_->setMinimumHeight(note_lines * note_->fontMetrics().lineSpacing());
+  note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lay->addWidget(note_);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   lay->addWidget(buttons);
@@ -270,12 +279,14 @@ void CptImportDialog::preview() {
     QString shown = QString::fromStdString(
         model::counted_text(static_cast<long long>(result.rows.size()), "record") + ", " +
         model::counted_text(result.skipped, "line") + " skipped.");
-    for (std::size_t i = 0; i < result.rows.size() && i < 3; ++i) {
+    for (std::size_t i = 0; i < result.rows.size() && i < SAMPLES; ++i) {
       const cpt::Reading& r = result.rows[i];
       shown += QString::fromStdString("\n" + fmt_num(r.depth) + " m \u00b7 qc " + fmt_num(r.qc) +
                                       " MPa \u00b7 fs " + fmt_num(r.fs) + " kPa \u00b7 u\u2082 " +
                                       fmt_num(r.u2) + " kPa");
     }
+    // After the samples, so that the count and the readings keep their place.
+    for (const std::string& line : cpt::unread_lines(result)) shown += "\n" + qs(line);
     note_->setText(shown);
     ok_->setEnabled(!result.rows.empty());
   } catch (const InputError& e) {

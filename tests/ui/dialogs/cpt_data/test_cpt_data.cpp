@@ -68,7 +68,12 @@ TEST_F(CptData, ImportPasteAndThreeOksMakeOneUndoEntry) {
                         note.startsWith("12 records, 3 lines skipped.\n0.5 m \u00b7 qc 1.2 "
                                         "MPa \u00b7 fs 10 kPa \u00b7 u\u2082 0 kPa\n"))
                         << note.toStdString();
-                    EXPECT_EQ(note.count('\n'), 3);
+                    // Three readings, then the header named as such.
+                    EXPECT_EQ(note.count('\n'), 4);
+                    EXPECT_TRUE(note.endsWith(
+                        "\nHeader: lines 1 to 3, line 1: \"Sounding CPT-01;Pier 4\" to line 3: "
+                        "\"m;MPa;kPa;kPa\"."))
+                        << note.toStdString();
                     testing::ok_of(d)->click();
                   },
                   &ran_import);

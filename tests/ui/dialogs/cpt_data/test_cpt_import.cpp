@@ -270,7 +270,7 @@ TEST_F(CptImport, TheNoteKeepsItsHeight) {
         auto* first = d.findChild<QLineEdit*>("first_row");
         ASSERT_TRUE(note && first);
         QCoreApplication::processEvents();
-        ASSERT_EQ(note->text().count('\n'), 3);
+        ASSERT_EQ(note->text().count('\n'), 4);  // the count, three readings, the header
         note_before = note->height();
         ok_before = testing::ok_of(d)->mapTo(&d, QPoint()).y();
         set_field(d, "first_row", "99");
