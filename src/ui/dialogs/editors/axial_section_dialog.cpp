@@ -259,6 +259,8 @@ void AxialSectionDialog::rebuild() {
   use_state();
   building = false;
   sync_controls();
+  // Another type may bring more inputs than the dialog opened with.
+  grow_to_contents();
 }
 
 void AxialSectionDialog::use_state() {
