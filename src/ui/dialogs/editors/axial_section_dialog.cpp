@@ -213,9 +213,12 @@ void AxialSectionDialog::rebuild() {
   const auto sync = [this] { sync_controls(); };
 
   InputForm* dims = input_form(dimension_fields(type), data, system, sync, true);
+  auto* dims_guide = new GuideSlot("I-02", "Schematic: total length, free length and batter.");
+  dims_guide->setObjectName("dimensions_guide");
+  // An H section is drawn as one, not as the pipe and square of the others.
+  if (model::spells(type, model::Shape::h_section)) dims_guide->set_artwork("section-geometry-h");
   if (auto* box = qobject_cast<QBoxLayout*>(dims->layout()))
-    box->insertWidget(box->count() - 1,
-                      new GuideSlot("I-02", "Schematic: total length, free length and batter."));
+    box->insertWidget(box->count() - 1, dims_guide);
   forms.push_back(dims);
   section_tabs->addTab(dims, "Dimensions");
   InputForm* props = input_form(property_fields(), data, system, sync, true);
@@ -261,6 +264,8 @@ void AxialSectionDialog::rebuild() {
   use_state();
   building = false;
   sync_controls();
+  // Another type may bring more inputs than the dialog opened with.
+  grow_to_contents();
 }
 
 void AxialSectionDialog::use_state() {

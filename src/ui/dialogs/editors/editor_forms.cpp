@@ -39,6 +39,11 @@ void BoundedDialog::showEvent(QShowEvent* event) {
     adjustPosition(shown_window_of(parent));
     setAttribute(Qt::WA_Moved, false);  // not a place the user chose
   }
+  grow_to_contents();
+}
+
+void BoundedDialog::grow_to_contents() {
+  if (!isVisible()) return;
   QTimer::singleShot(0, this, [this] { at_slot_boundary([&] { fit_dialog_to_contents(this); }); });
 }
 

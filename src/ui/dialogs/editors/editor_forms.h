@@ -27,6 +27,11 @@ class BoundedDialog : public QDialog {
   // After the base's show handling, a fit to the screen on the next turn of
   // the event loop; at every show, not only the first.
   void showEvent(QShowEvent* event) override;
+  // For contents that grew while the dialog shows (another type's inputs, a
+  // hint shown): on the next turn of the event loop, once the layout has
+  // settled, the dialog grows to them within its screen, as at its show. It
+  // never shrinks. Nothing while it is hidden.
+  void grow_to_contents();
 };
 
 // One input of an editor form, written positionally as key, label, unit,

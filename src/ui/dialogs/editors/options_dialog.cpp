@@ -160,7 +160,12 @@ void OptionsDialog::build_analysis_page() {
   downdrag_hint->setObjectName("downdrag_hint");
   downdrag_hint->setVisible(downdrag->isChecked());
   lay->addWidget(downdrag_hint);
-  connect(downdrag, &QCheckBox::toggled, downdrag_hint, &QLabel::setVisible);
+  connect(downdrag, &QCheckBox::toggled, this, [this, downdrag_hint](bool on) {
+    at_slot_boundary([&] {
+      downdrag_hint->setVisible(on);
+      grow_to_contents();
+    });
+  });
   response_boxes.push_back(
       check(lay, "options", "modifiers", "Include Load-transfer Modification Factors"));
   install_guide = new GuideSlot("I-01", "Pile installation and axial workflow");

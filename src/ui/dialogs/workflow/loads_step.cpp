@@ -42,6 +42,12 @@ QString unit_label(const std::string& system, const char* key) {
   return QString::fromStdString(model::unit_label(system, key));
 }
 
+// The height a splitter's handle takes: its style sheet's border comes on
+// top of the handle width.
+int handle_height(const QSplitter* splitter, int index) {
+  return std::max(splitter->handleWidth(), splitter->handle(index)->sizeHint().height());
+}
+
 // A vertical splitter that asks for its panes as they will be shown: each
 // pane's preferred height within its bounds, and the handles between them.
 // Qt's own hint counts neither, so a body sized by hints came up short.
@@ -54,7 +60,7 @@ class PaneSplitter : public QSplitter {
     for (int i = 0; i < count(); ++i) {
       const QWidget* pane = widget(i);
       if (pane->isHidden()) continue;
-      if (height > 0) height += handleWidth();
+      if (height > 0) height += handle_height(this, i);
       height += std::min(pane->maximumHeight(),
                          std::max(pane->sizeHint().height(), pane->minimumSizeHint().height()));
     }
@@ -63,11 +69,30 @@ class PaneSplitter : public QSplitter {
   }
 };
 
+// A tab widget that asks, once laid out, for its pages and the room its bar
+// and frame take as they stand. Under the style sheet Qt's own estimate
+// counts the bar's hint and the pane's whole border, a few pixels more than
+// a pane that overlaps the bar takes, and a page sized by that estimate gave
+// them to its stretching table.
+class LaidOutTabs : public QTabWidget {
+ public:
+  int heightForWidth(int width) const override {
+    const int estimate = QTabWidget::heightForWidth(width);
+    const QWidget* shown = currentWidget();
+    if (estimate < 0 || !shown || !isVisible() || shown->height() <= 0) return estimate;
+    const int page_width = width - (this->width() - shown->width());
+    int pages = -1;
+    for (int i = 0; i < count(); ++i)
+      pages = std::max(pages, widget(i)->heightForWidth(page_width));
+    return pages < 0 ? estimate : height() - shown->height() + pages;
+  }
+};
+
 }  // namespace
 
 void LoadsStep::build() {
   body->setContentsMargins(0, 0, 0, 0);
-  loading_tabs = new QTabWidget;
+  loading_tabs = new LaidOutTabs;
   loading_tabs->setObjectName("loading_tabs");
   body->addWidget(loading_tabs, 1);
   build_pile_head();
@@ -116,6 +141,9 @@ void LoadsStep::build_pile_head() {
   load_table->setObjectName("load_table");
   load_table->t->verticalHeader()->show();
   load_table->t->verticalHeader()->setToolTip("Load case number");
+  for (auto rows_changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+    connect(load_table->t->model(), rows_changed, this,
+            [this] { at_slot_boundary([&] { load_table->set_spare_row(true); }); });
 
   auto* movements = new QPushButton("Additional tip-movement profiles\u2026");
   movements->setObjectName("EditOutputMovements");
@@ -211,8 +239,14 @@ bool LoadsStep::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
+bool LoadsStep::make_room() {
+  if (!load_table || !load_table->spare_row()) return false;
+  load_table->set_spare_row(false);
+  return true;
+}
+
 void LoadsStep::keep_guide_height() {
-  const int h = loading_splitter->height() - loading_splitter->handleWidth();
+  const int h = loading_splitter->height() - handle_height(loading_splitter, 1);
   loading_splitter->setSizes(
       {std::max(load_table->minimumSizeHint().height(), h - guide_height), guide_height});
 }

@@ -21,6 +21,9 @@ class LoadsStep final : public WorkflowStep {
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The load table takes the rows it holds and one to add, not the screen.
   bool fits_height_to_contents() const override { return true; }
+  // Short of room, the load table gives up its spare row; a row added or
+  // deleted asks for it again.
+  bool make_room() override;
 
  private:
   // The two tabs: the pile head's loads, the soil movement profile.

@@ -179,7 +179,8 @@ WorkflowDialog::WorkflowDialog(StepWindow& window, const std::string& step)
 
   const Step* row = find_step(key);
   resize(row ? row->width : STEP_DEFAULT_WIDTH, row ? row->height : STEP_DEFAULT_HEIGHT);
-  if (built && built->fits_height_to_contents()) follow_body_height(this, body_scroll);
+  if (built && built->fits_height_to_contents())
+    follow_body_height(this, body_scroll, [this] { return built->make_room(); });
 }
 
 WorkflowDialog::~WorkflowDialog() = default;
@@ -204,7 +205,8 @@ void WorkflowDialog::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this] {
     at_slot_boundary([&] {
       fit_dialog_to_contents(this);
-      if (built && built->fits_height_to_contents()) fit_height_to_body(this, body_scroll);
+      if (built && built->fits_height_to_contents())
+        fit_height_to_body(this, body_scroll, [this] { return built->make_room(); });
     });
   });
   if (const QScreen* s = screen()) {

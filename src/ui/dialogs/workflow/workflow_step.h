@@ -33,6 +33,10 @@ class WorkflowStep : public QObject {
   // Whether nothing in the step takes spare height: the dialog is then as
   // tall as the step's contents and follows them as rows come and go.
   virtual bool fits_height_to_contents() const { return false; }
+  // Asked when such a step's contents want more height than the screen
+  // lets the dialog have: gives up what it can do without, and says
+  // whether it gave up anything.
+  virtual bool make_room() { return false; }
 
  protected:
   // The live preview of the frame.

@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvex::ui {
 
@@ -84,6 +85,12 @@ QSize contents_size(const QWidget* dialog) {
       body_need.setHeight(std::max(body_need.height(), body->heightForWidth(area->width())));
     extra = extra.expandedTo(body_need - area->size());
   }
+  // At a scale such as 150 % the window system rounds the height in device
+  // pixels, which may cost a body that lacked room its last pixel again.
+  if (const QScreen* screen = dialog->screen();
+      extra.height() > 0 && screen &&
+      screen->devicePixelRatio() != std::floor(screen->devicePixelRatio()))
+    extra.setHeight(extra.height() + 1);
   QSize need = dialog->size() + extra;
   if (const QLayout* layout = dialog->layout()) {
     // Widths as the contents prefer them (a button squeezed below its hint
@@ -116,7 +123,8 @@ int followed_height(const QRect& available, int now, int viewport, int need, int
   return std::max(minimum, std::min(now + need - viewport, limit_of(available).height()));
 }
 
-void fit_height_to_body(QWidget* dialog, QScrollArea* area) {
+void fit_height_to_body(QWidget* dialog, QScrollArea* area,
+                        const std::function<bool()>& make_room) {
   const QScreen* screen = dialog->screen();
   const QWidget* body = area->widget();
   if (!screen || !body || !dialog->isVisible()) return;
@@ -127,8 +135,11 @@ void fit_height_to_body(QWidget* dialog, QScrollArea* area) {
   // pixels, which may cost the body its last pixel and show a scroll bar.
   if (screen->devicePixelRatio() != std::floor(screen->devicePixelRatio())) need += 1;
   const int minimum = std::max(dialog->minimumHeight(), dialog->minimumSizeHint().height());
-  const int height = followed_height(screen->availableGeometry(), dialog->height(),
-                                     area->viewport()->height(), need, minimum);
+  const QRect available = screen->availableGeometry();
+  const int viewport = area->viewport()->height();
+  if (make_room && dialog->height() + need - viewport > limit_of(available).height() && make_room())
+    return;
+  const int height = followed_height(available, dialog->height(), viewport, need, minimum);
   if (height != dialog->height()) dialog->resize(dialog->width(), height);
   fit_dialog(dialog, screen);
 }
@@ -139,7 +150,8 @@ namespace {
 // after a change; several changes in one turn of the event loop fit once.
 class BodyFollower : public QObject {
  public:
-  BodyFollower(QWidget* dialog, QScrollArea* area) : QObject(dialog), dialog_(dialog), area_(area) {
+  BodyFollower(QWidget* dialog, QScrollArea* area, std::function<bool()> make_room)
+      : QObject(dialog), dialog_(dialog), area_(area), make_room_(std::move(make_room)) {
     // The body's hints reach the viewport, its parent without a layout.
     area->viewport()->installEventFilter(this);
     if (area->widget()) area->widget()->installEventFilter(this);
@@ -151,7 +163,7 @@ class BodyFollower : public QObject {
       QTimer::singleShot(0, this, [this] {
         pending_ = false;
         try {
-          fit_height_to_body(dialog_, area_);
+          fit_height_to_body(dialog_, area_, make_room_);
         } catch (...) {
           // Placement is cosmetic; nothing leaves a timer's slot.
         }
@@ -163,12 +175,15 @@ class BodyFollower : public QObject {
  private:
   QWidget* dialog_;
   QScrollArea* area_;
+  std::function<bool()> make_room_;
   bool pending_ = false;
 };
 
 }  // namespace
 
-void follow_body_height(QWidget* dialog, QScrollArea* area) { new BodyFollower(dialog, area); }
+void follow_body_height(QWidget* dialog, QScrollArea* area, std::function<bool()> make_room) {
+  new BodyFollower(dialog, area, std::move(make_room));
+}
 
 DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds) {
   const int limit_w = limit_of(available).width();

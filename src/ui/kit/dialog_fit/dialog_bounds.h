@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QSize>
 #include <QWidget>
+#include <functional>
 
 namespace tarvex::ui {
 
@@ -37,8 +38,10 @@ DialogBounds fitted_bounds(const QRect& available, const DialogBounds& bounds);
 // The size a shown dialog's contents need with the fonts in use: at least its
 // present size, its layout's preferred width and minimum height (wrapped
 // texts counted at that width), and room for every body scroll area
-// (scroll_body) to show its whole body at the body's minimum size. Scroll
-// areas inside hidden pages and inside other scroll areas are left out.
+// (scroll_body) to show its whole body at the body's minimum size (one
+// pixel more for a body short of room on a screen of a fractional scale,
+// whose rounding would take it again). Scroll areas inside hidden pages and
+// inside other scroll areas are left out.
 QSize contents_size(const QWidget* dialog);
 
 // What growing makes of a dialog of size now that needs need inside the
@@ -62,11 +65,16 @@ int followed_height(const QRect& available, int now, int viewport, int need, int
 // Makes a shown top-level dialog as tall as the body of area (its
 // scroll_body) prefers at the area's width, within its screen, then fits it;
 // the width stays. For a dialog whose body holds nothing that stretches.
-void fit_height_to_body(QWidget* dialog, QScrollArea* area);
-// From now on, fit_height_to_body after every change of the body's layout
-// (rows added or deleted, parts shown or hidden), on the next turn of the
-// event loop.
-void follow_body_height(QWidget* dialog, QScrollArea* area);
+// make_room, when given, is asked first when the body prefers more than the
+// screen lets the dialog have: when it gives something up (true), the
+// dialog stays as it is until the body's layout has settled and it is
+// fitted again (follow_body_height does that).
+void fit_height_to_body(QWidget* dialog, QScrollArea* area,
+                        const std::function<bool()>& make_room = {});
+// From now on, fit_height_to_body (with make_room) after every change of the
+// body's layout (rows added or deleted, parts shown or hidden), on the next
+// turn of the event loop.
+void follow_body_height(QWidget* dialog, QScrollArea* area, std::function<bool()> make_room = {});
 
 // Moves a shown dialog so that its frame's centre is that of over's frame,
 // then fits it (fit_dialog): centred on the window, whole on the screen.

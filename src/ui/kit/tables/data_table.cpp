@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPalette>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -187,6 +188,7 @@ DataTable::DataTable(std::vector<TableColumn> columns, Json& rows, RowFactory ne
   install_table_look(t);
   // The look's new header keeps the resize modes and widths only.
   t->horizontalHeader()->setMinimumSectionSize(70);
+  t->horizontalHeader()->installEventFilter(this);
 
   connect(t, &QTableWidget::itemChanged, this,
           [this](QTableWidgetItem* item) { at_slot_boundary([&] { cell_changed(item); }); });
@@ -334,14 +336,29 @@ int DataTable::table_height(int rows) const {
   return hh + rows * rh + 2 * t->frameWidth() + 2;
 }
 
+bool DataTable::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && watched == t->horizontalHeader()) {
+    const auto* resize = static_cast<const QResizeEvent*>(event);
+    if (resize->size().height() != resize->oldSize().height()) at_slot_boundary([&] { fit(); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 QSize DataTable::sizeHint() const {
   QSize hint = QWidget::sizeHint();
   if (!stretch_rows_) return hint;
   // The layout's hint holds the inner table's own, which knows no rows.
   const int own = t->sizeHint().expandedTo(t->minimumSize()).boundedTo(t->maximumSize()).height();
-  const int shown = std::clamp(t->rowCount() + 1, min_rows_, std::max(min_rows_, MOST_ROWS_SHOWN));
+  const int shown = std::clamp(t->rowCount() + (spare_row_ ? 1 : 0), min_rows_,
+                               std::max(min_rows_, MOST_ROWS_SHOWN));
   hint.setHeight(hint.height() - own + std::max(table_height(shown), t->minimumHeight()));
   return hint;
+}
+
+void DataTable::set_spare_row(bool on) {
+  if (on == spare_row_) return;
+  spare_row_ = on;
+  updateGeometry();
 }
 
 void DataTable::fit_width() {

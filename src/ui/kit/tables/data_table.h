@@ -77,6 +77,10 @@ class DataTable : public QWidget {
   // the next one (min_rows to 12 rows), so a layout that sizes by hints
   // leaves no empty rows; other tables keep the layout's hint.
   QSize sizeHint() const override;
+  // Without the spare row a stretching table prefers its rows alone: what a
+  // dialog short of room gives up first. On at construction.
+  void set_spare_row(bool on);
+  bool spare_row() const { return spare_row_; }
 
   // Rebuilds every cell from the rows, then fits the minimum size, the action
   // buttons and the empty-table mark. A refused cell keeps what was typed
@@ -120,6 +124,10 @@ class DataTable : public QWidget {
   void fit();
   // The height of the inner table that shows the header and rows rows.
   int table_height(int rows) const;
+  // The header's height follows its columns' widths (a text wrapped in a
+  // narrow column before the first layout makes it taller): each change of
+  // it fits the height again.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Minimum width: per column the wider of its full header text + 20 px and
   // its contents (at most MAX_COLUMN_WIDTH), never less than an interactive
   // column's present width; plus the scroll bar and the frame; at most
@@ -146,6 +154,7 @@ class DataTable : public QWidget {
   bool filling_ = false;
   int min_rows_;
   bool stretch_rows_;
+  bool spare_row_ = true;
   KeyedList<QPushButton*> action_buttons_;
 };
 

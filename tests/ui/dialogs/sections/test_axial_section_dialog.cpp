@@ -1,8 +1,8 @@
 // The section editor: open tips only at a pipe toe, the live total length,
 // the refusals of a change of type and of OK, the cleaning of fields the new
 // type does not have, the greying of properties the analysis does not read,
-// a size no pile has said beside the drawing, and Cancel leaving the draft
-// alone.
+// a size no pile has said beside the drawing, Cancel leaving the draft
+// alone, and the Dimensions guide drawing the type.
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +15,7 @@
 #include "model/vocabulary.h"
 #include "sections_fixture.h"
 #include "ui/dialogs/input_step/input_step_widgets.h"
+#include "ui/kit/widgets/guide_slot.h"
 
 namespace tarvex::ui {
 namespace {
@@ -444,6 +445,40 @@ TEST_F(Editor, ASizeNoPileHasIsSaidAsItIsTyped) {
             "wall 1.5 mm is smaller than any pile: the unit here is mm (1.5 m is 1500)");
   type(*e, 0, "wall", "2");
   EXPECT_EQ(note->text(), "");
+}
+
+// The picture of the Dimensions tab as the editor shows it now.
+QString dimensions_picture(AxialSectionDialog& e) {
+  auto* guide = testing::section_form(e, 0)->findChild<GuideSlot*>("dimensions_guide");
+  return guide ? guide->art()->artwork_name() : QString("no guide");
+}
+
+TEST_F(Editor, TheDimensionsGuideDrawsAnHSectionAsOne) {
+  const struct {
+    const char* shape;
+    const char* picture;
+  } cases[] = {{"Circular", "section-geometry"},
+               {"Pipe", "section-geometry"},
+               {"Rectangular", "section-geometry"},
+               {"H section", "section-geometry-h"},
+               {"User defined", "section-geometry"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    Bench opened(Rows{{{"shape", c.shape}, {"area", 0.0114}, {"perimeter", 2.1}}});
+    EXPECT_EQ(dimensions_picture(*opened.edit(0)), c.picture) << "opened on it";
+    // Turned into this type from another.
+    Bench typed(
+        Rows{{{"shape", c.shape == std::string("Pipe") ? "Circular" : "Pipe"}, {"wall", 0.02}}});
+    auto e = typed.edit(0);
+    testing::shape_combo(*e)->setCurrentText(c.shape);
+    ASSERT_EQ(e->shape_text(), c.shape);
+    EXPECT_EQ(dimensions_picture(*e), c.picture) << "typed";
+  }
+  Bench b;
+  auto e = b.edit(0);
+  testing::shape_combo(*e)->setCurrentText("H section");
+  testing::shape_combo(*e)->setCurrentText("Circular");
+  EXPECT_EQ(dimensions_picture(*e), "section-geometry") << "back from an H section";
 }
 
 }  // namespace

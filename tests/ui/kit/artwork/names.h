@@ -18,6 +18,7 @@ inline const struct {
 inline const char* const GUIDES[] = {"options-driven",
                                      "options-drilled",
                                      "section-geometry",
+                                     "section-geometry-h",
                                      "capacity-compression",
                                      "capacity-uplift",
                                      "transfer-curves",

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTest>
 
 #include "ui/kit/datatable/datatable_support.h"
 #include "ui/kit/tables/data_table.h"
@@ -92,6 +93,51 @@ TEST(DataTableFitting, AStretchingTablePrefersItsRowsAndOneToAdd) {
   const int before = table.sizeHint().height();
   table.add_row();
   EXPECT_EQ(table.sizeHint().height(), before + 28);
+}
+
+// The header's height is known only once the columns have their widths: a
+// shown header laid out anew, without a refill, takes the height with it.
+TEST(DataTableFitting, TheHeightFollowsTheHeaderAsItIsLaidOut) {
+  for (const bool stretch : {false, true}) {
+    SCOPED_TRACE(stretch ? "stretched" : "fitted");
+    Json rows = rows_of(1);
+    DataTable table(depth_load(), rows, new_point(), "SI", {}, {}, nullptr, 2, stretch);
+    table.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&table));
+    QHeaderView* h = table.t->horizontalHeader();
+    const int own = h->height();
+    // Taller, as a wrapped header text makes it, then its own height again.
+    for (const int least : {own + 27, 0}) {
+      h->setMinimumHeight(least);
+      table.resize(table.width() + 10, table.height());  // laid out anew
+      ASSERT_TRUE(QTest::qWaitFor([&] { return h->height() == std::max(least, own); }, 2000))
+          << "header " << h->height() << ", asked for " << std::max(least, own);
+      EXPECT_EQ(table.t->minimumHeight(), h->height() + 2 * 28 + 2 * table.t->frameWidth() + 2)
+          << "header " << h->height();
+    }
+  }
+}
+
+TEST(DataTableFitting, WithoutItsSpareRowAStretchingTablePrefersItsRows) {
+  struct Case {
+    int rows;
+    int shown;  // rows the preferred height holds without the spare row
+  };
+  const Case cases[] = {{0, 2}, {1, 2}, {2, 2}, {3, 3}, {12, 12}, {30, 12}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    Json rows = rows_of(c.rows);
+    DataTable table(depth_load(), rows, new_point(), "SI", {}, {}, nullptr, 2, true);
+    height_with_header(table, 26);
+    const int with_spare = table.sizeHint().height();
+    ASSERT_TRUE(table.spare_row());
+    table.set_spare_row(false);
+    const int buttons = table.action_buttons().value("Add Row")->sizeHint().height() + 6;
+    EXPECT_EQ(table.sizeHint().height(),
+              buttons + 26 + c.shown * 28 + 2 * table.t->frameWidth() + 2);
+    table.set_spare_row(true);
+    EXPECT_EQ(table.sizeHint().height(), with_spare);
+  }
 }
 
 // What one column asks for, by the rule; the fonts are whatever this machine has.

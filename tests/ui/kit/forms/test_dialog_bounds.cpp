@@ -196,6 +196,57 @@ TEST_F(Bounds, ADialogGrowsToItsContents) {
   EXPECT_EQ(dialog.size(), size);
 }
 
+// A body that prefers more than the screen lets the dialog have asks what
+// it can give up first; a body that fits never asks.
+TEST_F(Bounds, AFollowedBodyShortOfRoomGivesUpFirst) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  ASSERT_NE(screen, nullptr);
+  const int limit = std::max(240, screen->availableGeometry().height() - 72);
+  const struct {
+    const char* edge;
+    int tall;      // the body's preferred height at first
+    int given_up;  // what it prefers once it gave up (0: it gives up nothing)
+    int asked;     // times make_room is asked: once by each fit that lacks room
+    bool scrolls;
+  } cases[] = {
+      {"fits: never asked", limit / 2, 100, 0, false},
+      {"too tall, gives up enough", limit + 200, limit / 2, 1, false},
+      {"too tall, nothing to give", limit + 200, 0, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edge);
+    QDialog dialog;
+    auto* body = new QWidget;
+    auto* rows = new QVBoxLayout(body);
+    auto* part = new QWidget;
+    part->setFixedHeight(c.tall);
+    rows->addWidget(part);
+    auto* layout = new QVBoxLayout(&dialog);
+    QScrollArea* area = scroll_body(body);
+    layout->addWidget(area);
+    layout->addWidget(new QPushButton("OK"));
+    dialog.resize(300, 200);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    int asked = 0;
+    const auto make_room = [&] {
+      ++asked;
+      if (c.given_up == 0 || part->height() == c.given_up) return false;
+      part->setFixedHeight(c.given_up);
+      return true;
+    };
+    follow_body_height(&dialog, area, make_room);
+    fit_height_to_body(&dialog, area, make_room);
+    QTest::qWait(50);
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, c.scrolls);
+    EXPECT_LE(dialog.height(), limit);
+    if (!c.scrolls) {
+      EXPECT_LE(area->viewport()->height() - body->sizeHint().height(), 1) << "empty room";
+    }
+  }
+}
+
 TEST_F(Bounds, NoScreenChangesNothing) {
   QDialog dialog;
   dialog.setMinimumSize(5000, 4000);

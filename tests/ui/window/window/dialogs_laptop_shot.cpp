@@ -11,9 +11,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -22,6 +25,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -31,6 +36,7 @@
 #include <QWindow>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -202,10 +208,13 @@ QRect in_viewport(const QWidget* w, const QScrollArea* body) {
 }
 
 // The tallest a table may be for its rows: the header, the rows and one
-// spare row for the next one.
+// spare row for the next one, and at a fractional scale the pixel a dialog
+// keeps for the window system's rounding of its height.
 int rows_and_one(const QTableWidget* t) {
+  const double ratio = t->screen()->devicePixelRatio();
   return t->horizontalHeader()->height() +
-         (t->rowCount() + 1) * t->verticalHeader()->defaultSectionSize() + 2 * t->frameWidth() + 2;
+         (t->rowCount() + 1) * t->verticalHeader()->defaultSectionSize() + 2 * t->frameWidth() + 2 +
+         (ratio != std::floor(ratio) ? 1 : 0);
 }
 
 // The rows of table all show, and it is no taller than they and one more.
@@ -220,6 +229,172 @@ int room_below(QScrollArea* body) {
   for (const QWidget* w : body->widget()->findChildren<QWidget*>())
     if (w->isVisible() && !w->isWindow()) bottom = std::max(bottom, in_viewport(w, body).bottom());
   return body->viewport()->height() - 1 - bottom;
+}
+
+// The body shows all it holds: no scroll bar, and every frame (group box,
+// tab page) and the visual guides whole in its visible part, each guide as
+// tall as its picture asks within its bounds.
+void expect_whole_body(QScrollArea* body) {
+  EXPECT_EQ(body->verticalScrollBar()->maximum(), 0) << "the body scrolls";
+  EXPECT_FALSE(body->verticalScrollBar()->isVisible()) << "a scroll bar shows";
+  std::vector<QWidget*> frames;
+  for (QGroupBox* box : body->widget()->findChildren<QGroupBox*>()) frames.push_back(box);
+  for (QTabWidget* tabs : body->widget()->findChildren<QTabWidget*>()) frames.push_back(tabs);
+  for (const QWidget* frame : frames) {
+    if (!frame->isVisible()) continue;
+    SCOPED_TRACE(frame->objectName().toStdString());
+    const QRect shown = in_viewport(frame, body);
+    EXPECT_TRUE(body->viewport()->rect().contains(shown))
+        << "a frame is cut: " << describe(shown).toStdString() << " in "
+        << describe(body->viewport()->rect()).toStdString();
+    if (const auto* guide = dynamic_cast<const GuideSlot*>(frame)) {
+      EXPECT_GE(guide->height(), std::min(guide->sizeHint().height(), guide->maximumHeight()))
+          << "the guide is squeezed";
+    }
+  }
+}
+
+// The driven example with its one section an H pile.
+base::Json h_pile_project() {
+  base::Json p = model::example_project("driven");
+  base::Json& s = p["sections"][0];
+  s["name"] = "H pile";
+  s["shape"] = "H section";
+  s["diameter"] = 0.36;
+  s["width"] = 0.37;
+  s["area"] = 0.0114;
+  s["perimeter"] = 2.1;
+  s["base_area"] = 0.13;
+  s["material"] = "Steel";
+  s["modulus"] = 210000.0;
+  s["unit_weight"] = 78.5;
+  return p;
+}
+
+// The section editor on an H section, opened on one or turned into one from
+// the circular section it opened on: whole on the screen, each of its tabs
+// shown without scrolling and without a frame cut. Left as
+// <prefix>-h-section.png and <prefix>-h-section-typed.png.
+TEST_F(DialogsLaptop, TheHSectionEditorOpensWholeOnEveryTab) {
+  const struct {
+    const char* name;
+    bool opened_on_h;
+  } cases[] = {{"h-section", true}, {"h-section-typed", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MainWindow w(c.opened_on_h ? h_pile_project() : model::example_project("driven"));
+    show_with_results(w, false);
+    if (HasFatalFailure()) return;
+    auto* d = dynamic_cast<FoundationDialog*>(w.open_step("sections"));
+    ASSERT_NE(d, nullptr);
+    settle(*d);
+    testing::sections_table(*d)->selectRow(0);
+    const bool seen = testing::in_next_modal(
+        [&](QDialog& e) {
+          settle(e);
+          if (!c.opened_on_h) {
+            QComboBox* type = testing::shape_combo(e);
+            type->setCurrentIndex(type->findData("H section"));
+            QTest::qWait(400);
+          }
+          ASSERT_EQ(testing::shape_combo(e)->currentData().toString(), "H section");
+          QScrollArea* body = body_of(e);
+          ASSERT_NE(body, nullptr);
+          QTabWidget* tabs = testing::section_tabs(e);
+          for (int tab = tabs->count() - 1; tab >= 0; --tab) {
+            SCOPED_TRACE(tabs->tabText(tab).toStdString());
+            tabs->setCurrentIndex(tab);
+            QTest::qWait(150);
+            expect_whole_body(body);
+          }
+          expect_fits(e);
+          EXPECT_TRUE(save_screen(e, testing::screen_prefix() + "-" + c.name + ".png"));
+          e.reject();
+        },
+        [&] { d->section_edit(); });
+    EXPECT_TRUE(seen) << "the section editor did not open";
+    d->reject();
+    QTest::qWait(100);
+  }
+}
+
+// Program Options with the downdrag hint, shown as it opens or once the box
+// is ticked: the Analysis page whole with the hint and the guide, nothing
+// scrolled. Left as <prefix>-program-options-downdrag.png and
+// <prefix>-program-options-downdrag-ticked.png.
+TEST_F(DialogsLaptop, ProgramOptionsFitWithTheDowndragHint) {
+  const struct {
+    const char* name;
+    bool downdrag_at_opening;
+  } cases[] = {{"program-options-downdrag", true}, {"program-options-downdrag-ticked", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    base::Json p = model::example_project("driven");
+    p["options"]["downdrag"] = c.downdrag_at_opening;
+    MainWindow w(p);
+    show_with_results(w, false);
+    if (HasFatalFailure()) return;
+    auto* d = dynamic_cast<FoundationDialog*>(w.open_step("options"));
+    ASSERT_NE(d, nullptr);
+    settle(*d);
+    OptionsDialog options(*d);
+    options.show();
+    settle(options);
+    auto* downdrag = options.findChild<QCheckBox*>("downdrag");
+    auto* hint = options.findChild<QLabel*>("downdrag_hint");
+    auto* stack = options.findChild<QStackedWidget*>("page_stack");
+    ASSERT_TRUE(downdrag && hint && stack);
+    ASSERT_EQ(downdrag->isChecked(), c.downdrag_at_opening);
+    if (!c.downdrag_at_opening) {
+      downdrag->setChecked(true);
+      QTest::qWait(400);
+    }
+    ASSERT_TRUE(hint->isVisible());
+    auto* page = qobject_cast<QScrollArea*>(stack->currentWidget());
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->viewport()->rect().contains(in_viewport(hint, page))) << "the hint is cut";
+    expect_whole_body(page);
+    expect_fits(options);
+    EXPECT_TRUE(save_screen(options, testing::screen_prefix() + "-" + c.name + ".png"));
+    options.reject();
+    d->reject();
+    QTest::qWait(100);
+  }
+}
+
+// Loading with one load case and with three: the table as tall as its rows
+// and one spare row, no empty table body under them; the guide whole under
+// it and nothing scrolled. Left as <prefix>-loads-1-row.png and
+// <prefix>-loads-3-rows.png.
+TEST_F(DialogsLaptop, LoadingSizesItsTableToItsRows) {
+  for (const int cases : {1, 3}) {
+    const std::string name = cases == 1 ? "loads-1-row" : "loads-3-rows";
+    SCOPED_TRACE(name);
+    base::Json p = model::example_project("driven");
+    base::Json loads = base::Json::array();
+    for (int i = 0; i < cases; ++i)
+      loads.push_back({{"name", "LC " + std::to_string(i + 1)},
+                       {"load", 400.0 * (i + 1)},
+                       {"tip_movement", 0.002 * (i + 1)}});
+    p["loads"] = loads;
+    MainWindow w(p);
+    show_with_results(w, false);
+    if (HasFatalFailure()) return;
+    auto* d = dynamic_cast<WorkflowDialog*>(w.open_step("loads"));
+    ASSERT_NE(d, nullptr);
+    settle(*d);
+    auto* table = d->findChild<InputTable*>("load_table");
+    QScrollArea* body = body_of(*d);
+    ASSERT_TRUE(table && body);
+    ASSERT_EQ(table->t->rowCount(), cases);
+    expect_sized_to_rows(*table);
+    expect_whole_body(body);
+    expect_fits(*d);
+    EXPECT_TRUE(
+        save_screen(*d, testing::screen_prefix() + "-" + QString::fromStdString(name) + ".png"));
+    d->reject();
+    QTest::qWait(100);
+  }
 }
 
 base::Json one_row_steps() {
